@@ -1,0 +1,33 @@
+#pragma once
+// The run state of the option loop: which data are present, what must be rebuilt before the
+// next calculation, and the switches the calculations hand to each other.
+
+#include <cstdint>
+#include <string>
+
+#include "common/fixed_text.h"
+
+struct RunControl {
+  std::string cmdarg;    // the command-line argument as typed
+  std::string basename;  // cmdarg without the extension of its last path component
+  FixedText<4> option;
+  bool more = true;
+  FixedText<40> stamp;
+  FixedText<30> mechfile;
+  bool havemech = false;
+  bool havezeni = false;
+  bool havereac = false;
+  bool haveemis = false;
+  bool haveplace = false;
+  bool emisread = false;
+  std::int16_t emismode = 0;  // 0 after EMIS, 1 after MASS
+  bool listmech = false;
+  bool prnused = false;
+  bool solarstale = true;
+  bool dilustale = true;
+  std::int16_t headcode = 0;
+  std::int32_t runkind = 0;
+  std::int32_t calcmark = 0;
+  bool waterwarn = false;
+  std::int32_t newpattern = 1;
+};

@@ -1,0 +1,39 @@
+#include "common/text_out.h"
+
+#include <unistd.h>
+
+bool TextOut::Create(const std::string& path) {
+  Close();
+  file_ = std::fopen(path.c_str(), "w");
+  owned_ = file_ != nullptr;
+  return owned_;
+}
+
+void TextOut::Close() {
+  if (file_ != nullptr) {
+    if (owned_) {
+      std::fclose(file_);
+    } else {
+      std::fflush(file_);
+    }
+  }
+  file_ = nullptr;
+  owned_ = false;
+  capture_ = nullptr;
+}
+
+bool TextOut::IsTerminal() const {
+  return file_ != nullptr && isatty(fileno(file_)) != 0;
+}
+
+void TextOut::Put(std::string_view text) {
+  if (file_ != nullptr) {
+    std::fwrite(text.data(), 1, text.size(), file_);
+  } else if (capture_ != nullptr) {
+    capture_->append(text);
+  }
+}
+
+void TextOut::Flush() {
+  if (file_ != nullptr) std::fflush(file_);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The lexical layer under every option reader of the command file: one significant character at
+// a time across line ends and nested include files, words, numbers, comments and echo.
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "common/fixed_text.h"
+#include "common/text_out.h"
+
+constexpr int linelength = 81;   // characters of a line that are stored
+constexpr int scancolumns = 80;  // columns the scanner looks at
+constexpr int maxsources = 3;    // the command file and two nested include files
+
+struct Reader {
+  FixedText<linelength> inbuf;
+  FixedText<linelength> savebuf;
+  char curchr = ' ';
+  std::int16_t curcol = 0;
+  FixedText<4> curword;
+  FixedText<4> specname;
+  std::int32_t specnum = 0;
+  float realval = 0.0f;
+  FixedText<15> numstring;
+  bool blankseen = false;
+  bool echoon = false;
+  bool inword = false;         // a word is being read: the end of the command file ends it
+  std::int64_t linesread = 0;  // lines handed to the scanner so far (tells a line change)
+  FixedText<30> incname;
+
+  // Source stack: [0] the command file, then the first and second include files.
+  std::array<std::FILE*, maxsources> sources{};
+  int nsources = 0;
+
+  TextOut* console = nullptr;
+  TextOut* report = nullptr;  // receives the echo
+
+  Reader() = default;
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+  ~Reader() { CloseSources(); }
+
+  // Puts the command file at the bottom of the source stack; false when it cannot be read.
+  bool OpenCommandFile(const std::string& path);
+  void CloseSources();
+  bool InIncludeFile() const { return nsources > 1; }
+};
+
+void GetLine(Reader& r);
+void GetChar(Reader& r);
+void SkipComment(Reader& r);
+void GetWord(Reader& r);
+void GetReal(Reader& r);
+
+// True when the word's first n characters are the given text (n = the text's length, at most 4).
+bool WordStarts(const FixedText<4>& word, const char* text);

@@ -1,0 +1,265 @@
+#include "tavro/option_loop.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "common/field_format.h"
+#include "common/program_stop.h"
+#include "tavro/file_names.h"
+#include "tavro/scenario_options.h"
+
+namespace {
+
+constexpr Format kStamp(R"(I2.2, "/", I2.2, "/", I2.2, " ", I2.2, ":", I2.2, ":", I2.2)");
+constexpr Format kNameLine("(A, A)");
+constexpr Format kCommandFileIs("(A, A10)");
+constexpr Format kBannerLine("(20X, A)");
+constexpr Format kMechFile("(A, A30)");
+constexpr Format kUnrecognized(
+    R"(/, " The options instruction ", A4, " cannot be processed." / " Check printout for information." / " Also look for typos", " in preceeding option and missing < or ;")");
+
+constexpr const char* kBanner[] = {
+    "***************************************", "*                                     *",
+    "*   KESTO Program - Research Version  *", "*                                     *",
+    "*              T A V R O              *", "*                                     *",
+    "*             Release 1.1             *", "*                                     *",
+    "*               OLB/FNE               *", "*             July, 1990              *",
+    "*                                     *", "***************************************",
+};
+
+void WriteBanner(TextOut& report) {
+  report.Line(" ");
+  for (const char* line : kBanner) Write(report, kBannerLine, {line});
+  for (int i = 0; i < 6; ++i) report.EndLine();
+}
+
+// The separator after the start stamp and before the end stamp: a blank line and two empty.
+void WriteSeparator(TextOut& report) {
+  report.Line(" ");
+  report.EndLine();
+  report.EndLine();
+}
+
+// A reader that belongs to a part of the program not built yet stops plainly.
+[[noreturn]] void NotAvailable(const FixedText<4>& option) {
+  throw ProgramStop(" The " + std::string(option.Trimmed()) +
+                    " option is not available in this version");
+}
+
+void CheckPrerequisites(const RunControl& c, const char* calc, bool need_emissions) {
+  std::string prefix = std::string(" Cannot run ") + calc;
+  if (!c.havemech) throw ProgramStop(prefix + " without a MECHanism");
+  if (!c.havezeni) throw ProgramStop(prefix + " without ZENIth data");
+  if (!c.havereac) throw ProgramStop(prefix + " without REAC data");
+  if (need_emissions && !c.haveemis) throw ProgramStop(prefix + " without Emissions data");
+}
+
+void SetEcho(TavroRun& run, bool on) {
+  run.reader.echoon = on;
+  run.report.Line(" ");
+  run.report.Line(on ? "     =====Echo Print of Input Commands====="
+                     : "     =======Echo of Input Turned Off=======");
+  run.report.EndLine();
+}
+
+void DoMech(TavroRun& run) {
+  RunControl& c = run.control;
+  c.mechfile = run.reader.InIncludeFile() ? run.reader.incname : FixedText<30>("main input file");
+  NotAvailable(c.option);
+}
+
+void DoEmissions(TavroRun& run) {
+  RunControl& c = run.control;
+  if (c.option == "MOLE") throw ProgramStop("ERROR - MOLE option no longer supported; use MASS");
+  c.emismode = c.option == "MASS" ? 1 : 0;
+  if (c.emisread) throw ProgramStop("ERROR - Only one EMIS or MASS per CALC, DRAV or ISOP");
+  NotAvailable(c.option);
+}
+
+void DoCalc(TavroRun& run) {
+  RunControl& c = run.control;
+  c.waterwarn = true;
+  CheckPrerequisites(c, "CALC", false);
+  c.calcmark = 1;
+  c.runkind = 1;
+  PrepareCalculation(run);
+  NotAvailable(c.option);
+}
+
+void DoDrav(TavroRun& run) {
+  RunControl& c = run.control;
+  c.waterwarn = true;
+  c.headcode = 3;
+  CheckPrerequisites(c, "DRAV", true);
+  PrepareCalculation(run);
+  run.report.EndLine();
+  run.report.Line("DRAV Calculations Performed");
+  run.report.EndLine();
+  run.report.EndLine();
+  Write(run.report, kMechFile, {"The CHEMICAL MECHANISM file is:  ", c.mechfile});
+  NotAvailable(c.option);
+}
+
+void DoIsop(TavroRun& run) {
+  RunControl& c = run.control;
+  c.waterwarn = true;
+  c.headcode = 2;
+  CheckPrerequisites(c, "ISOP", false);
+  PrepareCalculation(run);
+  NotAvailable(c.option);
+}
+
+void DoEnd(TavroRun& run) {
+  RunControl& c = run.control;
+  c.more = false;
+  c.stamp = MakeStamp(run.clock());
+  WriteList(run.console, {" End time = ", c.stamp});
+  WriteSeparator(run.report);
+  WriteList(run.report, {" End time = ", c.stamp});
+  run.print.Close();
+  if (!c.prnused) std::remove(run.printname.c_str());
+}
+
+}  // namespace
+
+FixedText<40> MakeStamp(const std::tm& now) {
+  std::string text = FormatText(kStamp, {now.tm_mon + 1, now.tm_mday, now.tm_year % 100,
+                                         now.tm_hour, now.tm_min, now.tm_sec});
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return FixedText<40>(text);
+}
+
+void StartRun(TavroRun& run, std::string_view cmdarg) {
+  RunControl& c = run.control;
+  c.cmdarg = std::string(cmdarg);
+  c.basename = BaseName(cmdarg);
+  std::string cmdfile = CommandFileName(cmdarg);
+  if (!run.reader.OpenCommandFile(cmdfile)) {
+    std::string shown = cmdfile;
+    if (shown.size() < linelength) shown.resize(linelength, ' ');
+    Write(run.console, kNameLine, {" Error opening file,", std::string_view(shown)});
+    throw ProgramStop(" Error opening input file");
+  }
+  std::string reportname = c.basename + ".OUT";
+  run.printname = c.basename + ".PRN";
+  for (const std::string* name : {&reportname, &run.printname}) {
+    TextOut& out = name == &reportname ? run.report : run.print;
+    if (!out.Create(*name)) {
+      Write(run.console, kNameLine, {" Error creating output file: ", std::string_view(*name)});
+      throw ProgramStop(" Error in input-can't create output files.");
+    }
+  }
+  c.stamp = MakeStamp(run.clock());
+  std::string shown = c.basename;
+  if (shown.size() < 10) shown.resize(10, ' ');
+  Write(run.console, kCommandFileIs, {" Command File is :", std::string_view(shown)});
+  WriteList(run.console, {" Start time = ", c.stamp});
+  WriteBanner(run.report);
+  WriteList(run.report, {" Start time = ", c.stamp});
+  WriteSeparator(run.report);
+  GetLine(run.reader);
+}
+
+void OptionLoop(TavroRun& run) {
+  while (run.control.more) {
+    GetChar(run.reader);
+    GetWord(run.reader);
+    run.control.option = run.reader.curword;
+    DispatchOption(run);
+  }
+}
+
+void DispatchOption(TavroRun& run) {
+  RunControl& c = run.control;
+  Reader& r = run.reader;
+  const FixedText<4>& w = c.option;
+  if (w == "ECHO") {
+    SetEcho(run, true);
+  } else if (w == "OFF" || w == "NOEC") {
+    SetEcho(run, false);
+  } else if (WordStarts(w, "MLI")) {
+    c.listmech = true;
+  } else if (WordStarts(w, "NOM")) {
+    c.listmech = false;
+  } else if (WordStarts(w, "MOD")) {
+    ReadAccu(r, run.scenario);
+  } else if (w == "TITL") {
+    ReadTitle(r, run.scenario);
+  } else if (w == "TIME") {
+    ReadTime(r, run.scenario);
+    c.solarstale = true;
+    c.dilustale = true;
+  } else if (w == "PLAC") {
+    ReadPlace(r, run.scenario);
+    c.haveplace = true;
+    c.solarstale = true;
+    c.dilustale = true;
+  } else if (w == "MET") {
+    if (!c.haveplace) {
+      Write(run.report, kNameLine,
+            {" *** WARNING ***   ", " MET calculations performed for default PLACE data."});
+    }
+    NotAvailable(w);
+  } else if (w == "MECH") {
+    DoMech(run);
+  } else if (w == "ZENI") {
+    if (!c.havemech) throw ProgramStop(" ERROR:  ZENI option must follow MECH");
+    NotAvailable(w);
+  } else if (w == "BOUN") {
+    if (!c.havemech) throw ProgramStop(" ERROR: BOUN must follow MECH in input");
+    NotAvailable(w);
+  } else if (w == "EMIS" || w == "MOLE" || w == "MASS") {
+    DoEmissions(run);
+  } else if (w == "CALC") {
+    DoCalc(run);
+  } else if (w == "DRAV") {
+    DoDrav(run);
+  } else if (w == "ISOP") {
+    DoIsop(run);
+  } else if (w == "END") {
+    DoEnd(run);
+  } else {
+    Write(run.report, kUnrecognized, {w});
+    throw ProgramStop(" Bad exit - unrecgonized option.");
+  }
+}
+
+void PrepareCalculation(TavroRun& run) {
+  RunControl& c = run.control;
+  if (!c.solarstale && !c.dilustale) return;
+  // The zenith-angle and photolysis tables, the dilution profile and the sun times are built
+  // here as their subsystems arrive.
+  c.solarstale = false;
+  c.dilustale = false;
+}
+
+int TavroMain(int argc, const char* const* argv, TextOut& console, ClockSource clock) {
+  constexpr const char* kUsage = "usage: tavro COMMANDFILE[.INP]";
+  if (argc >= 2 && (std::string_view(argv[1]) == "-h" || std::string_view(argv[1]) == "--help")) {
+    console.Line(kUsage);
+    console.Flush();
+    return 0;
+  }
+  // The run's tables are large: they live on the heap, allocated once before anything runs.
+  auto run = std::make_unique<TavroRun>(console, clock);
+  int status = 0;
+  std::string stop_text = "-NORMAL TAVRO exit";
+  try {
+    if (argc < 2) {
+      console.Line(kUsage);
+      throw ProgramStop("Stop - Program terminated.");
+    }
+    StartRun(*run, argv[1]);
+    OptionLoop(*run);
+  } catch (const ProgramStop& stop) {
+    stop_text = std::string(stop.StopText());
+    status = stop.Status();
+  }
+  run->report.Close();
+  run->print.Close();
+  run->reader.CloseSources();
+  console.Line(stop_text);
+  console.Flush();
+  return status;
+}

@@ -1,0 +1,181 @@
+#include "reader/command_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "mechanism/find_specie.h"
+#include "support/reader_on.h"
+
+namespace {
+
+TEST(GetReal, ReadsNumbersUpToTheirTerminator) {
+  struct Case {
+    const char* text;
+    float value;
+    char next;
+  } cases[] = {
+      {"0.01,", 0.01f, ','},     {".5;", 0.5f, ';'},   {"12;", 12.0f, ';'},
+      {"2.5E2<", 250.0f, '<'},   {"1.5.3", 1.5f, '.'}, {"12 ;", 12.0f, ';'},
+      {"-3.0e-2;", -0.03f, ';'}, {"+7.;", 7.0f, ';'},  {"1234567890.12345;", 1234567890.1f, ';'},
+  };
+  for (const Case& c : cases) {
+    ReaderOn in(c.text);
+    GetChar(in.r);
+    EXPECT_EQ(in.StopOf([&] { GetReal(in.r); }), "") << c.text;
+    EXPECT_FLOAT_EQ(in.r.realval, c.value) << c.text;
+    EXPECT_EQ(in.r.curchr, c.next) << c.text;
+  }
+}
+
+TEST(GetReal, StopsOnBlanksAndUnreadableNumbers) {
+  struct Case {
+    const char* text;
+    const char* first_console_line;
+  } cases[] = {
+      {"1 5;", "Blank space found in Real number on input"},
+      {"1E5;", "inbuf = 1E5;"},  // the point is appended behind the exponent
+      {"A;", "inbuf = A;"},
+      {"-;", "inbuf = -;"},
+      {"1E99;", "inbuf = 1E99;"},  // beyond single precision
+  };
+  for (const Case& c : cases) {
+    ReaderOn in(c.text);
+    GetChar(in.r);
+    EXPECT_EQ(in.StopOf([&] { GetReal(in.r); }), " Error reading number in GetReal") << c.text;
+    EXPECT_EQ(in.console_text.rfind(std::string(" ") + c.first_console_line, 0), 0u)
+        << in.console_text;
+  }
+  ReaderOn in("1E5;");
+  GetChar(in.r);
+  in.StopOf([&] { GetReal(in.r); });
+  EXPECT_NE(in.console_text.find("\n  numstring = 1E5.           \n"), std::string::npos)
+      << in.console_text;
+}
+
+TEST(GetWord, KeepsFourColumnsAndStopsOnNonLetters) {
+  struct Case {
+    const char* text;
+    const char* word;
+    char next;
+  } cases[] = {
+      {"ISOPLETH;", "ISOP", ';'}, {"NO2=", "NO2 ", '='}, {"TIME 7;", "TIME", ';'},
+      {"NO 2=", "NO  ", '='},     {"a:b<", "a:b ", '<'}, {"O3\n=", "O3  ", '='},
+      {"END", "END ", ' '},
+  };
+  for (const Case& c : cases) {
+    ReaderOn in(c.text);
+    GetWord(in.r);
+    EXPECT_EQ(in.r.curword.View(), c.word) << c.text;
+    EXPECT_EQ(in.r.curchr, c.next) << c.text;
+  }
+  ReaderOn bad("9AB;");
+  EXPECT_EQ(bad.StopOf([&] { GetWord(bad.r); }),
+            " Err: First letter of a word/command must be \"A\" - \"Z\"");
+  EXPECT_EQ(bad.console_text, "  Character read was 9\n  Line read = " + Pad("9AB;", 81) + "\n");
+}
+
+TEST(GetChar, SkipsNestedCommentsAcrossLines) {
+  struct Case {
+    const char* text;
+    char found;
+  } cases[] = {
+      {"(a (b) c) X", 'X'},
+      {"{ text ) Y", 'Y'},
+      {"  (one\n two\n) Z", 'Z'},
+      {"((()))\n\n   W", 'W'},
+  };
+  for (const Case& c : cases) {
+    ReaderOn in(c.text);
+    GetChar(in.r);
+    EXPECT_EQ(in.r.curchr, c.found) << c.text;
+  }
+}
+
+TEST(GetChar, NeverSeesColumn81) {
+  ReaderOn in(std::string(80, ' ') + "X\nY");
+  GetChar(in.r);
+  EXPECT_EQ(in.r.curchr, 'Y');
+  EXPECT_EQ(in.r.curcol, 1);
+}
+
+TEST(GetLine, EndOfCommandFileStops) {
+  ReaderOn in("( never closed\nEND");
+  EXPECT_EQ(in.StopOf([&] { GetChar(in.r); }), "Stop - Program terminated.");
+  EXPECT_EQ(in.console_text,
+            "  EOF read on inp file - it must end with 'END.'.\n  Last line read was: " +
+                Pad("END", 81) + "\n");
+}
+
+TEST(GetLine, EchoesEveryLineReadIncludingCommentsAndIncludes) {
+  ReaderOn in("A\n");
+  TempDir::Write("inc.dat", "B\n");
+  TempDir::Write("main.INP", "!note\n@inc.dat\nC\n");
+  in.r.echoon = true;
+  ASSERT_TRUE(in.r.OpenCommandFile("main.INP"));
+  GetLine(in.r);
+  EXPECT_EQ(in.r.inbuf.Trimmed(), "B");
+  GetLine(in.r);
+  EXPECT_EQ(in.r.inbuf.Trimmed(), "C");
+  EXPECT_EQ(in.report_text, Pad("!note", 80) + "\n" + Pad("@inc.dat", 80) + "\n" + Pad("B", 80) +
+                                "\n" + Pad("C", 80) + "\n");
+}
+
+TEST(GetLine, IncludesNestTwoLevelsAndRefuseAThird) {
+  ReaderOn in("X\n");
+  TempDir::Write("one.inc", "ONE1\n@two.inc\nONE2\n");
+  TempDir::Write("two.inc", "TWO1\n@three.inc\nTWO2\n");
+  TempDir::Write("three.inc", "THREE\n");
+  TempDir::Write("main.INP", "@one.inc\nMAIN\n");
+  ASSERT_TRUE(in.r.OpenCommandFile("main.INP"));
+  std::string seen;
+  for (int i = 0; i < 5; ++i) {
+    GetLine(in.r);
+    seen += std::string(in.r.inbuf.Trimmed()) + " ";
+  }
+  EXPECT_EQ(seen, "ONE1 TWO1 TWO2 ONE2 MAIN ");
+  EXPECT_EQ(in.console_text, "  ERR: Can't call file from a second             called file:" +
+                                 Pad("@three.inc", 81) + "\n");
+  EXPECT_EQ(in.r.incname.Trimmed(), "two.inc");
+}
+
+TEST(GetLine, IncludeThatCannotOpenIsReportedAndSkipped) {
+  ReaderOn in("X\n");
+  std::filesystem::create_directory("adir");
+  TempDir::Write("one.inc", "@adir\nONE\n");
+  TempDir::Write("main.INP", "@missing.inc\n@one.inc\nMAIN\n");
+  ASSERT_TRUE(in.r.OpenCommandFile("main.INP"));
+  GetLine(in.r);
+  EXPECT_EQ(in.r.inbuf.Trimmed(), "ONE");
+  GetLine(in.r);
+  EXPECT_EQ(in.r.inbuf.Trimmed(), "MAIN");
+  EXPECT_EQ(in.console_text, " ERR opening first  nested file at line: " + Pad("@missing.inc", 81) +
+                                 "\n ERR opening second" +
+                                 " nested file at line: " + Pad("@adir", 81) + "\n");
+}
+
+TEST(GetLine, AnyBytesAndLengthsAreRead) {
+  std::string text = std::string(5000, 'Q') + "\n" + std::string("A\0B", 3) + "\r\n";
+  ReaderOn in(text);
+  EXPECT_EQ(in.r.inbuf.View(), std::string(81, 'Q'));
+  GetLine(in.r);
+  EXPECT_EQ(in.r.inbuf.View(), Pad(std::string("A\0B", 3), 81));
+}
+
+TEST(FindSpecie, FindsExactNamesAndStopsOnUnknown) {
+  Mechanism mech;
+  mech.nspecies = 3;
+  mech.spname[1] = "NO";
+  mech.spname[2] = "NO2";
+  mech.spname[3] = "no2";
+  ReaderOn in("X");
+  in.r.specname = "no2";
+  FindSpecie(in.r, mech);
+  EXPECT_EQ(in.r.specnum, 3);
+  in.r.specname = "NO3";
+  EXPECT_EQ(in.StopOf([&] { FindSpecie(in.r, mech); }), " Error finding specie number");
+  EXPECT_EQ(in.console_text,
+            "  Error: Tried to read unknown specie: NO3 \n  Line read was: " + Pad("X", 81) + "\n");
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include "tavro/option_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+std::tm FixedClock() {
+  std::tm t{};
+  t.tm_year = 126;  // 2026
+  t.tm_mon = 2;     // March
+  t.tm_mday = 5;
+  t.tm_hour = 9;
+  t.tm_min = 7;
+  t.tm_sec = 3;
+  return t;
+}
+
+const std::string kStampLine = "03/05/26 09:07:03" + std::string(23, ' ');
+
+// One run of tavro on a command file in a scratch folder.
+struct Outcome {
+  int status;
+  std::string console, report;
+  bool print_kept;
+};
+
+Outcome RunTavro(const std::string& text, const std::string& arg = "RUN1") {
+  TempDir dir;
+  TempDir::Write("RUN1.INP", text);
+  std::string console_text;
+  TextOut console(&console_text);
+  std::vector<const char*> argv = {"tavro", arg.c_str()};
+  int status = TavroMain(2, argv.data(), console, FixedClock);
+  return {status, console_text, TempDir::Read("RUN1.OUT"), TempDir::Exists("RUN1.PRN")};
+}
+
+std::string LastLine(const std::string& text) {
+  std::string t = text.substr(0, text.size() - 1);
+  return t.substr(t.rfind('\n') + 1);
+}
+
+// The report of a run ends after the banner and the start stamp.
+std::string AfterStart(const std::string& report) {
+  std::string mark = "  Start time = " + kStampLine + "\n \n\n\n";
+  std::size_t at = report.find(mark);
+  return at == std::string::npos ? "<no start>" : report.substr(at + mark.size());
+}
+
+TEST(TavroRun, EndAloneWritesBannerStampsAndDeletesThePrintFile) {
+  Outcome o = RunTavro("END\n");
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.console, " Command File is :RUN1      \n  Start time = " + kStampLine +
+                           "\n  End time = " + kStampLine + "\n-NORMAL TAVRO exit\n");
+  std::string banner = " \n";
+  for (const char* t :
+       {"***************************************", "*                                     *",
+        "*   KESTO Program - Research Version  *", "*                                     *",
+        "*              T A V R O              *", "*                                     *",
+        "*             Release 1.1             *", "*                                     *",
+        "*               OLB/FNE               *", "*             July, 1990              *",
+        "*                                     *", "***************************************"}) {
+    banner += std::string(20, ' ') + t + "\n";
+  }
+  banner += "\n\n\n\n\n\n";
+  EXPECT_EQ(o.report, banner + "  Start time = " + kStampLine +
+                          "\n \n\n\n \n\n\n  End time = " + kStampLine + "\n");
+  EXPECT_FALSE(o.print_kept);
+}
+
+TEST(TavroRun, MessagesOfTheOptionLoop) {
+  struct Case {
+    const char* text;
+    const char* stop;
+    const char* report_tail;  // what the report holds after the start block ("" = anything)
+  } cases[] = {
+      {"METEOROLOGY;<\nEND\n", " Bad exit - unrecgonized option.",
+       "\n The options instruction METE cannot be processed.\n Check printout for information.\n"
+       " Also look for typos in preceeding option and missing < or ;\n"},
+      {"ENDS\n", " Bad exit - unrecgonized option.", nullptr},
+      {"ZENITH;\n", " ERROR:  ZENI option must follow MECH", ""},
+      {"BOUNDARY;\n", " ERROR: BOUN must follow MECH in input", ""},
+      {"MOLE;\n", "ERROR - MOLE option no longer supported; use MASS", ""},
+      {"CALC;\n", " Cannot run CALC without a MECHanism", ""},
+      {"CALCULATE;\n", " Cannot run CALC without a MECHanism", ""},
+      {"DRAV;\n", " Cannot run DRAV without a MECHanism", ""},
+      {"ISOPLETH;\n", " Cannot run ISOP without a MECHanism", ""},
+      {"TITLE;\n", "Stop - Program terminated.", ""},
+      {"9;\n", " Err: First letter of a word/command must be \"A\" - \"Z\"", ""},
+      {"MLIST; NOMLIST; MODE;AC=0.001;< END\n", "-NORMAL TAVRO exit", nullptr},
+      {"! END here is a comment line\n", "Stop - Program terminated.", ""},
+      {"END\ngarbage that is never read\n", "-NORMAL TAVRO exit", nullptr},
+  };
+  for (const Case& c : cases) {
+    Outcome o = RunTavro(c.text);
+    EXPECT_EQ(LastLine(o.console), c.stop) << c.text;
+    EXPECT_EQ(o.status, std::string(c.stop) == "-NORMAL TAVRO exit" ? 0 : 1) << c.text;
+    if (c.report_tail != nullptr) {
+      EXPECT_EQ(AfterStart(o.report), c.report_tail) << c.text;
+    }
+  }
+}
+
+TEST(TavroRun, EchoSwitchesWriteNoticesAndEchoOnlyWhileOn) {
+  Outcome o = RunTavro("ECHO;\nTITLE=a;\nOFF;\nTITLE=b;\nECHO; NOECHO;\nEND\n");
+  EXPECT_EQ(AfterStart(o.report), " \n     =====Echo Print of Input Commands=====\n\n" +
+                                      std::string("TITLE=a;") + std::string(72, ' ') + "\nOFF;" +
+                                      std::string(76, ' ') +
+                                      "\n \n     =======Echo of Input Turned Off=======\n\n"
+                                      " \n     =====Echo Print of Input Commands=====\n\n"
+                                      " \n     =======Echo of Input Turned Off=======\n\n"
+                                      " \n\n\n  End time = " +
+                                      kStampLine + "\n");
+}
+
+TEST(TavroRun, MetWithoutPlaceWarnsInTheReport) {
+  Outcome o = RunTavro("MET;\n");
+  EXPECT_EQ(AfterStart(o.report).substr(0, 70),
+            " *** WARNING ***    MET calculations performed for default PLACE data.");
+}
+
+TEST(TavroRun, FileNamesComeFromTheLastPathComponent) {
+  struct Case {
+    const char* arg;
+    const char* cmdfile;
+    const char* report;
+  } cases[] = {
+      {"RUN1", "RUN1.INP", "RUN1.OUT"},
+      {"RUN1.DAT", "RUN1.DAT", "RUN1.OUT"},
+      {"A.B.C", "A.B.C", "A.OUT"},
+      {"./run1", "./run1.INP", "./run1.OUT"},
+      {"runs/v1.2/la", "runs/v1.2/la.INP", "runs/v1.2/la.OUT"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::filesystem::create_directories("runs/v1.2");
+    TempDir::Write(c.cmdfile, "END\n");
+    std::string console_text;
+    TextOut console(&console_text);
+    const char* argv[] = {"tavro", c.arg};
+    EXPECT_EQ(TavroMain(2, argv, console, FixedClock), 0) << c.arg << console_text;
+    EXPECT_TRUE(TempDir::Exists(c.report)) << c.arg;
+  }
+}
+
+TEST(TavroRun, CommandLineErrors) {
+  TempDir dir;
+  std::string console_text;
+  TextOut console(&console_text);
+  const char* none[] = {"tavro"};
+  EXPECT_EQ(TavroMain(1, none, console, FixedClock), 1);
+  EXPECT_EQ(console_text, "usage: tavro COMMANDFILE[.INP]\nStop - Program terminated.\n");
+
+  console_text.clear();
+  const char* help[] = {"tavro", "--help"};
+  EXPECT_EQ(TavroMain(2, help, console, FixedClock), 0);
+  EXPECT_EQ(console_text, "usage: tavro COMMANDFILE[.INP]\n");
+
+  console_text.clear();
+  const char* missing[] = {"tavro", "NOPE"};
+  EXPECT_EQ(TavroMain(2, missing, console, FixedClock), 1);
+  EXPECT_EQ(console_text, " Error opening file," + std::string("NOPE.INP") + std::string(73, ' ') +
+                              "\n Error opening input file\n");
+
+  console_text.clear();
+  TempDir::Write("RO.INP", "END\n");
+  std::filesystem::create_directory("RO.OUT");  // a folder cannot be replaced by the report
+  const char* ro[] = {"tavro", "RO"};
+  EXPECT_EQ(TavroMain(2, ro, console, FixedClock), 1);
+  EXPECT_EQ(console_text,
+            " Error creating output file: RO.OUT\n"
+            " Error in input-can't create output files.\n");
+}
+
+TEST(TavroRun, StampIsMonthDayYearAndTime) {
+  EXPECT_EQ(MakeStamp(FixedClock()).View(), kStampLine);
+}
+
+}  // namespace
