@@ -1,0 +1,108 @@
+// Runs the built tavro on small command files and checks what a user sees: the console, the
+// report, the files left behind and the exit status.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Result {
+  int status;  // -1 when the program did not end by itself
+  std::string console;
+};
+
+Result RunTavroBinary(const std::string& args) {
+  std::string command = std::string(KESTO_TAVRO_BIN) + " " + args + " > console.txt 2>&1";
+  int raw = std::system(command.c_str());
+  int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return {status, TempDir::Read("console.txt")};
+}
+
+std::string LastLine(const std::string& text) {
+  if (text.empty()) return "";
+  std::string t = text.substr(0, text.size() - 1);
+  return t.substr(t.rfind('\n') + 1);
+}
+
+TEST(TavroProgram, EndAloneIsANormalRun) {
+  TempDir dir;
+  TempDir::Write("RUN1.INP", "END\n");
+  Result r = RunTavroBinary("RUN1");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(LastLine(r.console), "-NORMAL TAVRO exit");
+  EXPECT_TRUE(TempDir::Exists("RUN1.OUT"));
+  EXPECT_FALSE(TempDir::Exists("RUN1.PRN"));
+  EXPECT_NE(TempDir::Read("RUN1.OUT").find("*              T A V R O              *"),
+            std::string::npos);
+}
+
+TEST(TavroProgram, UsageAndErrorsOfTheCommandLine) {
+  TempDir dir;
+  Result none = RunTavroBinary("");
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.console, "usage: tavro COMMANDFILE[.INP]\nStop - Program terminated.\n");
+  Result help = RunTavroBinary("-h");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.console, "usage: tavro COMMANDFILE[.INP]\n");
+  Result missing = RunTavroBinary("NOFILE");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(LastLine(missing.console), " Error opening input file");
+}
+
+// Hostile command texts end with a message, never with a crash or a hang.
+TEST(TavroProgram, BadCommandTextsEndWithAMessage) {
+  std::mt19937 random(12345);
+  std::string binary(20000, '\0');
+  for (char& c : binary) c = static_cast<char>(random() & 0xff);
+  struct Case {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string stop;
+    std::string console_part;
+  } cases[] = {
+      {"binary file", {{"RUN1.INP", binary}}, "", ""},
+      {"NUL bytes", {{"RUN1.INP", std::string("TITLE=a\0b;\n\0END\n", 16)}}, "", ""},
+      {"long lines", {{"RUN1.INP", "TITLE=x;" + std::string(100000, ' ') + "!!\nEND\n"}},
+       "-NORMAL TAVRO exit", ""},
+      {"unclosed comment", {{"RUN1.INP", "( ( ) END\n"}}, "Stop - Program terminated.",
+       "EOF read on inp file"},
+      {"openers without end", {{"RUN1.INP", std::string(100000, '(') + "\nEND\n"}},
+       "Stop - Program terminated.", "EOF read on inp file"},
+      {"third include level",
+       {{"RUN1.INP", "@a.inc\nEND\n"}, {"a.inc", "@b.inc\n"}, {"b.inc", "@c.inc\n"},
+        {"c.inc", "TITLE=never;\n"}},
+       "-NORMAL TAVRO exit", "ERR: Can't call file from a second"},
+      {"include of a folder", {{"RUN1.INP", "@.\nEND\n"}}, "-NORMAL TAVRO exit",
+       "ERR opening first  nested file at line: @."},
+      {"include of a missing file", {{"RUN1.INP", "@nothing.here\nEND\n"}}, "-NORMAL TAVRO exit",
+       "ERR opening first  nested file at line: @nothing.here"},
+      {"include of the command file", {{"RUN1.INP", "@RUN1.INP\nEND\n"}}, "-NORMAL TAVRO exit",
+       "ERR: Can't call file from a second"},
+      {"option split over files", {{"RUN1.INP", "@t.inc\n800<\nEND\n"}, {"t.inc", "TIME=1800,\n"}},
+       "-NORMAL TAVRO exit", ""},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    for (const auto& [name, text] : c.files) TempDir::Write(name, text);
+    Result r = RunTavroBinary("RUN1");
+    if (c.stop == "-NORMAL TAVRO exit") {
+      EXPECT_EQ(r.status, 0) << c.name << "\n" << r.console;
+    } else {
+      EXPECT_EQ(r.status, 1) << c.name << "\n" << r.console;
+    }
+    if (!c.stop.empty()) {
+      EXPECT_EQ(LastLine(r.console), c.stop) << c.name;
+    }
+    EXPECT_NE(r.console.find(c.console_part), std::string::npos) << c.name << "\n" << r.console;
+  }
+}
+
+}  // namespace
