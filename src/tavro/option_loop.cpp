@@ -6,6 +6,7 @@
 
 #include "common/field_format.h"
 #include "common/program_stop.h"
+#include "mechanism/mechanism_option.h"
 #include "tavro/file_names.h"
 #include "tavro/scenario_options.h"
 
@@ -66,7 +67,7 @@ void SetEcho(TavroRun& run, bool on) {
 void DoMech(TavroRun& run) {
   RunControl& c = run.control;
   c.mechfile = run.reader.InIncludeFile() ? run.reader.incname : FixedText<30>("main input file");
-  NotAvailable(c.option);
+  ReadMechOption(run.reader, run.mech, run.repspec, c);
 }
 
 void DoEmissions(TavroRun& run) {
@@ -259,7 +260,8 @@ int TavroMain(int argc, const char* const* argv, TextOut& console, ClockSource c
   run->report.Close();
   run->print.Close();
   run->reader.CloseSources();
-  console.Line(stop_text);
+  // A stop without text (the rate-expression errors) ends after its diagnostic lines.
+  if (!stop_text.empty()) console.Line(stop_text);
   console.Flush();
   return status;
 }

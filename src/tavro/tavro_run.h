@@ -7,6 +7,7 @@
 #include "common/scenario.h"
 #include "common/text_out.h"
 #include "mechanism/mechanism.h"
+#include "mechanism/report_species.h"
 #include "reader/command_reader.h"
 
 // The source of the run's date and time stamps (a fixed clock in tests).
@@ -22,6 +23,7 @@ struct TavroRun {
   RunControl control;
   Scenario scenario;
   Mechanism mech;
+  ReportSpecies repspec;
 
   TavroRun(TextOut& console_out, ClockSource clock_source)
       : console(console_out), clock(clock_source) {

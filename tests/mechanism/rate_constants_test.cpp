@@ -1,0 +1,216 @@
+#include "mechanism/rate_constants.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "mechanism/mech_on.h"
+
+namespace {
+
+// A number as the reader stores it: read in single precision, kept in double.
+double W(double written) {
+  return static_cast<float>(written);
+}
+
+struct Air {
+  double T, P, cm, ppm;
+  Air(double t, double p) : T(t), P(p), cm(p * W(7.33875E21) / t), ppm(cm / 1.0E6) {}
+};
+
+// A falloff constant in molecule-cm-s units: low- and high-pressure limits, broadening F and
+// width N.
+double Troe(double k0, double kinf, double cm, double f, double n) {
+  double x = k0 * cm / kinf;
+  double lx = std::log10(x) / n;
+  return k0 * cm / (1.0 + x) * std::pow(f, 1.0 / (1.0 + lx * lx));
+}
+
+// Reads a mechanism and prepares it as a simulation does.
+struct Evaluated : MechOn {
+  explicit Evaluated(const std::string& text) : MechOn(text) {
+    EXPECT_EQ(Read(), "") << console_text;
+    PrepareReactions(mech);
+    for (int i = 1; i <= mech.nphotoreact; ++i) mech.photrate[i] = 1.0f;
+  }
+  std::string Eval(float T, float P, int mode = ratefull) {
+    int n = mode == ratefull ? mech.nreact : mech.nphotoreact;
+    return Run([&] { RateConst(mech.rk, T, P, n, mode, mech, console, report); });
+  }
+};
+
+void ExpectClose(float actual, double expected, int rxn) {
+  EXPECT_NEAR(actual, expected, std::fabs(expected) * 2e-6) << "reaction " << rxn;
+}
+
+constexpr const char* kCm =
+    "MECH [CM]; CNUM; PAR,1; REACTIONS;\n"
+    "O3 + NO = NO2 #1.8E-12@1370;                       {1}\n"
+    "O = O3 #1.4E+3@-1175;                              {2}\n"
+    "NO + NO2 + H2O = 2*HONO #4.4E-40;                  {3}\n"
+    "= NO #0.01;                                        {4}\n"
+    "O + O2 + M = O3 + M #6.0E-34^-2.3;                 {5}\n"
+    "ROR = HO2 #2.0^1.5@-300;                           {6}\n"
+    "OH + CO = HO2 %1#1.5E-13;                          {7}\n"
+    "OH + HNO3 = NO3 %2#2.4E-14@-460&2.7E-17@-2199&6.5E-34@-1335;  {8}\n"
+    "OH + NO2 = HNO3 #2.6E-30^-3.2&2.4E-11^-1.3;        {9}\n"
+    "HO2 + NO2 = PNA #1.8E-31^-3.2&4.7E-12@-100&0.45;   {10}\n"
+    "NO3 + NO2 = N2O5 #2.0E-30^-4.4@10&1.4E-12^-0.7@-5&0.35&1.33;  {11}\n"
+    "N2O5 = NO3 + NO2 #1.0E-3^-3.5@11000&9.7E14^0.1@11080&0.45;    {12}\n"
+    "C2O3 + NO2 = PAN #4.7E-12;                         {13}\n"
+    "PAN = C2O3 + NO2 #8.6E-29@-950*E13;                {14}\n"
+    "OH + OH = H2O2 #0.5*K2;                            {15}\n"
+    "NO2 = NO + O #0.9/L1;                              {16}\n"
+    "O3 = O1D #2.0@-100/R2;                             {17}\n"
+    "<";
+
+TEST(RateConst, EveryFormInMoleculeCmUnits) {
+  for (auto [T, P] : {std::pair{298.15f, 1.0f}, std::pair{310.0f, 0.9f}}) {
+    Evaluated e(kCm);
+    e.mech.photrate[1] = 0.5f;
+    e.mech.photrate[2] = 0.25f;
+    ASSERT_EQ(e.Eval(T, P), "");
+    Air a(T, P);
+    const auto& k = e.mech.rk;
+    double t = T;
+    double k13 = W(4.7E-12) * a.ppm * 60;
+    double keq = W(8.6E-29) * std::exp(950 / t);
+    double expected[] = {
+        W(1.8E-12) * std::exp(-1370 / t) * a.ppm * 60,
+        W(1.4E3) * std::exp(1175 / t) * 60,
+        W(4.4E-40) * a.ppm * a.ppm * 60,
+        W(0.01) * 60 / a.ppm,
+        1.0E6 * a.ppm * a.ppm * 60 * W(6.0E-34) * std::pow(t / 300, W(-2.3)),
+        W(2.0) * std::pow(t / 300, W(1.5)) * std::exp(300 / t) * 60,
+        W(1.5E-13) * (1 + 0.6 * P) * a.ppm * 60,
+        0,  // the three-term form, below
+        Troe(W(2.6E-30) * std::pow(t / 300, W(-3.2)), W(2.4E-11) * std::pow(t / 300, W(-1.3)), a.cm,
+             0.6, 1.0) *
+            a.ppm * 60,
+        Troe(W(1.8E-31) * std::pow(t / 300, W(-3.2)), W(4.7E-12) * std::exp(100 / t), a.cm, W(0.45),
+             1.0) *
+            a.ppm * 60,
+        Troe(W(2.0E-30) * std::pow(t / 300, W(-4.4)) * std::exp(-10 / t),
+             W(1.4E-12) * std::pow(t / 300, W(-0.7)) * std::exp(5 / t), a.cm, W(0.35), W(1.33)) *
+            a.ppm * 60,
+        Troe(W(1.0E-3) * std::pow(t / 300, W(-3.5)) * std::exp(-11000 / t),
+             W(9.7E14) * std::pow(t / 300, W(0.1)) * std::exp(-11080 / t), a.cm, W(0.45), 1.0) *
+            60,
+        k13,
+        k13 / (keq * a.ppm),
+        0,  // the K link, below
+        0.5 * W(0.9) * 60,
+        0.25 * W(2.0) * std::exp(100 / t) * 60,
+    };
+    double k0 = W(2.4E-14) * std::exp(460 / t);
+    double k2 = W(2.7E-17) * std::exp(2199 / t);
+    double k3m = W(6.5E-34) * std::exp(1335 / t) * a.cm;
+    expected[7] = (k0 + k3m / (1 + k3m / k2)) * a.ppm * 60;
+    expected[14] = W(0.5) * k[2];
+    for (int r = 1; r <= 17; ++r) ExpectClose(k[r], expected[r - 1], r);
+  }
+}
+
+TEST(RateConst, ReferenceConditionsInMoleculeCmUnits) {
+  EXPECT_NEAR(AirDensity(298.15f, 1.0f), 2.4614E19, 0.0001E19);
+  Evaluated e("MECH [CM]; CNUM; PAR,1; REAC; A + B = C #1.0E-12;<");
+  ASSERT_EQ(e.Eval(298.15f, 1.0f), "");
+  EXPECT_NEAR(e.mech.rk[1], 1476.86, 0.005);
+}
+
+TEST(RateConst, PpmUnitsAreTakenAsWritten) {
+  Evaluated e(
+      "MECH; CNUM; PAR,1; REAC;\n"
+      "A + B = C #4.33E-6; A = C #2.5^-3.7; A = C #1.5@0; = A #0.02;\n"
+      "A + B = C #3.0@-200; A = C #0.1@-50*E5; A + M = B #1.0E-6;<");
+  for (float T : {250.0f, 300.0f}) {
+    ASSERT_EQ(e.Eval(T, 1.0f), "");
+    const auto& k = e.mech.rk;
+    EXPECT_EQ(k[1], 4.33E-6f);
+    if (T == 300.0f) {
+      EXPECT_EQ(k[2], 2.5f);
+    }
+    EXPECT_EQ(k[3], 1.5f);
+    EXPECT_EQ(k[4], 0.02f);
+    ExpectClose(k[5], W(3.0) * std::exp(200.0 / T), 5);
+    ExpectClose(k[6], k[5] / (W(0.1) * std::exp(50.0 / T)), 6);
+    ExpectClose(k[7], 1.0, 7);  // [M] = 1.0E6 ppm
+  }
+}
+
+TEST(RateConst, LinksAreResolvedInListOrderAfterTheReactions) {
+  Evaluated e(
+      "MECH; CNUM; PAR,1; REAC;\n"
+      "A = B #2.0*K3; A = B #3.0*K1; A = B #5.0; A = B #7.0*K2;<");
+  ASSERT_EQ(e.Eval(298.15f, 1.0f), "");
+  const auto& k = e.mech.rk;
+  EXPECT_FLOAT_EQ(k[1], 10.0f);   // 2 x k3
+  EXPECT_FLOAT_EQ(k[2], 30.0f);   // 3 x the final k1
+  EXPECT_FLOAT_EQ(k[4], 210.0f);  // 7 x the final k2
+}
+
+TEST(RateConst, PhotolysisModeTouchesOnlyThePhotolysisReactions) {
+  Evaluated e(kCm);
+  ASSERT_EQ(e.Eval(298.15f, 1.0f), "");
+  auto before = e.mech.rk;
+  e.mech.photrate[1] = 0.2f;
+  e.mech.photrate[2] = 4.0f;
+  ASSERT_EQ(e.Eval(280.0f, 1.0f, ratephotolysis), "");
+  for (int r = 1; r <= 15; ++r) EXPECT_EQ(e.mech.rk[r], before[r]) << r;
+  ExpectClose(e.mech.rk[16], 0.2 * W(0.9) * 60, 16);
+  ExpectClose(e.mech.rk[17], 4.0 * W(2.0) * std::exp(100 / 280.0) * 60, 17);
+}
+
+TEST(RateConst, StopsOnFormsItCannotEvaluate) {
+  struct Case {
+    const char* reactions;
+    int mode;
+    const char* stop;
+    const char* console;
+    const char* report;
+  } cases[] = {
+      {"A = B #1.0/L1; C = D #1.0&2.0/L1;", ratefull, "ERROR in MECH - NO photolytic falloff rxns",
+       "", ""},
+      {"A = B #1.0/L1; C = D %2#1.0@1&2.0@2&3.0@3/L1;", ratefull,
+       "ERROR in MECH - NO photolytic falloff rxns", "", ""},
+      {"A = B #1.0/L1; C = D #1.0&2.0&0.5/L1;", ratephotolysis,
+       "ERROR in MECH - NO photolytic falloff rxns", "", ""},
+      {"A + B + C + M = D #1.0;", ratefull, "ERROR in MECH",
+       " Cannot have a 3rd order rxn with \"/M\"\n", ""},
+      {"A = B #1.0; A + B + M = C #1.0&2.0;", ratefull,
+       "ERROR-Cannot have zero or third order falloff rxn.", "", " Error in reaction 2\n"},
+      {"A + B + C = D #1.0&2.0;", ratefull, "ERROR-Cannot have zero or third order falloff rxn.",
+       "", " Error in reaction 1\n"},
+      {"= A #1.0&2.0;", ratefull, "ERROR-Cannot have zero or third order falloff rxn.", "",
+       " Error in reaction 1\n"},
+  };
+  for (const Case& c : cases) {
+    Evaluated e(std::string("MECH [CM]; CNUM; PAR,1; REAC;\n") + c.reactions + "<");
+    EXPECT_EQ(e.Eval(298.15f, 1.0f, c.mode), c.stop) << c.reactions;
+    EXPECT_EQ(e.console_text, c.console) << c.reactions;
+    EXPECT_EQ(e.report_text, c.report) << c.reactions;
+  }
+  // One reactant with M is a second-order falloff: accepted.
+  Evaluated ok("MECH [CM]; CNUM; PAR,1; REAC; A + M = B #1.0E-30&1.0E-11;<");
+  EXPECT_EQ(ok.Eval(298.15f, 1.0f), "");
+  Air a(298.15, 1.0);
+  ExpectClose(ok.mech.rk[1], Troe(1.0E6 * W(1.0E-30), W(1.0E-11), a.cm, 0.6, 1.0) * a.ppm * 60, 1);
+}
+
+TEST(PrepareReactions, OrdersFromTheFilledSlots) {
+  Evaluated e(
+      "MECH; CNUM; PAR,1; REAC;\n"
+      "A = B #1.0; A + B = C #1.0; A + B + C = D #1.0; = A #1.0; A + M = B #1.0;<");
+  const int orders[] = {1, 2, 3, 1, 1};
+  for (int r = 1; r <= 5; ++r) {
+    EXPECT_EQ(e.mech.rxnorder[r], orders[r - 1]) << r;
+    EXPECT_EQ(e.mech.rk[r], 1.0f) << r;
+  }
+  e.mech.rxnspec[1][4] = -2;
+  PrepareReactions(e.mech);
+  EXPECT_EQ(e.mech.rxnspec[1][4], 2);
+  EXPECT_EQ(e.mech.rxnorder[3], 3);
+}
+
+}  // namespace
