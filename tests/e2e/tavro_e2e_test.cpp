@@ -57,6 +57,19 @@ TEST(TavroProgram, UsageAndErrorsOfTheCommandLine) {
   EXPECT_EQ(LastLine(missing.console), " Error opening input file");
 }
 
+TEST(TavroProgram, ReadsTheBundledMechanism) {
+  TempDir dir;
+  TempDir::Write("cb4.mec", TempDir::Read(std::string(KESTO_SOURCE_DIR) + "/examples/cb4.mec"));
+  TempDir::Write("RUN1.INP", "@cb4.mec\nZENITH;\n");
+  Result r = RunTavroBinary("RUN1");
+  // The mechanism is read; the light tables are what is missing.
+  EXPECT_EQ(LastLine(r.console), " The ZENI option is not available in this version") << r.console;
+  TempDir::Write("RUN1.INP", "@cb4.mec\nCALC;\n");
+  r = RunTavroBinary("RUN1");
+  EXPECT_EQ(LastLine(r.console), " Cannot run CALC without ZENIth data") << r.console;
+  EXPECT_EQ(r.status, 1);
+}
+
 // Hostile command texts end with a message, never with a crash or a hang.
 TEST(TavroProgram, BadCommandTextsEndWithAMessage) {
   std::mt19937 random(12345);
