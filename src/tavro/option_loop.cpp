@@ -6,6 +6,9 @@
 
 #include "common/field_format.h"
 #include "common/program_stop.h"
+#include "environment/meteorology.h"
+#include "environment/solar.h"
+#include "environment/time_profiles.h"
 #include "mechanism/mechanism_option.h"
 #include "tavro/file_names.h"
 #include "tavro/scenario_options.h"
@@ -201,7 +204,7 @@ void DispatchOption(TavroRun& run) {
       Write(run.report, kNameLine,
             {" *** WARNING ***   ", " MET calculations performed for default PLACE data."});
     }
-    NotAvailable(w);
+    ReadMet(r, run.met, run.scenario, run.profiles.curvezero, c);
   } else if (w == "MECH") {
     DoMech(run);
   } else if (w == "ZENI") {
@@ -229,10 +232,17 @@ void DispatchOption(TavroRun& run) {
 void PrepareCalculation(TavroRun& run) {
   RunControl& c = run.control;
   if (!c.solarstale && !c.dilustale) return;
-  // The zenith-angle and photolysis tables, the dilution profile and the sun times are built
-  // here as their subsystems arrive.
-  c.solarstale = false;
-  c.dilustale = false;
+  const Scenario& s = run.scenario;
+  if (c.solarstale) {
+    BuildSolarTable(s, run.solar);
+    c.solarstale = false;
+  }
+  if (c.dilustale) {
+    float firstlight = FirstLight([&](float ct) { return SolarPos(s, poselevation, ct); });
+    BuildDilution(run.met, run.profiles, s, firstlight, SolarPos(s, posdeclination, 1200.0f));
+    c.dilustale = false;
+  }
+  FindSunTimes(s, run.solar, run.console);
 }
 
 int TavroMain(int argc, const char* const* argv, TextOut& console, ClockSource clock) {

@@ -6,6 +6,9 @@
 #include "common/run_control.h"
 #include "common/scenario.h"
 #include "common/text_out.h"
+#include "environment/meteorology.h"
+#include "environment/solar.h"
+#include "environment/time_profiles.h"
 #include "mechanism/mechanism.h"
 #include "mechanism/report_species.h"
 #include "reader/command_reader.h"
@@ -24,6 +27,9 @@ struct TavroRun {
   Scenario scenario;
   Mechanism mech;
   ReportSpecies repspec;
+  SolarTables solar;
+  Meteorology met;
+  Profiles profiles;
 
   TavroRun(TextOut& console_out, ClockSource clock_source)
       : console(console_out), clock(clock_source) {

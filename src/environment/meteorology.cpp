@@ -1,0 +1,283 @@
+#include "environment/meteorology.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "common/convert.h"
+#include "common/field_format.h"
+#include "common/program_stop.h"
+
+namespace {
+
+// The stop texts of one value list.
+struct ValueList {
+  const char* reached;  // a ";" before the last value
+  const char* badchr;   // a character that is neither "," nor ";"
+  const char* badcount;
+};
+
+constexpr ValueList kMixiList{" Reached ; before last MIXI number", " Bad chr read in MET MIXI cmd",
+                              " Bad count read in MET MIXI cmd"};
+constexpr ValueList kTempList{" Reached ; before last TEMP value", " Bad chr read in MET TEMP cmd",
+                              " Bad count read in MET TEMP cmd"};
+// The water lists stop with the TEMP list's bad-character text; it is kept as it always read.
+constexpr ValueList kWaterList{" Reached early \";\" in WATER cmd", " Bad chr read in MET TEMP cmd",
+                               " Bad count read in MET WATER cmd"};
+constexpr ValueList kRhList{" Reached early \";\" in WATER cmd", " Bad chr read in MET TEMP cmd",
+                            " Bad count read in MET RH cmd"};
+
+[[noreturn]] void StopWithLine(Reader& r, const char* stop) {
+  WriteList(*r.console, {" Line read was: ", r.inbuf});
+  throw ProgramStop(stop);
+}
+
+// The count of a value list, from the number just read. The tables are fixed, so a count that
+// does not fit stops the run before anything is stored.
+std::int32_t CheckedCount(Reader& r, int low, int high, const ValueList& list) {
+  std::int32_t n = TruncToInt(r.realval + 0.1f);
+  if (n < low || n > high) {
+    WriteList(*r.console, {" Count read was", n, "limit is", high});
+    throw ProgramStop(list.badcount);
+  }
+  return n;
+}
+
+// The separator after value i of n; moves on to the next value when there is one.
+void AfterValue(Reader& r, int i, int n, const ValueList& list) {
+  if (r.curchr == ',') {
+    if (i < n) GetChar(r);
+    return;  // after the last value the closing ";" check reports it
+  }
+  if (r.curchr == ';') {
+    if (i < n) throw ProgramStop(list.reached);
+    return;
+  }
+  WriteList(*r.console, {" Character read was ", std::string_view(&r.curchr, 1)});
+  throw ProgramStop(list.badchr);
+}
+
+// The two entries after the last of n values, which the hourly interpolation needs in the last
+// hour. A single value is held.
+void Extrapolate(Table<float, metentries>& tab, int n) {
+  if (n >= 2) {
+    float last = tab[n];
+    float before = tab[n - 1];
+    tab[n + 1] = 2.0f * last - before;
+    tab[n + 2] = 3.0f * last - 2.0f * before;
+  } else if (n == 1) {
+    tab[2] = tab[1];
+    tab[3] = tab[1];
+  }
+}
+
+void ReadDilution(Reader& r, Meteorology& met, const Scenario& scen, float curvezero,
+                  RunControl& control) {
+  GetChar(r);
+  if (r.curchr != ';') {
+    for (;;) {
+      GetWord(r);
+      GetChar(r);
+      GetReal(r);
+      const FixedText<4>& w = r.curword;
+      float v = r.realval;
+      if (WordStarts(w, "MHI")) {
+        met.mhi = v;
+        met.mixinit = v;
+      } else if (WordStarts(w, "MHF")) {
+        met.mhf = v;
+      } else if (WordStarts(w, "TIN")) {
+        met.tin = v;
+      } else if (WordStarts(w, "TFI")) {
+        met.tfi = v;
+      } else {
+        StopWithLine(r, " Err: Unrecognized cmd in DILU option");
+      }
+      if (r.curchr == ';') break;
+      GetChar(r);
+    }
+  }
+  met.mixitab[1] = metnotgiven;
+  control.dilustale = true;
+
+  // The column is diluted from the later of the rise start, the simulation start and the
+  // growth curve's zero time.
+  float start = MinutesOfClock(static_cast<float>(scen.startclock));
+  float begin = std::max({MinutesOfClock(met.tin), start, curvezero});
+  met.risestart = begin - start;
+  met.riselen =
+      met.risestart > 0.0f ? MinutesOfClock(met.tfi) - begin : MinutesOfClock(met.tfi) - start;
+  if (met.riselen < 0.0f) met.riselen = 0.0f;
+}
+
+void ReadMixing(Reader& r, Meteorology& met) {
+  GetChar(r);
+  GetReal(r);
+  float v = r.realval;
+  // An hourly table needs at least its first height: that is the height it starts from.
+  met.nmixi = CheckedCount(r, 1, maxmixvalues, kMixiList);
+  met.riselen = (v - 1.0f) * 60.0f;
+  GetChar(r);
+  GetChar(r);
+  for (int i = 1; i <= met.nmixi; ++i) {
+    GetReal(r);
+    met.mixitab[i] = r.realval;
+    AfterValue(r, i, met.nmixi, kMixiList);
+  }
+  met.mixinit = met.mixitab[1];
+  met.risestart = 0.0f;
+}
+
+void ReadTemp(Reader& r, Meteorology& met) {
+  GetChar(r);
+  GetReal(r);
+  int n = CheckedCount(r, 0, maxmetvalues, kTempList);
+  met.ntemp = n;
+  char unit = 'K';
+  if (r.curchr == ',') {
+    GetChar(r);
+    unit = r.curchr;
+    GetWord(r);
+  }
+  GetChar(r);
+  GetChar(r);
+  for (int i = 1; i <= n; ++i) {
+    GetReal(r);
+    float v = r.realval;
+    switch (unit) {
+      case 'K':
+        break;
+      case 'C':
+        v = v + 273.15f;
+        break;
+      case 'F':
+        v = (v + 459.67f) / 1.8f;
+        break;
+      default:
+        WriteList(*r.console, {" Units read were degrees ", std::string_view(&unit, 1)});
+        throw ProgramStop(" Incorrect Temp units read in TEMP");
+    }
+    met.temptab[i] = v;
+    AfterValue(r, i, n, kTempList);
+  }
+  Extrapolate(met.temptab, n);
+  met.tempspan = static_cast<float>(n - 1) * 60.0f;
+  // An empty table leaves the temperature in force.
+  if (n >= 1) {
+    met.curtemp = met.temptab[1];
+    met.tempread = true;
+  }
+}
+
+void ReadPres(Reader& r, Meteorology& met) {
+  if (r.curchr == '[') {
+    GetChar(r);
+    GetWord(r);
+    met.presunit = r.curword.View().substr(0, 2);
+    GetChar(r);
+  }
+  GetChar(r);
+  GetReal(r);
+  met.presgiven = 1;
+  float v = r.realval;
+  const FixedText<2>& u = met.presunit;
+  float p;
+  if (u == "AT") {
+    p = v;
+  } else if (u == "TO") {
+    p = v / 760.0f;
+  } else if (u == "HG" || u == "IN") {
+    p = v / 29.9213f;
+  } else {
+    WriteList(*r.console, {" Word read was: ", r.curword});
+    throw ProgramStop(" Err: Unrecognized units in PRESSURE option");
+  }
+  // The humidity formula and the air density divide by the pressure.
+  if (!(p > 0.0f)) {
+    WriteList(*r.console, {" Pressure read was", v});
+    throw ProgramStop(" Err: Pressure must be above 0 in PRESSURE option");
+  }
+  met.pressure = p;
+}
+
+// Water vapour in ppm from a relative humidity in percent at temperature t (K), by the
+// Clausius-Clapeyron relation from 6.11 mb at 273.15 K.
+float WaterOfHumidity(float rh, float t, float pressure) {
+  float latent = t >= 273.0f ? (597.3f - 0.566f * (t - 273.15f)) * 18.02f / 1.9869f : 6133.17f;
+  return rh * 60.3f / pressure * std::exp(latent * (1.0f / 273.15f - 1.0f / t));
+}
+
+void ReadWater(Reader& r, Meteorology& met, bool humidity) {
+  const ValueList& list = humidity ? kRhList : kWaterList;
+  GetChar(r);
+  GetReal(r);
+  int n = CheckedCount(r, 0, maxmetvalues, list);
+  met.nwater = n;
+  GetChar(r);
+  GetChar(r);
+  if (humidity) {
+    if (met.ntemp < 0) {
+      WriteList(*r.report, {"Warning - Default temperature used ", "in humidity calculation."});
+      WriteList(*r.console, {"Warning - Default temperature used in ", "humidity calculation."});
+    }
+    if (met.presgiven < 0) {
+      WriteList(*r.report, {"Warning - Default pressure used in ", "humidity calculation."});
+      WriteList(*r.console, {"Warning - Default pressure used in ", "humidity calculation."});
+    }
+  }
+  met.waterspan = static_cast<float>(n - 1) * 60.0f;
+  for (int i = 1; i <= n; ++i) {
+    GetReal(r);
+    float x = r.realval;
+    if (!humidity) {
+      met.watertab[i] = x;
+    } else {
+      met.rhtab[i] = std::clamp(x, 0.0f, 100.0f);
+      // Hours past the temperature table take its last hour; an empty table is no table.
+      float t = i <= met.ntemp   ? met.temptab[i]
+                : met.ntemp >= 1 ? met.temptab[met.ntemp]
+                                 : met.curtemp;
+      met.watertab[i] = WaterOfHumidity(met.rhtab[i], t, met.pressure);
+    }
+    AfterValue(r, i, n, list);
+  }
+  Extrapolate(met.watertab, n);
+  if (n >= 1) met.curwater = met.watertab[1];
+}
+
+}  // namespace
+
+float MinutesOfClock(float hhmm) {
+  std::int32_t clock = TruncToInt(hhmm + 0.1f);
+  std::int32_t hours = clock / 100;
+  return static_cast<float>(60 * hours + (clock - 100 * hours));
+}
+
+void ReadMet(Reader& r, Meteorology& met, const Scenario& scen, float curvezero,
+             RunControl& control) {
+  met.ntemp = -1;
+  met.presgiven = -1;
+  GetChar(r);
+  for (;;) {
+    GetWord(r);
+    FixedText<4> w = r.curword;
+    if (WordStarts(w, "DIL")) {
+      ReadDilution(r, met, scen, curvezero, control);
+    } else if (WordStarts(w, "MIX")) {
+      ReadMixing(r, met);
+    } else if (w == "TEMP") {
+      ReadTemp(r, met);
+    } else if (w == "PRES") {
+      ReadPres(r, met);
+    } else if (WordStarts(w, "WAT")) {
+      ReadWater(r, met, false);
+    } else if (WordStarts(w, "RH")) {
+      ReadWater(r, met, true);
+    } else {
+      StopWithLine(r, " Unrecognized command in MET option");
+    }
+    if (r.curchr != ';') StopWithLine(r, " Missing ; after option in MET file");
+    GetChar(r);
+    if (r.curchr == '<') return;
+  }
+}

@@ -1,0 +1,300 @@
+#include "environment/meteorology.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/reader_on.h"
+
+namespace {
+
+// Reads the MET option of the text into met; returns the stop text, or "".
+std::string RunMet(ReaderOn& in, Meteorology& met, RunControl& control,
+                   std::int32_t startclock = 800, float curvezero = 0.0f) {
+  Scenario scen;
+  scen.startclock = startclock;
+  GetWord(in.r);
+  return in.StopOf([&] { ReadMet(in.r, met, scen, curvezero, control); });
+}
+
+std::string LineRead(const std::string& text) {
+  return "  Line read was: " + Pad(text, 81) + "\n";
+}
+
+// n values from first on, "," separated, ten to a line.
+std::string Values(int n, int first) {
+  std::string s;
+  for (int i = 0; i < n; ++i) {
+    s += std::to_string(first + i);
+    if (i + 1 < n) s += (i % 10 == 9) ? ",\n" : ",";
+  }
+  return s;
+}
+
+TEST(ReadMet, EveryMessageStopsWithItsLines) {
+  struct Case {
+    std::string text, console, stop;
+  } cases[] = {
+      {"MET; FOG=1;<", LineRead("MET; FOG=1;<"), " Unrecognized command in MET option"},
+      {"MET; TEMP=2;[1,2,;<", LineRead("MET; TEMP=2;[1,2,;<"),
+       " Missing ; after option in MET file"},
+      {"MET; PRES[ATM]=1.0<", LineRead("MET; PRES[ATM]=1.0<"),
+       " Missing ; after option in MET file"},
+      {"MET; DILUTION; TIN=800, XYZ=1;<", LineRead("MET; DILUTION; TIN=800, XYZ=1;<"),
+       " Err: Unrecognized cmd in DILU option"},
+      {"MET; TEMP=2,X,[1,2;<", "  Units read were degrees X\n",
+       " Incorrect Temp units read in TEMP"},
+      {"MET; PRES=1.0;<", "  Word read was: PRES\n", " Err: Unrecognized units in PRESSURE option"},
+      {"MET; PRES[BAR]=1.0;<", "  Word read was: BAR \n",
+       " Err: Unrecognized units in PRESSURE option"},
+      {"MET; PRES[ATM]=0;<", "  Pressure read was 0.0\n",
+       " Err: Pressure must be above 0 in PRESSURE option"},
+      {"MET; MIXING=3,[1,2;<", "", " Reached ; before last MIXI number"},
+      {"MET; MIXING=2,[500,800<", "  Character read was <\n", " Bad chr read in MET MIXI cmd"},
+      {"MET; TEMP=3,C,[20,21;<", "", " Reached ; before last TEMP value"},
+      {"MET; TEMP=2;[20:21;<", "  Character read was :\n", " Bad chr read in MET TEMP cmd"},
+      {"MET; WATER=3,[1,2;<", "", " Reached early \";\" in WATER cmd"},
+      {"MET; WATER=2,[1/2;<", "  Character read was /\n", " Bad chr read in MET TEMP cmd"},
+      {"MET; TEMP=1;[300; PRES[ATM]=1; RH=2,[50;<", "", " Reached early \";\" in WATER cmd"},
+      {"MET; TEMP=1;[300; PRES[ATM]=1; RH=2,[50/50;<", "  Character read was /\n",
+       " Bad chr read in MET TEMP cmd"},
+      // Counts that do not fit the tables, and negative ones, stop before anything is stored.
+      {"MET; MIXING=28,[1;<", "  Count read was 28 limit is 27\n",
+       " Bad count read in MET MIXI cmd"},
+      {"MET; MIXING=0,[;<", "  Count read was 0 limit is 27\n", " Bad count read in MET MIXI cmd"},
+      {"MET; TEMP=29;[1;<", "  Count read was 29 limit is 28\n", " Bad count read in MET TEMP cmd"},
+      {"MET; TEMP=-2;[1;<", "  Count read was -1 limit is 28\n", " Bad count read in MET TEMP cmd"},
+      {"MET; WATER=29,[1;<", "  Count read was 29 limit is 28\n",
+       " Bad count read in MET WATER cmd"},
+      {"MET; RH=40,[1;<", "  Count read was 40 limit is 28\n", " Bad count read in MET RH cmd"},
+  };
+  for (const Case& c : cases) {
+    ReaderOn in(c.text);
+    Meteorology met;
+    RunControl control;
+    EXPECT_EQ(RunMet(in, met, control), c.stop) << c.text;
+    EXPECT_EQ(in.console_text, c.console) << c.text;
+  }
+}
+
+TEST(ReadMet, FullOptionEndsOnTheClosingMark) {
+  std::string text =
+      "MET; TEMP=3,C,[20,21,22; PRES[ATM]=1.0; RH=3,[50,45,40; DILUTION; TIN=800,\n"
+      "  TFI=1500, MHI=510, MHF=630; <";
+  ReaderOn in(text);
+  Meteorology met;
+  RunControl control;
+  control.dilustale = false;
+  ASSERT_EQ(RunMet(in, met, control), "");
+  EXPECT_EQ(in.r.curchr, '<');
+  EXPECT_EQ(in.console_text, "");
+  EXPECT_EQ(in.report_text, "");
+  EXPECT_EQ(met.ntemp, 3);
+  EXPECT_EQ(met.nwater, 3);
+  EXPECT_EQ(met.presgiven, 1);
+  EXPECT_TRUE(control.dilustale);
+  EXPECT_EQ(met.mixitab[1], metnotgiven);
+  EXPECT_GT(met.watertab[1], met.watertab[2]);
+}
+
+TEST(ReadMet, TemperatureUnitsAndExtrapolatedEntries) {
+  struct Case {
+    const char* text;
+    std::vector<float> entries;  // the values and the two extrapolated entries
+    float span;
+  } cases[] = {
+      {"MET; TEMP=3,C,[20,21,22;<", {293.15f, 294.15f, 295.15f, 296.15f, 297.15f}, 120},
+      {"MET; TEMP=2,F,[32,212;<", {273.15f, 373.15f, 473.15f, 573.15f}, 60},
+      {"MET; TEMP=2;[300,310;<", {300, 310, 320, 330}, 60},
+      {"MET; TEMP=1,KELVIN,[300;<", {300, 300, 300}, 0},  // a single value is held
+  };
+  for (const Case& c : cases) {
+    ReaderOn in(c.text);
+    Meteorology met;
+    RunControl control;
+    ASSERT_EQ(RunMet(in, met, control), "") << c.text;
+    EXPECT_EQ(met.ntemp, static_cast<int>(c.entries.size()) - 2) << c.text;
+    for (std::size_t i = 0; i < c.entries.size(); ++i) {
+      EXPECT_NEAR(met.temptab[i + 1], c.entries[i], 2e-3) << c.text << " entry " << i + 1;
+    }
+    EXPECT_FLOAT_EQ(met.tempspan, c.span) << c.text;
+    EXPECT_FLOAT_EQ(met.curtemp, met.temptab[1]) << c.text;
+    EXPECT_TRUE(met.tempread) << c.text;
+  }
+
+  // A count of 0 leaves the table empty and the temperature in force.
+  ReaderOn empty("MET; TEMP=0,K,[;<");
+  Meteorology met;
+  RunControl control;
+  ASSERT_EQ(RunMet(empty, met, control), "");
+  EXPECT_EQ(met.ntemp, 0);
+  EXPECT_EQ(met.temptab[1], metnotgiven);
+  EXPECT_FLOAT_EQ(met.curtemp, 303.0f);
+  EXPECT_FALSE(met.tempread);
+  EXPECT_LT(met.tempspan, 0.0f);
+}
+
+TEST(ReadMet, PressureUnits) {
+  struct Case {
+    const char* text;
+    float atm;
+  } cases[] = {
+      {"MET; PRES[ATM]=0.9;<", 0.9f},
+      {"MET; PRES[TORR]=760;<", 1.0f},
+      {"MET; PRES[INHG]=29.9213;<", 1.0f},
+      {"MET; PRES [HG] = 14.96065;<", 0.5f},
+      {"MET; PRES[TORR]=380; PRES=608;<", 0.8f},  // the unit of the previous PRES holds
+  };
+  for (const Case& c : cases) {
+    ReaderOn in(c.text);
+    Meteorology met;
+    RunControl control;
+    ASSERT_EQ(RunMet(in, met, control), "") << c.text;
+    EXPECT_FLOAT_EQ(met.pressure, c.atm) << c.text;
+    EXPECT_EQ(met.presgiven, 1) << c.text;
+  }
+}
+
+TEST(ReadMet, WaterFromHumidity) {
+  ReaderOn in("MET; TEMP=1;[298.15; PRES[ATM]=1; RH=2,[50,50;<");
+  Meteorology met;
+  RunControl control;
+  ASSERT_EQ(RunMet(in, met, control), "");
+  EXPECT_EQ(in.report_text, "");
+  EXPECT_EQ(in.console_text, "");
+  EXPECT_EQ(met.nwater, 2);
+  EXPECT_FLOAT_EQ(met.waterspan, 60.0f);
+  for (int i = 1; i <= 4; ++i) EXPECT_NEAR(met.watertab[i], 15290.0f, 5.0f) << i;
+  EXPECT_FLOAT_EQ(met.curwater, met.watertab[1]);
+
+  // Humidities are held within 0 to 100 percent; hours past the temperatures take the last.
+  ReaderOn capped("MET; TEMP=1;[298.15; PRES[ATM]=1; RH=3,[120,50,-5;<");
+  ASSERT_EQ(RunMet(capped, met, control), "");
+  EXPECT_FLOAT_EQ(met.rhtab[1], 100.0f);
+  EXPECT_FLOAT_EQ(met.rhtab[2], 50.0f);
+  EXPECT_FLOAT_EQ(met.rhtab[3], 0.0f);
+  EXPECT_NEAR(met.watertab[1], 2.0f * met.watertab[2], 1.0f);
+  EXPECT_FLOAT_EQ(met.watertab[3], 0.0f);
+
+  // Each hour at its own temperature; below freezing the latent heat is fixed.
+  ReaderOn hourly("MET; TEMP=3,C,[-10,10,25; PRES[ATM]=0.5; RH=4,[100,50,50,50;<");
+  ASSERT_EQ(RunMet(hourly, met, control), "");
+  EXPECT_NEAR(met.watertab[1], 2 * 2568.9f, 2.0f);
+  EXPECT_LT(met.watertab[2], met.watertab[3]);
+  EXPECT_NEAR(met.watertab[3], 2 * 15290.0f, 10.0f);
+  EXPECT_FLOAT_EQ(met.watertab[4], met.watertab[3]);
+
+  ReaderOn direct("MET; WATER=2,[15000,16000;<");
+  ASSERT_EQ(RunMet(direct, met, control), "");
+  EXPECT_FLOAT_EQ(met.watertab[3], 17000.0f);
+  EXPECT_FLOAT_EQ(met.watertab[4], 18000.0f);
+  EXPECT_FLOAT_EQ(met.curwater, 15000.0f);
+}
+
+TEST(ReadMet, HumidityWithoutTempOrPresInTheSameOptionWarns) {
+  const std::string warnings =
+      " Warning - Default temperature used in humidity calculation.\n"
+      " Warning - Default pressure used in humidity calculation.\n";
+  Meteorology met;
+  RunControl control;
+  ReaderOn first("MET; TEMP=1;[310; PRES[ATM]=1; RH=1,[50;<");
+  ASSERT_EQ(RunMet(first, met, control), "");
+  EXPECT_EQ(first.report_text, "");
+  float at310 = met.watertab[1];
+
+  // The earlier option's table does not count: the humidity is taken at the temperature in
+  // force, which that table set.
+  ReaderOn second("MET; RH=1,[50;<");
+  ASSERT_EQ(RunMet(second, met, control), "");
+  EXPECT_EQ(second.report_text, warnings);
+  EXPECT_EQ(second.console_text, warnings);
+  EXPECT_FLOAT_EQ(met.watertab[1], at310);
+
+  Meteorology fresh;
+  ReaderOn defaults("MET; PRES[ATM]=1; RH=1,[50;<");
+  ASSERT_EQ(RunMet(defaults, fresh, control), "");
+  EXPECT_EQ(defaults.report_text, " Warning - Default temperature used in humidity calculation.\n");
+  ReaderOn at303("MET; TEMP=1;[303; PRES[ATM]=1; RH=1,[50;<");
+  Meteorology check;
+  ASSERT_EQ(RunMet(at303, check, control), "");
+  EXPECT_FLOAT_EQ(fresh.watertab[1], check.watertab[1]);
+}
+
+TEST(ReadMet, MixingTableAndDilutionReplaceEachOther) {
+  Meteorology met;
+  RunControl control;
+  control.dilustale = false;
+  ReaderOn mixing("MET; MIXING=4,[400,600,800,900; <");
+  ASSERT_EQ(RunMet(mixing, met, control), "");
+  EXPECT_EQ(met.nmixi, 4);
+  EXPECT_FLOAT_EQ(met.mixitab[4], 900.0f);
+  EXPECT_FLOAT_EQ(met.mixinit, 400.0f);
+  EXPECT_FLOAT_EQ(met.risestart, 0.0f);
+  EXPECT_FLOAT_EQ(met.riselen, 180.0f);
+  EXPECT_FALSE(control.dilustale);
+
+  ReaderOn dilution("MET; DILUTION;;<");  // an empty list keeps the parameters
+  ASSERT_EQ(RunMet(dilution, met, control), "");
+  EXPECT_EQ(met.mixitab[1], metnotgiven);
+  EXPECT_TRUE(control.dilustale);
+  EXPECT_FLOAT_EQ(met.riselen, 420.0f);
+  EXPECT_FLOAT_EQ(met.mhi, 510.0f);
+}
+
+TEST(ReadMet, DilutionPeriod) {
+  struct Case {
+    const char* text;
+    std::int32_t startclock;
+    float curvezero, risestart, riselen;
+  } cases[] = {
+      {"MET; DILUTION; TIN=500;<", 800, 0, 0, 420},
+      {"MET; DILUTION; TIN=1000;<", 800, 0, 120, 300},
+      {"MET; DILUTION; TIN=800;<", 800, 700, 220, 200},  // the curve starts at 11:40
+      {"MET; DILUTION; TIN=600, TFI=700;<", 800, 0, 0, 0},
+      {"MET; DILUTION; TFI=1630;<", 830, 360, 0, 480},
+  };
+  for (const Case& c : cases) {
+    ReaderOn in(c.text);
+    Meteorology met;
+    RunControl control;
+    ASSERT_EQ(RunMet(in, met, control, c.startclock, c.curvezero), "") << c.text;
+    EXPECT_FLOAT_EQ(met.risestart, c.risestart) << c.text;
+    EXPECT_FLOAT_EQ(met.riselen, c.riselen) << c.text;
+  }
+
+  ReaderOn all("MET; DILUTION; MHF=900, TFI=1400, MHI=600, TIN=900;<");
+  Meteorology met;
+  RunControl control;
+  ASSERT_EQ(RunMet(all, met, control), "");
+  EXPECT_FLOAT_EQ(met.tin, 900.0f);
+  EXPECT_FLOAT_EQ(met.tfi, 1400.0f);
+  EXPECT_FLOAT_EQ(met.mhi, 600.0f);
+  EXPECT_FLOAT_EQ(met.mixinit, 600.0f);
+  EXPECT_FLOAT_EQ(met.mhf, 900.0f);
+}
+
+TEST(ReadMet, FullTablesFitTheirStorage) {
+  Meteorology met;
+  RunControl control;
+  ReaderOn temp("MET; TEMP=28;[" + Values(28, 273) + ";<");
+  ASSERT_EQ(RunMet(temp, met, control), "");
+  EXPECT_FLOAT_EQ(met.temptab[28], 300.0f);
+  EXPECT_FLOAT_EQ(met.temptab[metentries], 302.0f);
+  EXPECT_FLOAT_EQ(met.tempspan, 27 * 60.0f);
+
+  ReaderOn water("MET; WATER=28,[" + Values(28, 1000) + ";<");
+  ASSERT_EQ(RunMet(water, met, control), "");
+  EXPECT_FLOAT_EQ(met.watertab[metentries], 1029.0f);
+
+  ReaderOn rh("MET; RH=28,[" + Values(28, 40) + ";<");
+  ASSERT_EQ(RunMet(rh, met, control), "");
+  EXPECT_FLOAT_EQ(met.rhtab[28], 67.0f);
+
+  ReaderOn mixing("MET; MIXING=27,[" + Values(27, 300) + ";<");
+  ASSERT_EQ(RunMet(mixing, met, control), "");
+  EXPECT_EQ(met.nmixi, maxmixvalues);
+  EXPECT_FLOAT_EQ(met.mixitab[maxmixvalues], 326.0f);
+}
+
+}  // namespace
