@@ -1,0 +1,606 @@
+#include "integrator/sparse_ldu.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "integrator/min_degree.h"
+
+namespace {
+
+// Matrices of the tests, indexed from 1 (row and column 0 unused); an entry that is not 0 is in
+// the pattern.
+using Dense = std::vector<std::vector<double>>;
+using Lists = std::vector<std::vector<int>>;  // index lists, the first one for row/column 1
+
+Dense Zero(int n) {
+  return Dense(n + 1, std::vector<double>(n + 1, 0.0));
+}
+int Order(const Dense& a) {
+  return static_cast<int>(a.size()) - 1;
+}
+
+// The pattern column by column, as the integrator hands it over.
+void LoadPattern(SparseWork& s, const Dense& a) {
+  int n = Order(a);
+  int p = 1;
+  for (int j = 1; j <= n; ++j) {
+    s.IA[j] = p;
+    for (int i = 1; i <= n; ++i) {
+      if (a[i][j] != 0.0) s.JA[p++] = i;
+    }
+  }
+  s.IA[n + 1] = p;
+}
+
+void LoadValues(SparseWork& s, const Dense& a) {
+  int n = Order(a);
+  for (int j = 1; j <= n; ++j) {
+    for (int p = s.IA[j]; p < s.IA[j + 1]; ++p) s.W2[p] = static_cast<float>(a[s.JA[p]][j]);
+  }
+}
+
+// Structures of the classic shapes, with values that make them diagonally dominant by rows.
+Dense Shaped(int n, bool (*in)(int, int, int)) {
+  Dense a = Zero(n);
+  for (int i = 1; i <= n; ++i) {
+    double row = 0.0;
+    for (int j = 1; j <= n; ++j) {
+      if (i == j || !in(n, i, j)) continue;
+      a[i][j] = 0.25 * ((i * 7 + j * 3) % 5) - 0.6;
+      if (a[i][j] == 0.0) a[i][j] = 0.3;
+      row += std::fabs(a[i][j]);
+    }
+    a[i][i] = (i % 2 ? 1.0 : -1.0) * (row + 0.5 + 0.125 * i);
+  }
+  return a;
+}
+bool Diagonal(int, int, int) {
+  return false;
+}
+bool Arrow(int, int i, int j) {
+  return i == 1 || j == 1;
+}  // the hub is vertex 1
+bool Tridiagonal(int, int i, int j) {
+  return std::abs(i - j) == 1;
+}
+bool Full(int, int, int) {
+  return true;
+}
+// X + Y -> P with X = 1, Y = 2, P = 3: rows X, Y and P of columns X and Y, and nothing in
+// column P but its diagonal, so the pattern and its transpose differ.
+bool Reaction(int, int i, int j) {
+  return j <= 2 && i <= 3;
+}
+
+Dense RandomDominant(std::mt19937& gen, int n, double density) {
+  std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+  std::uniform_real_distribution<double> chance(0.0, 1.0);
+  Dense a = Zero(n);
+  for (int i = 1; i <= n; ++i) {
+    double row = 0.0;
+    for (int j = 1; j <= n; ++j) {
+      if (i == j || chance(gen) >= density) continue;
+      a[i][j] = value(gen);
+      if (a[i][j] == 0.0) a[i][j] = 0.5;
+      row += std::fabs(a[i][j]);
+    }
+    a[i][i] = (value(gen) < 0 ? -1.0 : 1.0) * static_cast<float>(row + 0.5 + chance(gen));
+  }
+  return a;
+}
+
+// The order and the factors of one Newton matrix, set up as the integrator does it.
+struct Factored {
+  SparseWork s;
+  std::string text;
+  TextOut report{&text};
+  int n = 0;
+
+  explicit Factored(const Dense& a) : n(Order(a)) {
+    LoadPattern(s, a);
+    EXPECT_EQ(SetUpSparse(report, s, n), SparseSetUp::Done) << text;
+  }
+  std::int32_t Factor(const Dense& a) {
+    LoadValues(s, a);
+    return FactorSparse(s, n);
+  }
+  std::vector<double> Solve(const std::vector<double>& b) {
+    RealVector x;
+    for (int i = 1; i <= n; ++i) x[i] = static_cast<float>(b[i]);
+    SolveSparse(s, n, x);
+    std::vector<double> out(n + 1, 0.0);
+    for (int i = 1; i <= n; ++i) out[i] = x[i];
+    return out;
+  }
+};
+
+// The largest residual of A*x = b (or of its transpose), relative to the size of the terms.
+double Residual(const Dense& a, const std::vector<double>& x, const std::vector<double>& b,
+                bool transposed = false) {
+  int n = Order(a);
+  double worst = 0.0;
+  for (int i = 1; i <= n; ++i) {
+    double sum = -b[i];
+    double scale = std::fabs(b[i]);
+    for (int j = 1; j <= n; ++j) {
+      double aij = transposed ? a[j][i] : a[i][j];
+      sum += aij * x[j];
+      scale += std::fabs(aij * x[j]);
+    }
+    worst = std::max(worst, std::fabs(sum) / scale);
+  }
+  return worst;
+}
+
+std::vector<double> RandomVector(std::mt19937& gen, int n) {
+  std::uniform_real_distribution<float> value(-2.0f, 2.0f);
+  std::vector<double> b(n + 1, 0.0);
+  for (int i = 1; i <= n; ++i) b[i] = value(gen);
+  return b;
+}
+
+// The permutation check and the reference elimination of the symmetrised graph: every vertex
+// the ordering chose must have had the least degree (itself counted) at its turn.
+void ExpectMinimumDegree(const Dense& a, const EquationVector& PERM, const EquationVector& IPERM) {
+  int n = Order(a);
+  std::vector<std::vector<bool>> adj(n + 1, std::vector<bool>(n + 1, false));
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= n; ++j) {
+      if (i != j && a[i][j] != 0.0) adj[i][j] = adj[j][i] = true;
+    }
+  }
+  std::vector<bool> gone(n + 1, false);
+  auto degree = [&](int v) {
+    int d = 1;
+    for (int u = 1; u <= n; ++u) d += (!gone[u] && adj[v][u]) ? 1 : 0;
+    return d;
+  };
+  for (int k = 1; k <= n; ++k) {
+    int v = PERM[k];
+    ASSERT_TRUE(v >= 1 && v <= n && !gone[v]) << "position " << k;
+    ASSERT_EQ(IPERM[v], k);
+    int least = n + 1;
+    for (int u = 1; u <= n; ++u) {
+      if (!gone[u]) least = std::min(least, degree(u));
+    }
+    ASSERT_EQ(degree(v), least) << "position " << k << " vertex " << v;
+    gone[v] = true;
+    for (int x = 1; x <= n; ++x) {
+      for (int y = 1; y <= n; ++y) {
+        if (x != y && !gone[x] && !gone[y] && adj[v][x] && adj[v][y]) adj[x][y] = true;
+      }
+    }
+  }
+}
+
+std::vector<int> Perm(const SparseWork& s, int n) {
+  std::vector<int> p;
+  for (int k = 1; k <= n; ++k) p.push_back(s.PERM[k]);
+  return p;
+}
+
+// ---- the ordering ----
+
+TEST(OrderMinDeg, OrdersSmallGraphsAsTheirEliminationRequires) {
+  struct Case {
+    const char* name;
+    int n;
+    bool (*in)(int, int, int);
+    std::vector<int> perm;
+  };
+  // Ties go to the lower vertex number.
+  const Case cases[] = {
+      {"diagonal", 5, Diagonal, {1, 2, 3, 4, 5}},
+      // Leaves first; the hub waits until it is no busier than the last leaf.
+      {"arrow", 5, Arrow, {2, 3, 4, 1, 5}},
+      {"tridiagonal", 5, Tridiagonal, {1, 2, 3, 4, 5}},
+      {"dense", 4, Full, {1, 2, 3, 4}},
+      // Symmetrised, P is coupled to X and Y and is no cheaper than they are.
+      {"reaction", 3, Reaction, {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    Dense a = Shaped(c.n, c.in);
+    SparseWork s;
+    LoadPattern(s, a);
+    std::string text;
+    TextOut report(&text);
+    std::int32_t flag = -1;
+    OrderMinDeg(report, c.n, s.IA, s.JA, s.PERM, s.IPERM, maxorderpool, {s.IW2, 1, 1500},
+                {s.IW2, 1501, 1500}, flag);
+    EXPECT_EQ(flag, 0) << c.name;
+    EXPECT_EQ(text, "") << c.name;
+    EXPECT_EQ(Perm(s, c.n), c.perm) << c.name;
+  }
+}
+
+TEST(OrderMinDeg, ChoosesALeastDegreeVertexAtEveryStepOfRandomPatterns) {
+  std::mt19937 gen(20240601);
+  const struct {
+    int n;
+    double density;
+  } sizes[] = {{1, 0.0},   {2, 1.0},  {7, 0.3},   {12, 0.2},
+               {20, 0.15}, {33, 0.1}, {65, 0.05}, {65, 0.12}};
+  for (auto size : sizes) {
+    for (int trial = 0; trial < 6; ++trial) {
+      Dense a = RandomDominant(gen, size.n, size.density);
+      SparseWork s;
+      LoadPattern(s, a);
+      std::string text;
+      TextOut report(&text);
+      std::int32_t flag = -1;
+      OrderMinDeg(report, size.n, s.IA, s.JA, s.PERM, s.IPERM, maxorderpool, {s.IW2, 1, 1500},
+                  {s.IW2, 1501, 1500}, flag);
+      ASSERT_EQ(flag, 0) << text;
+      SCOPED_TRACE(testing::Message() << "n " << size.n << " trial " << trial);
+      ExpectMinimumDegree(a, s.PERM, s.IPERM);
+    }
+  }
+}
+
+TEST(OrderMinDeg, WritesOneLineAndFlagsEachError) {
+  struct Case {
+    const char* name;
+    Lists columns;        // rows of each column
+    std::vector<int> ia;  // when given, replaces the pointers made from the columns
+    int room;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"list before its predecessor",
+       {{1}, {2}, {3}},
+       {1, 3, 2, 4},
+       1500,
+       " ROW     2 OF A IS NULL\n"},
+      {"diagonal missing", {{1, 3}, {1}, {3}}, {}, 1500, " COLUMN     2.. DIAGONAL MISSING\n"},
+      // Three vertices and three couplings need 3 + 6 cells; the third coupling finds one.
+      {"pool exhausted", {{1, 2, 3}, {2, 3}, {3}}, {}, 8, " ROW     2 EXCEEDS STORAGE\n"},
+  };
+  for (const Case& c : cases) {
+    SparseWork s;
+    int n = static_cast<int>(c.columns.size());
+    int p = 1;
+    for (int j = 1; j <= n; ++j) {
+      s.IA[j] = p;
+      for (int i : c.columns[j - 1]) s.JA[p++] = i;
+    }
+    s.IA[n + 1] = p;
+    for (std::size_t j = 0; j < c.ia.size(); ++j) s.IA[j + 1] = c.ia[j];
+    std::string text;
+    TextOut report(&text);
+    std::int32_t flag = -1;
+    OrderMinDeg(report, n, s.IA, s.JA, s.PERM, s.IPERM, c.room, {s.IW2, 1, 1500},
+                {s.IW2, 1501, 1500}, flag);
+    EXPECT_EQ(flag, 1) << c.name;
+    EXPECT_EQ(text, c.line) << c.name;
+  }
+}
+
+TEST(OrderMinDeg, RejectsAPatternWhoseSymmetrisedAdjacencyExceedsThePool) {
+  // 65 species, the rates of the next 18 depending on each: within JA, but every coupling is
+  // one-sided and needs two cells, which the 1435 free cells cannot give.
+  const int n = 65;
+  Dense a = Zero(n);
+  for (int j = 1; j <= n; ++j) {
+    for (int i = j; i <= std::min(n, j + 18); ++i) a[i][j] = 1.0;
+  }
+  SparseWork s;
+  LoadPattern(s, a);
+  ASSERT_LE(s.IA[n + 1] - 1, maxjacentries);
+  int cells = n, first = 0;
+  for (int j = 1; j <= n && first == 0; ++j) {
+    cells += 2 * (std::min(n, j + 18) - j);
+    if (cells > maxorderpool) first = j;
+  }
+  std::string text;
+  TextOut report(&text);
+  EXPECT_EQ(SetUpSparse(report, s, n), SparseSetUp::OrderFailed);
+  EXPECT_EQ(text, " ROW" + std::string(6 - std::to_string(first).size(), ' ') +
+                      std::to_string(first) + " EXCEEDS STORAGE\n");
+}
+
+// ---- the permuted pattern and the symbolic factorisation ----
+
+// The reference fill: boolean elimination of M(r, k) = A(PERM(r), PERM(k)).
+std::vector<std::vector<bool>> ReferenceFill(const Dense& a, const EquationVector& PERM) {
+  int n = Order(a);
+  std::vector<std::vector<bool>> f(n + 1, std::vector<bool>(n + 1, false));
+  for (int r = 1; r <= n; ++r) {
+    for (int k = 1; k <= n; ++k) f[r][k] = a[PERM[r]][PERM[k]] != 0.0;
+  }
+  for (int i = 1; i <= n; ++i) {
+    for (int r = i + 1; r <= n; ++r) {
+      if (!f[r][i]) continue;
+      for (int c = i + 1; c <= n; ++c) f[r][c] = f[r][c] || f[i][c];
+    }
+  }
+  return f;
+}
+
+// Checks the permuted pattern, and the structure of L and U read back through their compressed
+// index lists, against the matrix and the reference fill.
+void ExpectStructure(SparseWork& s, const Dense& a) {
+  int n = Order(a);
+  for (int r = 1; r <= n; ++r) {
+    std::vector<int> row, want;
+    for (int p = s.IAP[r]; p < s.IAP[r + 1]; ++p) row.push_back(s.JAP()[p]);
+    for (int k = 1; k <= n; ++k) {
+      if (a[s.PERM[r]][s.PERM[k]] != 0.0) want.push_back(k);
+    }
+    ASSERT_EQ(row, want) << "row " << r << " of the permuted pattern";
+  }
+  auto fill = ReferenceFill(a, s.PERM);
+  for (int k = 1; k <= n; ++k) {
+    std::vector<int> lcol, ucol, lwant, uwant;
+    for (int p = s.LPTR[k]; p < s.LPTR[k + 1]; ++p)
+      lcol.push_back(s.JL()[s.LIDX[k] + p - s.LPTR[k]]);
+    for (int p = s.UPTR[k]; p < s.UPTR[k + 1]; ++p)
+      ucol.push_back(s.JU()[s.UIDX[k] + p - s.UPTR[k]]);
+    for (int i = k + 1; i <= n; ++i) {
+      if (fill[i][k]) lwant.push_back(i);
+      if (fill[k][i]) uwant.push_back(i);
+    }
+    ASSERT_EQ(lcol, lwant) << "column " << k << " of L";
+    ASSERT_EQ(ucol, uwant) << "row " << k << " of U";
+  }
+}
+
+TEST(SymbolicLDU, GivesTheFillOfTheOrderedMatrix) {
+  struct Case {
+    const char* name;
+    int n;
+    bool (*in)(int, int, int);
+  };
+  const Case shapes[] = {{"diagonal", 6, Diagonal},
+                         {"arrow", 8, Arrow},
+                         {"tridiagonal", 9, Tridiagonal},
+                         {"dense", 4, Full},
+                         {"reaction", 3, Reaction}};
+  for (const Case& c : shapes) {
+    Dense a = Shaped(c.n, c.in);
+    Factored f(a);
+    SCOPED_TRACE(c.name);
+    ExpectStructure(f.s, a);
+  }
+  std::mt19937 gen(77);
+  for (int trial = 0; trial < 40; ++trial) {
+    int n = 1 + trial * 64 / 39;
+    // About two or four couplings per species, the sparseness of a mechanism: denser random
+    // patterns fill in beyond what W2 holds.
+    Dense a = RandomDominant(gen, n, std::min(1.0, (trial % 2 ? 2.0 : 4.0) / n));
+    Factored f(a);
+    SCOPED_TRACE(testing::Message() << "random n " << n);
+    ExpectStructure(f.s, a);
+  }
+}
+
+// Runs SymbolicLDU on a pattern given by rows (IAP as given, JAP the lists run together).
+struct Symbolic {
+  SparseWork s;
+  std::string text;
+  TextOut report{&text};
+  std::int32_t flag = -1;
+
+  Symbolic(int n, const std::vector<int>& iap, const std::vector<int>& jap, int jlroom,
+           int juroom) {
+    for (std::size_t r = 0; r < iap.size(); ++r) s.IAP[r + 1] = iap[r];
+    s.NNZ = static_cast<int>(jap.size());
+    for (std::size_t p = 0; p < jap.size(); ++p) s.IW2[p + 1] = jap[p];
+    s.JLROOM = jlroom;
+    s.JUROOM = juroom;
+    SymbolicLDU(report, n, s.IAP, s.JAP(), jlroom, s.LPTR, s.JL(), s.LIDX, juroom, s.UPTR, s.JU(),
+                s.UIDX, s.SYMWORK, flag);
+  }
+};
+
+// The rows of the arrow with its hub first, left in this order: everything fills in, and every
+// index list after the first is the trailing part of an earlier one.
+std::vector<int> ArrowRows(int n, std::vector<int>& iap) {
+  std::vector<int> jap;
+  iap.clear();
+  for (int r = 1; r <= n; ++r) {
+    iap.push_back(static_cast<int>(jap.size()) + 1);
+    if (r == 1) {
+      for (int k = 1; k <= n; ++k) jap.push_back(k);
+    } else {
+      jap.push_back(1);
+      jap.push_back(r);
+    }
+  }
+  iap.push_back(static_cast<int>(jap.size()) + 1);
+  return jap;
+}
+
+TEST(SymbolicLDU, StoresTrailingIndexListsOnlyOnce) {
+  const int n = 9;
+  std::vector<int> iap;
+  std::vector<int> jap = ArrowRows(n, iap);
+  Symbolic fits(n, iap, jap, n - 1, n - 1);
+  ASSERT_EQ(fits.flag, 0) << fits.text;
+  EXPECT_EQ(fits.s.LPTR[n + 1] - 1, n * (n - 1) / 2);
+  EXPECT_EQ(fits.s.UPTR[n + 1] - 1, n * (n - 1) / 2);
+  for (int k = 1; k < n; ++k) {
+    for (int p = fits.s.LPTR[k]; p < fits.s.LPTR[k + 1]; ++p) {
+      EXPECT_EQ(fits.s.JL()[fits.s.LIDX[k] + p - fits.s.LPTR[k]], k + 1 + p - fits.s.LPTR[k]);
+    }
+    for (int p = fits.s.UPTR[k]; p < fits.s.UPTR[k + 1]; ++p) {
+      EXPECT_EQ(fits.s.JU()[fits.s.UIDX[k] + p - fits.s.UPTR[k]], k + 1 + p - fits.s.UPTR[k]);
+    }
+  }
+  Symbolic tight(n, iap, jap, n - 2, n - 1);
+  EXPECT_EQ(tight.flag, 1);
+  EXPECT_EQ(tight.text, " COL     1 EXCEEDS JL STORAGE\n");
+}
+
+TEST(SymbolicLDU, WritesOneLineAndFlagsEachError) {
+  struct Case {
+    const char* name;
+    int n;
+    std::vector<int> iap, jap;
+    int jlroom, juroom;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"row before its predecessor", 2, {1, 3, 2}, {1, 2}, 10, 10, " ROW     2 OF A IS NULL\n"},
+      {"no diagonal and no fill", 2, {1, 2, 4}, {2, 1, 2}, 10, 10, " COL     1 HAS A NULL PIVOT\n"},
+      {"JL full", 3, {1, 3, 5, 6}, {1, 2, 1, 2, 3}, 0, 10, " COL     1 EXCEEDS JL STORAGE\n"},
+      {"JU full", 3, {1, 3, 5, 6}, {1, 2, 1, 2, 3}, 10, 0, " ROW     1 EXCEEDS JU STORAGE\n"},
+      // JU has room for row 1 but not for row 2, whose fill from row 1 is not a trailing part
+      // of row 1's list.
+      {"JU full later",
+       4,
+       {1, 4, 7, 8, 9},
+       {1, 2, 3, 1, 2, 4, 3, 4},
+       10,
+       2,
+       " ROW     2 EXCEEDS JU STORAGE\n"},
+      {"repeated entry below",
+       2,
+       {1, 2, 5},
+       {1, 1, 1, 2},
+       10,
+       10,
+       " COL     1 HAS DUPLICATE ENTRY\n"},
+      {"repeated entry above",
+       2,
+       {1, 4, 5},
+       {1, 2, 2, 2},
+       10,
+       10,
+       " COL     2 HAS DUPLICATE ENTRY\n"},
+      {"repeated diagonal", 1, {1, 3}, {1, 1}, 10, 10, " COL     1 HAS DUPLICATE ENTRY\n"},
+  };
+  for (const Case& c : cases) {
+    Symbolic run(c.n, c.iap, c.jap, c.jlroom, c.juroom);
+    EXPECT_EQ(run.flag, 1) << c.name;
+    EXPECT_EQ(run.text, c.line) << c.name;
+  }
+}
+
+TEST(SymbolicLDU, AcceptsADiagonalMadeByFill) {
+  // Row 2 has no diagonal of its own, but eliminating row 1 fills it in.
+  Symbolic run(2, {1, 3, 4}, {1, 2, 1}, 10, 10);
+  EXPECT_EQ(run.flag, 0);
+  EXPECT_EQ(run.text, "");
+}
+
+// ---- values, numeric factorisation and solve ----
+
+TEST(SparseSolve, SolvesTheTrueMatrixOfEveryShape) {
+  std::mt19937 gen(5);
+  struct Case {
+    const char* name;
+    int n;
+    bool (*in)(int, int, int);
+  };
+  const Case shapes[] = {{"diagonal", 6, Diagonal},
+                         {"arrow", 8, Arrow},
+                         {"tridiagonal", 9, Tridiagonal},
+                         {"dense", 4, Full},
+                         {"reaction", 3, Reaction}};
+  for (const Case& c : shapes) {
+    Dense a = Shaped(c.n, c.in);
+    Factored f(a);
+    ASSERT_EQ(f.Factor(a), 0) << c.name;
+    std::vector<double> b = RandomVector(gen, c.n);
+    std::vector<double> x = f.Solve(b);
+    EXPECT_LT(Residual(a, x, b), 2e-6) << c.name;
+  }
+}
+
+TEST(SparseSolve, ReactionPatternIsNotSolvedTransposed) {
+  // Species X and Y react to P: the pattern has rows X, Y, P in columns X and Y only.
+  Dense a = Zero(3);
+  a[1][1] = 2.0;
+  a[2][1] = 1.0;
+  a[3][1] = -1.5;
+  a[1][2] = 0.5;
+  a[2][2] = 3.0;
+  a[3][2] = 2.0;
+  a[3][3] = 1.0;
+  Factored f(a);
+  ASSERT_EQ(f.Factor(a), 0);
+  std::vector<double> b = {0.0, 1.0, -2.0, 0.5};
+  std::vector<double> x = f.Solve(b);
+  EXPECT_LT(Residual(a, x, b), 1e-6);
+  EXPECT_GT(Residual(a, x, b, true), 0.1);
+}
+
+TEST(SparseSolve, DiagonalMatrixKeepsItsOrderHasEmptyFactorsAndDividesByItsDiagonal) {
+  Dense a = Shaped(4, Diagonal);
+  Factored f(a);
+  EXPECT_EQ(Perm(f.s, 4), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(f.s.LPTR[5], 1);
+  EXPECT_EQ(f.s.UPTR[5], 1);
+  ASSERT_EQ(f.Factor(a), 0);
+  std::vector<double> b = {0.0, 1.0, -3.0, 0.25, 7.0};
+  std::vector<double> x = f.Solve(b);
+  for (int i = 1; i <= 4; ++i) EXPECT_FLOAT_EQ(x[i], b[i] / a[i][i]) << i;
+}
+
+TEST(SparseSolve, SolvesRandomSparseMatricesAfterEachRefactorisation) {
+  std::mt19937 gen(123457);
+  for (int trial = 0; trial < 60; ++trial) {
+    int n = 1 + (trial * 37) % 65;
+    double density = (trial % 3 + 1) * 0.04;
+    Dense a = RandomDominant(gen, n, density);
+    Factored f(a);
+    SCOPED_TRACE(testing::Message() << "trial " << trial << " n " << n);
+    // The structure is reused for new values, as at every Newton-matrix evaluation, and one
+    // factorisation serves several right-hand sides, as in the corrector iterations.
+    for (int refactor = 0; refactor < 2; ++refactor) {
+      Dense values = a;
+      for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) {
+          if (i != j) values[i][j] *= refactor ? -0.5 : 1.0;
+        }
+      }
+      ASSERT_EQ(f.Factor(values), 0);
+      for (int rhs = 0; rhs < 2; ++rhs) {
+        std::vector<double> b = RandomVector(gen, n);
+        std::vector<double> x = f.Solve(b);
+        EXPECT_LT(Residual(values, x, b), 1e-5);
+      }
+    }
+  }
+}
+
+TEST(NumericLDU, FlagsAZeroPivotByItsPermutedRowAndWritesNothing) {
+  // The hub X = 1 of a three-vertex arrow is ordered second, after leaf 2; eliminating the leaf
+  // leaves it a pivot of exactly 1 - 1 * (2 / 2) = 0.
+  Dense a = Zero(3);
+  a[1][1] = 1.0;
+  a[1][2] = 1.0;
+  a[1][3] = 1.0;
+  a[2][1] = 2.0;
+  a[2][2] = 2.0;
+  a[3][1] = 1.0;
+  a[3][3] = 4.0;
+  Factored f(a);
+  ASSERT_EQ(Perm(f.s, 3), (std::vector<int>{2, 1, 3}));
+  EXPECT_EQ(f.Factor(a), 2);
+  EXPECT_EQ(f.text, "");
+
+  Dense first = Shaped(2, Full);
+  first[1][1] = 0.0;  // still in the pattern through the other matrix
+  Factored g(Shaped(2, Full));
+  EXPECT_EQ(g.Factor(first), 1);
+}
+
+TEST(SetUpSparse, LeavesTheStorageMessageToTheCallerWhenW2IsTooSmall) {
+  // 35 coupled species: the pattern and its ordering fit, but the values and the two factor
+  // areas of at least NNZ entries each do not.
+  SparseWork s;
+  LoadPattern(s, Shaped(35, Full));
+  std::string text;
+  TextOut report(&text);
+  EXPECT_EQ(SetUpSparse(report, s, 35), SparseSetUp::NoRoom);
+  EXPECT_EQ(text, "");
+}
+
+}  // namespace
