@@ -1,0 +1,177 @@
+#include "chemistry/species_rates.h"
+
+#include "common/field_format.h"
+#include "environment/hourly_curves.h"
+#include "mechanism/rate_constants.h"
+#include "photolysis/photolysis_rates.h"
+
+namespace {
+
+constexpr Format kProgress(R"("T=", F7.2, \)");
+
+void StartMode(SpecRatesContext& c, float t) {
+  SpecRatesState& s = c.state;
+  Mechanism& mech = c.mech;
+  s.prevtime = t;
+  s.rec60 = 1.0f / 60.0f;
+  s.showprogress = c.console.IsTerminal();
+  s.fixed.Fill(false);
+  for (std::int32_t i : {mech.ih2o, mech.in2, mech.io2, mech.nspecies}) {
+    if (i > 0) s.fixed[i] = true;
+  }
+  StartProfiles(c.met, c.profiles, c.scenario.startclock, t);
+  StartPhot(c.phot, mech, c.solar, c.control, c.scenario, c.console, c.report, t);
+  RateConst(mech.rk, c.met.curtemp, c.met.pressure, mech.nreact, ratefull, mech, c.console,
+            c.report);
+  for (int i = 1; i <= mech.nphotoreact; ++i) {
+    float& k = mech.rk[mech.photrxn[i]];
+    if (k < 0.0f) k = 0.0f;
+  }
+  c.solar.curzen = c.solar.zenith[1];
+}
+
+void SetFixed(const Mechanism& mech, std::int32_t n, SpeciesVector& y) {
+  if (mech.in2 != 0) y[mech.in2] = n2level;
+  if (mech.io2 != 0) y[mech.io2] = o2level;
+  if (n >= mech.nspecies && mech.nspecies > 0 && mech.spname[mech.nspecies] == "M") {
+    y[mech.nspecies] = mlevel;
+  }
+}
+
+}  // namespace
+
+void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, SpeciesVector& dydt,
+               std::int32_t mode, float t0) {
+  if (mode == specratesstart) {
+    StartMode(c, t);
+    return;
+  }
+  SpecRatesState& s = c.state;
+  Mechanism& mech = c.mech;
+  const Meteorology& met = c.met;
+  const Boundary& b = c.boun;
+  const Emissions& e = c.emis;
+
+  if (s.showprogress) {
+    c.console.Put("\r");
+    Write(c.console, kProgress, {t0});
+    c.console.Flush();
+  }
+
+  EvalDilution(met, c.profiles, t, t0, t0);
+  const float D = c.profiles.dilrate;
+  const float H = c.profiles.curmix;
+
+  float tnew = met.curtemp;
+  float znew = c.solar.curzen;
+  float wnew = met.curwater;
+  if (mech.ih2o != 0) y[mech.ih2o] = met.curwater;
+
+  for (std::int32_t i = 1; i <= n; ++i) {
+    if (s.fixed[i]) {
+      dydt[i] = 0.0f;
+      continue;
+    }
+    dydt[i] = -y[i] * D;
+    if (i == mech.ico) dydt[i] = dydt[i] + D * b.coaloft;
+    if (i == mech.io3) dydt[i] = (b.o3aloft - y[i]) * D;
+  }
+
+  if (met.risestart <= t && t <= met.risestart + met.riselen) {
+    if (mech.ino2 != 0) dydt[mech.ino2] = (b.noxaloft - y[mech.ino2]) * D;
+    for (int h = 1; h <= mech.nhcspecie; ++h) {
+      std::int32_t sp = mech.hcindex[h];
+      if (sp == 0) continue;
+      dydt[sp] = (b.reacaloft[h] * b.vocaloft / mech.hccarbon[h] - y[sp]) * D;
+    }
+    for (int j = 1; j <= b.naloft; ++j) {
+      std::int32_t sp = b.aloftspec[j];
+      dydt[sp] = (b.aloftlevel[j] - y[sp]) * D;
+    }
+  }
+
+  const bool moved = t != s.prevtime;
+  if (moved) {
+    UpdatePhot(c.phot, mech, c.solar, t);
+    znew = c.solar.curzen;
+    tnew = TemperatureAt(met, t, met.curtemp);
+    if (mech.ih2o != 0) wnew = WaterAt(met, t, met.curwater);
+  }
+
+  // The hour slot of the emission and deposition curves; times past the last slot get none.
+  const std::int32_t k = static_cast<std::int32_t>(t / 60.0f);
+  const float f = (t - 60.0f * static_cast<float>(k)) / 60.0f;
+  const bool inslots = k >= 0 && k < maxcurvehours;
+
+  if (inslots && t < e.emisend) {
+    const float h0 = met.mixitab[1] >= 0.0f ? met.mixitab[1] : met.mhi;
+    const float scale = h0 / H;
+    const float tf = c.control.emismode == 0 ? 1.0f : tnew / 298.15f;
+    for (int g = 1; g <= e.nemis; ++g) {
+      const float em = HourlyCurve(e.emiscoef[g], k + 1, f) * scale / 60.0f;
+      if (e.emisname[g] == "NOX") {
+        if (mech.ino2 != 0) dydt[mech.ino2] += b.emisno2 * em * s.nox0 * tf;
+        if (mech.ino != 0) dydt[mech.ino] += b.emisno * em * s.nox0 * tf;
+      } else if (e.emisname[g] == "VOC") {
+        for (int h = 1; h <= mech.nhcspecie; ++h) {
+          std::int32_t sp = mech.hcindex[h];
+          if (sp != 0) dydt[sp] += b.reacinit[h] * em * s.voc0 * tf / mech.hccarbon[h];
+        }
+      } else if (e.emisspec[g] > 0) {
+        dydt[e.emisspec[g]] += s.emlevel[g] * em * tf;
+      }
+    }
+  }
+
+  if (inslots && t < b.depoend) {
+    for (int d = 1; d <= b.ndepo; ++d) {
+      const float v = HourlyCurve(b.depocoef[d], k + 1, f) / H / 60.0f;
+      if (b.deponame[d] == "VOC") {
+        for (int h = 1; h <= mech.nhcspecie; ++h) {
+          std::int32_t sp = mech.hcindex[h];
+          if (sp != 0) dydt[sp] -= y[sp] * b.reacinit[h] * v / mech.hccarbon[h];
+        }
+      } else if (b.depospec[d] > 0) {
+        std::int32_t sp = b.depospec[d];
+        dydt[sp] -= y[sp] * v;
+      }
+    }
+  }
+
+  if (moved) {
+    RateConst(mech.rk, tnew, met.pressure, mech.nreact, ratefull, mech, c.console, c.report);
+  }
+
+  if (mech.ih2o != 0) y[mech.ih2o] = wnew;
+  SetFixed(mech, n, y);
+
+  for (std::int32_t r = 1; r <= mech.nreact; ++r) {
+    const auto& slots = mech.rxnspec[r];
+    const float kr = mech.rk[r];
+    if (slots[1] == 0 || kr == 0.0f) continue;
+    const int order = mech.rxnorder[r];
+    float rate = 1.0f;
+    for (int sl = 1; sl <= order; ++sl) {
+      std::int32_t sp = slots[sl];
+      if (sp != 0 && sp != noreactant) rate = rate * y[sp];
+    }
+    rate = rate * kr;
+    for (int sl = 1; sl <= order; ++sl) {
+      std::int32_t sp = slots[sl];
+      if (sp == 0) break;
+      if (sp != noreactant && !s.fixed[sp]) dydt[sp] -= rate;
+    }
+    for (int sl = firstproductslot; sl <= maxrxnslots; ++sl) {
+      std::int32_t sp = slots[sl];
+      if (sp == 0) break;
+      if (!s.fixed[sp]) dydt[sp] += mech.prodcoef[r][sl - maxreactants] * rate;
+    }
+  }
+
+  SetFixed(mech, n, y);
+
+  s.prevtime = t;
+  c.met.curtemp = tnew;
+  c.solar.curzen = znew;
+  if (mech.ih2o != 0) c.met.curwater = wnew;
+}

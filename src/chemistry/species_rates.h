@@ -1,0 +1,65 @@
+#pragma once
+// The right-hand side of the box's equations: chemistry, dilution, entrainment from aloft,
+// emissions and deposition, with the time-dependent conditions advanced as time moves.
+
+#include <cstdint>
+
+#include "common/run_control.h"
+#include "common/scenario.h"
+#include "common/table.h"
+#include "common/text_out.h"
+#include "environment/boundary.h"
+#include "environment/emissions.h"
+#include "environment/meteorology.h"
+#include "environment/solar.h"
+#include "environment/time_profiles.h"
+#include "mechanism/mechanism.h"
+#include "photolysis/light_tables.h"
+
+// Concentrations (ppm) or their rates (ppm/min), indexed like spname.
+using SpeciesVector = Table<float, maxspname>;
+
+constexpr int specratesstart = 2;  // mode of the start-of-simulation call
+constexpr int specratesrate = 1;   // the rate mode callers pass
+
+// Fixed concentrations of the species that are not integrated, ppm.
+constexpr float n2level = 780840.0f;
+constexpr float o2level = 209460.0f;
+constexpr float mlevel = 1000000.0f;
+
+// What the species-rate function keeps between its calls of one simulation.
+struct SpecRatesState {
+  float prevtime = 0.0f;  // time of the previous evaluation
+  float rec60 = 1.0f / 60.0f;
+  bool showprogress = false;     // the running time is shown on a terminal only
+  Table<bool, maxspname> fixed;  // N2, O2, H2O and M: never integrated
+
+  // Set by the simulation driver before each simulation: the VOC and NOx levels of the run and
+  // the level each other emission group is scaled by.
+  float voc0 = 0.0f;
+  float nox0 = 0.0f;
+  Table<float, maxemiss> emlevel;
+};
+
+// Everything the species-rate function reads or advances, by reference.
+struct SpecRatesContext {
+  Mechanism& mech;
+  Photolysis& phot;
+  SolarTables& solar;
+  Meteorology& met;
+  Profiles& profiles;
+  const Boundary& boun;
+  const Emissions& emis;
+  const RunControl& control;
+  const Scenario& scenario;
+  TextOut& console;
+  TextOut& report;
+  SpecRatesState& state;
+};
+
+// Rate mode (mode 1): dydt at time t for the n species of y; t0 is the start of the current
+// integrator step, against which the end of the dilution period is tested. The fixed species
+// of y are given their fixed values. Start mode (mode 2): the start-of-simulation set-up at t
+// (dydt untouched).
+void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, SpeciesVector& dydt,
+               std::int32_t mode, float t0);
