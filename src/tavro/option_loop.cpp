@@ -10,6 +10,8 @@
 #include "environment/solar.h"
 #include "environment/time_profiles.h"
 #include "mechanism/mechanism_option.h"
+#include "photolysis/light_tables.h"
+#include "photolysis/photolysis_rates.h"
 #include "tavro/file_names.h"
 #include "tavro/scenario_options.h"
 
@@ -71,6 +73,7 @@ void DoMech(TavroRun& run) {
   RunControl& c = run.control;
   c.mechfile = run.reader.InIncludeFile() ? run.reader.incname : FixedText<30>("main input file");
   ReadMechOption(run.reader, run.mech, run.repspec, c);
+  ForgetLightTables(run.phot);
 }
 
 void DoEmissions(TavroRun& run) {
@@ -209,7 +212,7 @@ void DispatchOption(TavroRun& run) {
     DoMech(run);
   } else if (w == "ZENI") {
     if (!c.havemech) throw ProgramStop(" ERROR:  ZENI option must follow MECH");
-    NotAvailable(w);
+    ReadZeni(r, run.mech, run.phot, c);
   } else if (w == "BOUN") {
     if (!c.havemech) throw ProgramStop(" ERROR: BOUN must follow MECH in input");
     NotAvailable(w);
@@ -235,6 +238,7 @@ void PrepareCalculation(TavroRun& run) {
   const Scenario& s = run.scenario;
   if (c.solarstale) {
     BuildSolarTable(s, run.solar);
+    BuildPhotTables(run.phot, run.mech, run.solar);
     c.solarstale = false;
   }
   if (c.dilustale) {

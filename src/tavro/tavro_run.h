@@ -11,6 +11,7 @@
 #include "environment/time_profiles.h"
 #include "mechanism/mechanism.h"
 #include "mechanism/report_species.h"
+#include "photolysis/light_tables.h"
 #include "reader/command_reader.h"
 
 // The source of the run's date and time stamps (a fixed clock in tests).
@@ -28,6 +29,7 @@ struct TavroRun {
   Mechanism mech;
   ReportSpecies repspec;
   SolarTables solar;
+  Photolysis phot;
   Meteorology met;
   Profiles profiles;
 

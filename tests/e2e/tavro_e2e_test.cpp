@@ -60,10 +60,11 @@ TEST(TavroProgram, UsageAndErrorsOfTheCommandLine) {
 TEST(TavroProgram, ReadsTheBundledMechanism) {
   TempDir dir;
   TempDir::Write("cb4.mec", TempDir::Read(std::string(KESTO_SOURCE_DIR) + "/examples/cb4.mec"));
-  TempDir::Write("RUN1.INP", "@cb4.mec\nZENITH;\n");
+  TempDir::Write("light.zen", TempDir::Read(std::string(KESTO_SOURCE_DIR) + "/examples/light.zen"));
+  TempDir::Write("RUN1.INP", "@cb4.mec\n@light.zen\nCALC;\n");
   Result r = RunTavroBinary("RUN1");
-  // The mechanism is read; the light tables are what is missing.
-  EXPECT_EQ(LastLine(r.console), " The ZENI option is not available in this version") << r.console;
+  // Mechanism and light tables are read; the reactivity data are what is missing.
+  EXPECT_EQ(LastLine(r.console), " Cannot run CALC without REAC data") << r.console;
   TempDir::Write("RUN1.INP", "@cb4.mec\nCALC;\n");
   r = RunTavroBinary("RUN1");
   EXPECT_EQ(LastLine(r.console), " Cannot run CALC without ZENIth data") << r.console;
@@ -83,24 +84,41 @@ TEST(TavroProgram, BadCommandTextsEndWithAMessage) {
   } cases[] = {
       {"binary file", {{"RUN1.INP", binary}}, "", ""},
       {"NUL bytes", {{"RUN1.INP", std::string("TITLE=a\0b;\n\0END\n", 16)}}, "", ""},
-      {"long lines", {{"RUN1.INP", "TITLE=x;" + std::string(100000, ' ') + "!!\nEND\n"}},
-       "-NORMAL TAVRO exit", ""},
-      {"unclosed comment", {{"RUN1.INP", "( ( ) END\n"}}, "Stop - Program terminated.",
+      {"long lines",
+       {{"RUN1.INP", "TITLE=x;" + std::string(100000, ' ') + "!!\nEND\n"}},
+       "-NORMAL TAVRO exit",
+       ""},
+      {"unclosed comment",
+       {{"RUN1.INP", "( ( ) END\n"}},
+       "Stop - Program terminated.",
        "EOF read on inp file"},
-      {"openers without end", {{"RUN1.INP", std::string(100000, '(') + "\nEND\n"}},
-       "Stop - Program terminated.", "EOF read on inp file"},
+      {"openers without end",
+       {{"RUN1.INP", std::string(100000, '(') + "\nEND\n"}},
+       "Stop - Program terminated.",
+       "EOF read on inp file"},
       {"third include level",
-       {{"RUN1.INP", "@a.inc\nEND\n"}, {"a.inc", "@b.inc\n"}, {"b.inc", "@c.inc\n"},
+       {{"RUN1.INP", "@a.inc\nEND\n"},
+        {"a.inc", "@b.inc\n"},
+        {"b.inc", "@c.inc\n"},
         {"c.inc", "TITLE=never;\n"}},
-       "-NORMAL TAVRO exit", "ERR: Can't call file from a second"},
-      {"include of a folder", {{"RUN1.INP", "@.\nEND\n"}}, "-NORMAL TAVRO exit",
-       "ERR opening first  nested file at line: @."},
-      {"include of a missing file", {{"RUN1.INP", "@nothing.here\nEND\n"}}, "-NORMAL TAVRO exit",
-       "ERR opening first  nested file at line: @nothing.here"},
-      {"include of the command file", {{"RUN1.INP", "@RUN1.INP\nEND\n"}}, "-NORMAL TAVRO exit",
+       "-NORMAL TAVRO exit",
        "ERR: Can't call file from a second"},
-      {"option split over files", {{"RUN1.INP", "@t.inc\n800<\nEND\n"}, {"t.inc", "TIME=1800,\n"}},
-       "-NORMAL TAVRO exit", ""},
+      {"include of a folder",
+       {{"RUN1.INP", "@.\nEND\n"}},
+       "-NORMAL TAVRO exit",
+       "ERR opening first  nested file at line: @."},
+      {"include of a missing file",
+       {{"RUN1.INP", "@nothing.here\nEND\n"}},
+       "-NORMAL TAVRO exit",
+       "ERR opening first  nested file at line: @nothing.here"},
+      {"include of the command file",
+       {{"RUN1.INP", "@RUN1.INP\nEND\n"}},
+       "-NORMAL TAVRO exit",
+       "ERR: Can't call file from a second"},
+      {"option split over files",
+       {{"RUN1.INP", "@t.inc\n800<\nEND\n"}, {"t.inc", "TIME=1800,\n"}},
+       "-NORMAL TAVRO exit",
+       ""},
   };
   for (const Case& c : cases) {
     TempDir dir;
