@@ -6,6 +6,8 @@
 
 #include "common/field_format.h"
 #include "common/program_stop.h"
+#include "environment/boundary.h"
+#include "environment/emissions.h"
 #include "environment/meteorology.h"
 #include "environment/solar.h"
 #include "environment/time_profiles.h"
@@ -81,7 +83,8 @@ void DoEmissions(TavroRun& run) {
   if (c.option == "MOLE") throw ProgramStop("ERROR - MOLE option no longer supported; use MASS");
   c.emismode = c.option == "MASS" ? 1 : 0;
   if (c.emisread) throw ProgramStop("ERROR - Only one EMIS or MASS per CALC, DRAV or ISOP");
-  NotAvailable(c.option);
+  ReadEmis(run.reader, run.emis, run.met.mixinit, c);
+  c.emisread = true;
 }
 
 void DoCalc(TavroRun& run) {
@@ -215,7 +218,7 @@ void DispatchOption(TavroRun& run) {
     ReadZeni(r, run.mech, run.phot, c);
   } else if (w == "BOUN") {
     if (!c.havemech) throw ProgramStop(" ERROR: BOUN must follow MECH in input");
-    NotAvailable(w);
+    ReadBoun(r, run.boun, run.mech, c);
   } else if (w == "EMIS" || w == "MOLE" || w == "MASS") {
     DoEmissions(run);
   } else if (w == "CALC") {

@@ -6,6 +6,8 @@
 #include "common/run_control.h"
 #include "common/scenario.h"
 #include "common/text_out.h"
+#include "environment/boundary.h"
+#include "environment/emissions.h"
 #include "environment/meteorology.h"
 #include "environment/solar.h"
 #include "environment/time_profiles.h"
@@ -32,6 +34,8 @@ struct TavroRun {
   Photolysis phot;
   Meteorology met;
   Profiles profiles;
+  Boundary boun;
+  Emissions emis;
 
   TavroRun(TextOut& console_out, ClockSource clock_source)
       : console(console_out), clock(clock_source) {

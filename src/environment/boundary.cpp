@@ -1,0 +1,278 @@
+#include "environment/boundary.h"
+
+#include <string_view>
+
+#include "common/convert.h"
+#include "common/field_format.h"
+#include "common/program_stop.h"
+#include "mechanism/find_specie.h"
+#include "mechanism/overflow_report.h"
+
+namespace {
+
+constexpr Format kReacWarning(
+    R"(1X, "WARNING!  Reactivity fractions for ", A7, " total to less than 1.00." / 5X, "This program ", "will partition the missing mass into nonreactive VOC")");
+
+// The lists of this option report their limits in the two-line layout.
+[[noreturn]] void ListOverflow(Reader& r, std::string_view what, int limit,
+                               std::string_view limitname) {
+  StopOnOverflow(*r.console, OverflowText{what, 12, limit, limitname, OverflowLayout::TwoLines});
+}
+
+// The running sums of one BOUN option, one for each reactivity table.
+struct ReacSums {
+  float init = 0.0f;
+  float aloft = 0.0f;
+  float surf = 0.0f;
+};
+
+void ReadReac(Reader& r, Boundary& b, const Mechanism& mech, ReacSums& sums, RunControl& control) {
+  for (;;) {
+    GetChar(r);
+    GetWord(r);
+    int h = 0;
+    for (int i = 1; i <= mech.nhcspecie; ++i) {
+      if (mech.hcname[i] == r.curword) {
+        h = i;
+        break;
+      }
+    }
+    if (h == 0) {
+      WriteList(*r.console, {" No REAC data in BOUN for ", r.curword});
+      throw ProgramStop(" ERROR in BOUN option - also check MIX in MECH");
+    }
+    GetChar(r);
+    GetReal(r);
+    b.reacinit[h] = r.realval;
+    sums.init += r.realval;
+    GetChar(r);
+    GetReal(r);
+    b.reacaloft[h] = r.realval;
+    sums.aloft += r.realval;
+    GetChar(r);
+    GetReal(r);
+    b.reacsurf[h] = r.realval;
+    sums.surf += r.realval;
+    if (r.curchr == ';') break;
+  }
+
+  // Each sum carries the name of the table it adds up. The first sum that is off decides:
+  // short is a warning, over is a stop, and the later sums are not looked at.
+  struct Check {
+    float sum;
+    const char* label;
+    const char* stop;
+  };
+  const Check checks[] = {
+      {sums.init, "INITIAL", " ERROR - INITIAL reactivities total over 1.00"},
+      {sums.aloft, " ALOFT ", " ERROR - ALOFT reactivities total over 1.00"},
+      {sums.surf, "SURFACE", " ERROR - SURFACE reactivities total over 1.00"},
+  };
+  for (const Check& c : checks) {
+    if (c.sum < 0.99f) {
+      Write(*r.report, kReacWarning, {c.label});
+      break;
+    }
+    if (c.sum > 1.01f) throw ProgramStop(c.stop);
+  }
+  control.havereac = true;
+}
+
+// IFR... and EFR...: the NO2 fraction; NO takes the rest.
+void ReadFraction(Reader& r, float& no2, float& no, const char* missing) {
+  GetChar(r);
+  GetReal(r);
+  no2 = r.realval;
+  no = 1.0f - r.realval;
+  if (r.curchr != ';') throw ProgramStop(missing);
+}
+
+void ReadTran(Reader& r, Boundary& b) {
+  for (;;) {
+    GetChar(r);
+    GetWord(r);
+    GetChar(r);
+    GetReal(r);
+    const FixedText<4>& w = r.curword;
+    float v = r.realval;
+    if (w == "O3SU") {
+      b.o3surf = v;
+    } else if (w == "O3AL") {
+      b.o3aloft = v;
+    } else if (w == "VOCS") {
+      b.vocsurf = v;
+    } else if (w == "VOCA") {
+      b.vocaloft = v;
+    } else if (w == "NOXS") {
+      b.noxsurf = v;
+    } else if (w == "NOXA") {
+      b.noxaloft = v;
+    } else if (w == "COSU") {
+      b.cosurf = v;
+    } else if (w == "COAL") {
+      b.coaloft = v;
+    } else {
+      WriteList(*r.console, {"Word read was ", w});
+      throw ProgramStop(" Err reading names in BOUN/TRAN option");
+    }
+    if (r.curchr == ';') return;
+  }
+}
+
+void ReadAloft(Reader& r, Boundary& b, const Mechanism& mech) {
+  GetChar(r);
+  if (r.curchr == ';') return;
+  for (;;) {
+    if (b.naloft == maxaloftspecie) {
+      ListOverflow(r, "ALOF specie", maxaloftspecie, "maxaloftspecie");
+    }
+    int j = ++b.naloft;
+    GetWord(r);
+    b.aloftname[j] = r.curword;
+    r.specname = r.curword;
+    FindSpecie(r, mech);
+    b.aloftspec[j] = r.specnum;
+    GetChar(r);
+    GetReal(r);
+    b.aloftlevel[j] = r.realval;
+    if (r.curchr == ';') return;
+    GetChar(r);
+  }
+}
+
+void ReadInit(Reader& r, Boundary& b) {
+  // The groups that BOUN/TRAN and MET own cannot be set here.
+  struct Refused {
+    const char* name;
+    const char* stop;
+  };
+  constexpr Refused refused[] = {
+      {"H2O", " ERR:  Cannot INIT H2O - Use either BACK or MET"},
+      {"NOX", " ERR:  Cannot INIT NOx - Use BOUN/TRAN"},
+      {"VOC", " ERR:  Cannot INIT VOC - Use BOUN/TRAN"},
+      {"O3", " ERR:  Cannot INIT O3 - Use BOUN/TRAN"},
+      {"CO", " ERR:  Cannot INIT CO - Use BOUN/TRAN"},
+  };
+  b.ninit = 0;
+  GetChar(r);
+  if (r.curchr == ';') return;
+  for (;;) {
+    if (b.ninit == maxinitspecie) ListOverflow(r, "INIT specie", maxinitspecie, "maxinitspecie");
+    int j = ++b.ninit;
+    GetWord(r);
+    for (const Refused& x : refused) {
+      if (r.curword == x.name) throw ProgramStop(x.stop);
+    }
+    b.initname[j] = r.curword;
+    GetChar(r);
+    GetReal(r);
+    b.initlevel[j] = r.realval;
+    if (r.curchr == ';') return;
+    GetChar(r);
+  }
+}
+
+// A new deposition group named by the next word. A VOC group stands for the CNUM species, so
+// it needs no species of that name.
+int NewDepoGroup(Reader& r, Boundary& b, const Mechanism& mech) {
+  if (b.ndepo == maxdeposspecie) ListOverflow(r, "DEPO + CDEP", maxdeposspecie, "maxdeposspecie");
+  int g = ++b.ndepo;
+  GetWord(r);
+  b.deponame[g] = r.curword;
+  if (r.curword == "VOC") {
+    b.depospec[g] = 0;
+  } else {
+    r.specname = r.curword;
+    FindSpecie(r, mech);
+    b.depospec[g] = r.specnum;
+  }
+  return g;
+}
+
+void ReadDepo(Reader& r, Boundary& b, const Mechanism& mech) {
+  GetChar(r);
+  GetReal(r);
+  float v = r.realval;
+  std::int32_t hours = TruncToInt(v);
+  if (hours > maxdepohours) ListOverflow(r, "DEPO hours", maxdepohours, "maxdepohours");
+  // Without an hour no group could ever end its list.
+  if (hours < 1) {
+    WriteList(*r.console, {" Hours read were", hours});
+    throw ProgramStop(" ERR: In DEPO, hours must be 1 or more");
+  }
+  b.depohours = hours;
+  b.depoend = v * 60.0f;
+  GetChar(r);
+  GetChar(r);
+  bool more = true;
+  while (more) {
+    int g = NewDepoGroup(r, b, mech);
+    HourlyValues& val = b.depoval[g];
+    GetChar(r);
+    for (int k = 1; k <= hours; ++k) {
+      GetReal(r);
+      float x = r.realval;
+      if (r.curchr == ',') GetChar(r);
+      if (r.curchr == ';') {
+        if (k != hours) throw ProgramStop(" ERR: In DEPO, \";\" before last hour");
+        more = false;
+      }
+      val[k] = x * cmstomh;
+    }
+    // The last slot is left as it was: no DEP... hour reaches it.
+    for (int k = hours + 1; k <= maxdepohours; ++k) val[k] = 0.0f;
+    FitHourly(hours, val, b.depocoef[g]);
+  }
+}
+
+void ReadConstDepo(Reader& r, Boundary& b, const Mechanism& mech) {
+  GetChar(r);
+  b.depohours = maxdepohours;
+  b.depoend = static_cast<float>(maxdepohours) * 60.0f;
+  for (;;) {
+    int g = NewDepoGroup(r, b, mech);
+    GetChar(r);
+    GetReal(r);
+    b.depoval[g].Fill(r.realval * cmstomh);
+    bool last = false;
+    if (r.curchr == ',') GetChar(r);
+    if (r.curchr == ';') last = true;
+    FitHourly(maxdepohours, b.depoval[g], b.depocoef[g]);
+    if (last) return;
+  }
+}
+
+}  // namespace
+
+void ReadBoun(Reader& r, Boundary& boun, const Mechanism& mech, RunControl& control) {
+  ReacSums sums;
+  boun.naloft = 0;
+  boun.ndepo = 0;
+  GetChar(r);
+  for (;;) {
+    GetWord(r);
+    const FixedText<4> w = r.curword;
+    if (w == "REAC") {
+      ReadReac(r, boun, mech, sums, control);
+    } else if (WordStarts(w, "IFR")) {
+      ReadFraction(r, boun.initno2, boun.initno, "Err: Missing ; after INIT FRAC in BOUN");
+    } else if (WordStarts(w, "EFR")) {
+      ReadFraction(r, boun.emisno2, boun.emisno, "Err: Missing ; after EMIS FRAC in BOUN");
+    } else if (w == "TRAN") {
+      ReadTran(r, boun);
+    } else if (w == "ALOF") {
+      ReadAloft(r, boun, mech);
+    } else if (w == "INIT") {
+      ReadInit(r, boun);
+    } else if (WordStarts(w, "DEP")) {
+      ReadDepo(r, boun, mech);
+    } else if (WordStarts(w, "CDE") || WordStarts(w, "CON")) {
+      ReadConstDepo(r, boun, mech);
+    } else {
+      WriteList(*r.console, {"Bad command in BOUNDARY, word was ", w});
+      throw ProgramStop("ERROR - Check input file");
+    }
+    GetChar(r);
+    if (r.curchr == '<') return;
+  }
+}

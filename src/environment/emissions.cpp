@@ -1,0 +1,114 @@
+#include "environment/emissions.h"
+
+#include <string_view>
+
+#include "common/convert.h"
+#include "common/field_format.h"
+#include "common/program_stop.h"
+#include "mechanism/overflow_report.h"
+
+namespace {
+
+constexpr Format kWeightMissing(R"(/, 1X, "Molecular Weight missing for species ", A4)");
+constexpr Format kCannotConvert(R"(/, 1X, "Cannot convert mass emissions for species ", A4)");
+
+// A MASS line goes to both the console and the report before the stop.
+[[noreturn]] void MassStop(Reader& r, const Format& line, const SpeciesName& name) {
+  Write(*r.console, line, {name});
+  Write(*r.report, line, {name});
+  throw ProgramStop("ERROR in MASS option.");
+}
+
+}  // namespace
+
+void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control) {
+  const bool mass = control.emismode == 1;
+  emis.vocgroup = nogroup;
+  emis.noxgroup = nogroup;
+  emis.cogroup = nogroup;
+
+  GetChar(r);
+  GetReal(r);
+  std::int32_t hours = TruncToInt(r.realval + 0.1f);
+  if (hours > maxemishours) throw ProgramStop(" ERROR: To many emissions hours requested.");
+  if (hours < 0) {
+    WriteList(*r.console, {" Hours read were", hours});
+    throw ProgramStop(" ERROR: Negative emissions hours requested.");
+  }
+  emis.nemishours = hours;
+  emis.emisend = static_cast<float>(hours) * 60.0f;
+  emis.emismixinit = mixinit;
+
+  GetChar(r);
+  GetChar(r);
+  control.haveemis = false;
+  emis.nemis = 0;
+  while (!control.haveemis) {
+    if (emis.nemis == maxemiss) {
+      StopOnOverflow(*r.console, OverflowText{"EMISSION groups", 15, maxemiss, "maxemiss",
+                                              OverflowLayout::ThreeLines});
+    }
+    int g = ++emis.nemis;
+    emis.emismw[g] = 0.0f;
+    emis.emislevel[g] = 0.0f;
+    emis.emisspec[g] = 0;
+    emis.emisval[g].Fill(0.0f);
+    emis.emiscoef[g].Fill(0.0f);
+    GetWord(r);
+    const SpeciesName name = r.curword;
+    emis.emisname[g] = name;
+    if (!mass && name != "VOC" && name != "NOX" && name != "CO") {
+      throw ProgramStop(" ERR: VOC, NOx & CO are only allowed EMIS species");
+    }
+    if (name == "VOC") emis.vocgroup = g;
+    if (name == "NOX") emis.noxgroup = g;
+    if (name == "CO") emis.cogroup = g;
+
+    if (mass && r.curchr == '[') {
+      GetChar(r);
+      GetReal(r);
+      emis.emismw[g] = r.realval;
+      GetChar(r);
+    }
+    GetChar(r);
+    if (mass) {
+      if (emis.emismw[g] == 0.0f) {
+        if (name == "VOC") {
+          emis.emismw[g] = vocweight;
+        } else if (name == "NOX") {
+          emis.emismw[g] = noxweight;
+        } else if (name == "CO") {
+          emis.emismw[g] = coweight;
+        } else {
+          MassStop(r, kWeightMissing, name);
+        }
+      }
+      GetReal(r);
+      emis.emislevel[g] = r.realval;
+      GetChar(r);
+    }
+
+    HourlyValues& val = emis.emisval[g];
+    for (int k = 1; k <= hours; ++k) {
+      GetReal(r);
+      val[k] = r.realval;
+      if (r.curchr == ',' || r.curchr == ';') {
+        GetChar(r);
+      } else {
+        WriteList(*r.console, {"Character was ", std::string_view(&r.curchr, 1)});
+        throw ProgramStop("Illegal character or delimiter in emissions");
+      }
+    }
+
+    if (mass) {
+      // kg/km^2 into ppm in the mixed layer at 298.15 K and 1 atm, then into a fraction of the
+      // group's initial level. A level, height or weight of 0 would give no finite fraction.
+      float per = emis.emismw[g] * mixinit * emis.emislevel[g];
+      if (!(per > 0.0f)) MassStop(r, kCannotConvert, name);
+      float factor = molarvolume / per;
+      for (int k = 1; k <= hours; ++k) val[k] = val[k] * factor;
+    }
+    FitHourly(hours, val, emis.emiscoef[g]);
+    if (r.curchr == '<') control.haveemis = true;
+  }
+}

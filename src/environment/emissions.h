@@ -1,0 +1,51 @@
+#pragma once
+// Fresh emissions entering the box hour by hour, for up to ten groups, as fractions of each
+// group's initial concentration, with the smooth hourly curves the species-rate function
+// evaluates. Read by the EMIS option (fractions) and the MASS option (kg/km^2 in the hour).
+
+#include <cstdint>
+
+#include "common/run_control.h"
+#include "common/table.h"
+#include "environment/hourly_curves.h"
+#include "mechanism/mechanism.h"
+#include "reader/command_reader.h"
+
+constexpr int maxemiss = 10;                 // emission groups
+constexpr int maxemishours = maxcurvehours;  // hourly values per group
+
+// Species codes of the VOC and NOX groups, which stand for several species.
+constexpr std::int32_t vocspec = -1;
+constexpr std::int32_t noxspec = -2;
+constexpr std::int32_t nogroup = -1;  // vocgroup, noxgroup, cogroup when there is none
+
+// Default molecular weights of MASS.
+constexpr float vocweight = 14.5f;
+constexpr float noxweight = 46.0f;
+constexpr float coweight = 28.0f;
+// Litres per mole at 298.15 K and 1 atm: kg/km^2 in a layer of H metres to ppm.
+constexpr float molarvolume = 24.45f;
+
+struct Emissions {
+  std::int32_t nemishours = 0;
+  float emisend = 0.0f;  // minutes after the simulation start
+  std::int32_t nemis = 0;
+  Table<SpeciesName, maxemiss> emisname;
+  Table<std::int32_t, maxemiss> emisspec;  // assigned by the input summary
+  Table<float, maxemiss> emismw;           // 0 with EMIS
+  Table<float, maxemiss> emislevel;        // ppm, VOC in ppm carbon
+  Table<HourlyValues, maxemiss> emisval;   // emisval[g][k]: group g, hour k
+  Table<HourlyCoefs, maxemiss> emiscoef;
+  std::int32_t vocgroup = nogroup;
+  std::int32_t noxgroup = nogroup;
+  std::int32_t cogroup = nogroup;
+  // The initial mixing height the MASS values were converted with, so that the input summary
+  // gives back the masses as they were read even after a later MET option.
+  float emismixinit = 0.0f;
+};
+
+// Reads one EMIS or MASS option (by control.emismode), entered on the delimiter after the
+// option word and left on the closing "<". MASS converts with the initial mixing height mixinit.
+// Sets control.haveemis when the lists reach their end. The molecular-weight message goes to
+// the console and the reader's report file.
+void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control);

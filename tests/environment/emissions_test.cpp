@@ -1,0 +1,144 @@
+#include "environment/emissions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "environment/env_on.h"
+
+namespace {
+
+struct EmisOn : EnvOn {
+  Emissions emis;
+  RunControl control;
+  explicit EmisOn(const std::string& options) : EnvOn(options) {}
+  // The option word decides the mode, as the option loop does.
+  std::string Emis(float mixinit = 510.0f) {
+    return Option([&] {
+      control.emismode = r.curword == "MASS" ? 1 : 0;
+      ReadEmis(r, emis, mixinit, control);
+    });
+  }
+};
+
+TEST(ReadEmis, EveryMessageStopsWithItsLines) {
+  const std::string weight = "\n Molecular Weight missing for species HCHO\n";
+  const std::string convert = "\n Cannot convert mass emissions for species VOC \n";
+  struct Case {
+    std::string text, console, report, stop;
+    bool whole = true;  // the console holds these lines only; else they start it
+  } cases[] = {
+      {"EMIS=27,[VOC,1;<", "", "", " ERROR: To many emissions hours requested."},
+      {"EMIS=-2,[VOC,1;<", "  Hours read were -1\n", "",
+       " ERROR: Negative emissions hours requested."},
+      {"EMIS=1,[HCHO,0.1;<", "", "", " ERR: VOC, NOx & CO are only allowed EMIS species"},
+      {"EMIS=1,[voc,0.1;<", "", "", " ERR: VOC, NOx & CO are only allowed EMIS species"},
+      {"MASS=1,[HCHO,0.01,5;<", weight, weight, "ERROR in MASS option."},
+      {"MASS=1,[VOC,0,5;<", convert, convert, "ERROR in MASS option."},
+      {"EMIS=2,[VOC,0.1:0.2;<", " Character was :\n", "",
+       "Illegal character or delimiter in emissions"},
+      {"EMIS=2,[VOC,0.1 2;<", " Blank space found in Real number on input\n", "",
+       " Error reading number in GetReal", false},
+      {"EMIS=1,[" + Repeat(11, [](int) { return std::string("CO,0.1"); }) + ";<",
+       " ERROR--> Too many EMISSION groups requested.\n Current limit is  10\n"
+       " Either limit request or recompile and increase            maxemiss\n",
+       "", " *** Array overflow ***"},
+  };
+  for (const Case& c : cases) {
+    EmisOn in(c.text);
+    EXPECT_EQ(in.Emis(), c.stop) << c.text;
+    EXPECT_EQ(c.whole ? in.console_text : in.console_text.substr(0, c.console.size()), c.console)
+        << c.text;
+    EXPECT_EQ(in.report_text, c.report) << c.text;
+    EXPECT_FALSE(in.control.haveemis) << c.text;
+    EXPECT_LE(in.emis.nemis, maxemiss);
+  }
+}
+
+TEST(ReadEmis, FractionsByHourWithTheirCurves) {
+  EmisOn in("EMIS=3,[VOC,0.1,0.2,0.3,NOX,0.05,0.05,0.05;<\nEMIS=2.95,[CO,0.1,0.2,0.4;<");
+  ASSERT_EQ(in.Emis(), "");
+  const Emissions& e = in.emis;
+  EXPECT_TRUE(in.control.haveemis);
+  EXPECT_EQ(in.r.curchr, '<');
+  ASSERT_EQ(e.nemis, 2);
+  EXPECT_EQ(e.nemishours, 3);
+  EXPECT_FLOAT_EQ(e.emisend, 180.0f);
+  EXPECT_EQ(e.vocgroup, 1);
+  EXPECT_EQ(e.noxgroup, 2);
+  EXPECT_EQ(e.cogroup, nogroup);
+  EXPECT_EQ(e.emisname[2], "NOX");
+  EXPECT_EQ(e.emismw[1], 0.0f);
+  EXPECT_FLOAT_EQ(e.emisval[1][3], 0.3f);
+  EXPECT_FLOAT_EQ(e.emisval[2][1], 0.05f);
+  HourlyCoefs expected;
+  FitHourly(3, e.emisval[1], expected);
+  for (int i = 1; i <= 15; ++i) EXPECT_EQ(e.emiscoef[1][i], expected[i]) << i;
+
+  // The next option replaces every group; 2.95 hours count as 3.
+  ASSERT_EQ(in.Emis(), "");
+  ASSERT_EQ(e.nemis, 1);
+  EXPECT_EQ(e.nemishours, 3);
+  EXPECT_EQ(e.cogroup, 1);
+  EXPECT_EQ(e.vocgroup, nogroup);
+  EXPECT_EQ(e.noxgroup, nogroup);
+  EXPECT_FLOAT_EQ(e.emisval[1][3], 0.4f);
+}
+
+TEST(ReadEmis, OneCoGroupOfTwoHours) {
+  EmisOn in("EMIS=2,[CO,0.1,0.2;<");
+  ASSERT_EQ(in.Emis(), "");
+  EXPECT_EQ(in.emis.nemis, 1);
+  EXPECT_EQ(in.emis.cogroup, 1);
+  EXPECT_FLOAT_EQ(in.emis.emisval[1][1], 0.1f);
+  EXPECT_FLOAT_EQ(in.emis.emisval[1][2], 0.2f);
+  EXPECT_FLOAT_EQ(in.emis.emisend, 120.0f);
+  EXPECT_TRUE(in.control.haveemis);
+}
+
+TEST(ReadEmis, MassConvertsToFractionsOfTheInitialLevel) {
+  EmisOn in("MASS=1,[VOC,2.0,100.;<");
+  ASSERT_EQ(in.Emis(510.0f), "");
+  EXPECT_EQ(in.control.emismode, 1);
+  EXPECT_FLOAT_EQ(in.emis.emismw[1], 14.5f);
+  EXPECT_FLOAT_EQ(in.emis.emislevel[1], 2.0f);
+  EXPECT_NEAR(in.emis.emisval[1][1], 100.0 * 24.45 / (14.5 * 510.0 * 2.0), 1e-6);
+  EXPECT_NEAR(in.emis.emisval[1][1], 0.1653, 5e-5);
+  EXPECT_FLOAT_EQ(in.emis.emismixinit, 510.0f);
+}
+
+TEST(ReadEmis, MassWeightsGivenOrByDefault) {
+  EmisOn in("MASS=2,[NOX,0.1,10,20,CO,1.0,5,5,\n HCHO[30.0],0.01,5,5, PAN[121],0.001,1,1;<");
+  ASSERT_EQ(in.Emis(500.0f), "") << in.console_text;
+  const Emissions& e = in.emis;
+  ASSERT_EQ(e.nemis, 4);
+  EXPECT_FLOAT_EQ(e.emismw[1], 46.0f);
+  EXPECT_FLOAT_EQ(e.emismw[2], 28.0f);
+  EXPECT_FLOAT_EQ(e.emismw[3], 30.0f);
+  EXPECT_FLOAT_EQ(e.emismw[4], 121.0f);
+  EXPECT_EQ(e.emisname[3], "HCHO");
+  EXPECT_FLOAT_EQ(e.emislevel[3], 0.01f);
+  EXPECT_NEAR(e.emisval[1][2], 20.0 * 24.45 / (46.0 * 500.0 * 0.1), 1e-6);
+  EXPECT_NEAR(e.emisval[3][1], 5.0 * 24.45 / (30.0 * 500.0 * 0.01), 1e-5);
+  EXPECT_EQ(e.noxgroup, 1);
+  EXPECT_EQ(e.cogroup, 2);
+  EXPECT_EQ(e.vocgroup, nogroup);
+}
+
+TEST(ReadEmis, NoHoursLeavesTheGroupsWithoutValues) {
+  EmisOn in("EMIS=0,[VOC,<");
+  ASSERT_EQ(in.Emis(), "");
+  EXPECT_TRUE(in.control.haveemis);
+  EXPECT_EQ(in.emis.nemis, 1);
+  EXPECT_EQ(in.emis.nemishours, 0);
+  EXPECT_EQ(in.emis.emisend, 0.0f);
+}
+
+TEST(ReadEmis, TenGroupsFit) {
+  EmisOn in("EMIS=1,[" + Repeat(10, [](int) { return std::string("VOC,0.1"); }) + ";<");
+  ASSERT_EQ(in.Emis(), "") << in.console_text;
+  EXPECT_EQ(in.emis.nemis, maxemiss);
+  EXPECT_EQ(in.emis.vocgroup, 10);  // the last group of the name
+}
+
+}  // namespace
