@@ -1,0 +1,148 @@
+#include "simulation/result_lines.h"
+
+#include "common/convert.h"
+#include "common/field_format.h"
+
+namespace {
+
+constexpr Format kIsopTimes(
+    R"(//14X, "The Following Simulations were Done." //, 5X, "VOC", 6X, "NOx", 4X, "Ratio", 5(4X, A4, 5X, "Time", 1X))");
+constexpr Format kIsopPlain(
+    R"(//14X, "The Following Simulations were Done." //, 6X, " VOC", 6X, "NOx", 7X, "Ratio", 7X, A4, 8X, 4(A4, 8X) / 3X, 8(A4, 8X))");
+constexpr Format kDrav(
+    R"(//" The Following DRAV Simulations were done." / 11X, " VOC", 11X, "NOX", 12X, A4, 10X, "Time")");
+constexpr Format kDravVocl(
+    R"(" " //, 4X, "The Following Simulation was done with a " / 5X, F7.2, " Percent Change in VOC. " //, 11X, " VOC", 12X, "NOx", 11X, A4, 10X, "Time")");
+constexpr Format kDravTable(
+    R"(" " //, 2X, "Predicted Changes in Ozone for ", "Future Changes in ", A3)");
+constexpr Format kDravTableColumns(
+    R"(/, 2X, "VOC", 5X, "NOX", 5X, "CO", 6X, "O3", 4X, "%-CHG VOC", 2X, "%-CHG NOX", 2X, "%-CHG CO ", 2X, "%-CHG O3" /)");
+
+constexpr Format kPlainRowReport(R"(" ", F11.5, F9.5, F11.5, 3X, 5(1P, E10.3, 2X))");
+constexpr Format kPlainRowScreen(R"(1X, F11.5, F9.5, F11.5, 3X, 5(1P, E10.4, 2X))");
+constexpr Format kPlainRowReportNotMax(
+    R"(" ", F11.5, F9.5, F11.5, 3X, 5(1P, E10.3, 2X), " NOT MAX")");
+constexpr Format kPlainRowScreenNotMax(
+    R"(1X, F11.5, F9.5, F11.5, 3X, 5(1P, E10.4, 2X), " NOT MAX")");
+constexpr Format kIsoRecord("(1X, 12E13.4)");
+constexpr Format kTimedRow(
+    "(F8.3, 1X, F8.3, 1X, F7.2, (3X, 4(1P, E9.3, 2X, 0P, F5.0, 2X), 1P, E9.3, 2X, 0P, F5.0))");
+constexpr Format kDravRow("(1X, 3F15.5, F15.0)");
+constexpr Format kDravRowNotMax(R"(1X, 3F15.5, 8X, "NOT MAX")");
+
+// Writes the same lines to both destinations, the report first.
+void Both(TextOut& report, TextOut& console, const Format& f, const FieldList& v) {
+  Write(report, f, v);
+  Write(console, f, v);
+}
+
+void IsoRecord(TextOut* isofile, float voc0, float nox0, const ReportSpecies& rep,
+               const RowResult& result) {
+  if (isofile == nullptr) return;
+  FieldList v;
+  v.Add(voc0);
+  v.Add(nox0);
+  for (int i = 1; i <= rep.nrepspec; ++i) v.Add(result.avgpeak[i]);
+  Write(*isofile, kIsoRecord, v);
+}
+
+}  // namespace
+
+float ClockToMin(float clock) {
+  std::int32_t k = TruncToInt(clock + 0.1f);
+  return static_cast<float>((k / 100) * 60 + k % 100);
+}
+
+float ClockPlusMinutes(float clock, std::int32_t m) {
+  float h = static_cast<float>(TruncToInt(clock / 100.0f));
+  float x = clock - 100.0f * h + static_cast<float>(m);
+  float hours = static_cast<float>(TruncToInt(x / 60.0f));
+  float result = 100.0f * (h + hours) + (x - 60.0f * hours);
+  if (result > 2400.0f) result -= 2400.0f;
+  return result;
+}
+
+void PrintHeading(TextOut& report, TextOut& console, std::int32_t headcode, std::int32_t runkind,
+                  const ReportSpecies& rep, float vocl) {
+  FieldList v;
+  switch (headcode) {
+    case 2:
+      if (runkind > 0) return;
+      for (int i = 1; i <= rep.nrepspec; ++i) v.Add(rep.repname[i]);
+      Both(report, console, runkind < 0 ? kIsopTimes : kIsopPlain, v);
+      return;
+    case 3:
+      v.Add(rep.repname[1]);
+      Both(report, console, kDrav, v);
+      return;
+    case 4:
+      v.Add(vocl);
+      v.Add(rep.repname[1]);
+      Both(report, console, kDravVocl, v);
+      return;
+    case 5:
+    case 6:
+    case 7: {
+      v.Add(headcode == 5 ? "VOC" : headcode == 6 ? "NOx" : "CO ");
+      FieldList none;
+      Write(report, kDravTable, v);
+      Write(report, kDravTableColumns, none);
+      Write(console, kDravTable, v);
+      Write(console, kDravTableColumns, none);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void PrintRow(TextOut& report, TextOut& console, TextOut* isofile, float voc0, float nox0,
+              float startclock, std::int32_t printcode, std::int32_t runkind, bool rowsuppress,
+              float tend, const ReportSpecies& rep, const RowResult& result) {
+  if (printcode < 5) printcode = 1;
+  const float ratio = nox0 == 0.0f ? 0.0f : voc0 / nox0;
+  if (runkind >= 0) {
+    FieldList v;
+    v.Add(voc0);
+    v.Add(nox0);
+    v.Add(ratio);
+    for (int i = 1; i <= rep.nrepspec; ++i) v.Add(result.avgpeak[i]);
+    const bool peaked = result.avgtime[1] > 0.0f;
+    Write(report, peaked ? kPlainRowReport : kPlainRowReportNotMax, v);
+    Write(console, peaked ? kPlainRowScreen : kPlainRowScreenNotMax, v);
+    IsoRecord(isofile, voc0, nox0, rep, result);
+    return;
+  }
+  // Clock times of the peaks; an average still rising at the end gets the end clock.
+  Table<float, maxisospecie> clock;
+  const float endclock = ClockPlusMinutes(startclock, TruncToInt(tend));
+  for (int i = 1; i <= rep.nrepspec; ++i) {
+    clock[i] = result.avgtime[i] <= 0.0f
+                   ? endclock
+                   : ClockPlusMinutes(startclock, TruncToInt(result.avgtime[i]));
+  }
+  if (printcode < 5) {
+    FieldList v;
+    v.Add(voc0);
+    v.Add(nox0);
+    v.Add(ratio);
+    for (int i = 1; i <= rep.nrepspec; ++i) {
+      v.Add(result.avgpeak[i]);
+      v.Add(clock[i]);
+    }
+    Both(report, console, kTimedRow, v);
+    IsoRecord(isofile, voc0, nox0, rep, result);
+    return;
+  }
+  if (rowsuppress) return;
+  FieldList v;
+  v.Add(voc0);
+  v.Add(nox0);
+  v.Add(result.avgpeak[1]);
+  if (result.avgtime[1] > 0.0f) {
+    v.Add(clock[1]);
+    Both(report, console, kDravRow, v);
+  } else {
+    Both(report, console, kDravRowNotMax, v);
+  }
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The headings a calculation asks for before a simulation, and the one-line result of a DRAV or
+// ISOP simulation.
+
+#include <cstdint>
+
+#include "common/table.h"
+#include "common/text_out.h"
+#include "mechanism/report_species.h"
+
+// Minutes after midnight of an HHMM clock time (730 gives 450, 2400 gives 1440).
+float ClockToMin(float clock);
+
+// An HHMM clock time m whole minutes later; above 2400 it is reduced by 2400 once.
+float ClockPlusMinutes(float clock, std::int32_t m);
+
+// The heading headcode selects, to the report and then to the screen; vocl is the DRAV VOCL
+// percentage (headcode 4).
+void PrintHeading(TextOut& report, TextOut& console, std::int32_t headcode, std::int32_t runkind,
+                  const ReportSpecies& rep, float vocl);
+
+// Peaks of the report species of the simulation just run and their centre times (minutes;
+// not above 0 when the average was still rising at the end).
+struct RowResult {
+  const Table<float, maxisospecie>& avgpeak;
+  const Table<float, maxisospecie>& avgtime;
+};
+
+// The result line of a DRAV (printcode 5 or more) or ISOP simulation, to the report, the screen
+// and, for the isopleth rows, the isopleth data file (when isofile is not null).
+void PrintRow(TextOut& report, TextOut& console, TextOut* isofile, float voc0, float nox0,
+              float startclock, std::int32_t printcode, std::int32_t runkind, bool rowsuppress,
+              float tend, const ReportSpecies& rep, const RowResult& result);
