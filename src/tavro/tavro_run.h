@@ -1,44 +1,31 @@
 #pragma once
-// Everything one run of tavro holds, owned by main and handed down by reference.
+// Everything one run of tavro holds, owned by main and handed down by reference: the files and
+// the command reader, and the model every option fills.
 
 #include <ctime>
+#include <string>
 
-#include "common/run_control.h"
-#include "common/scenario.h"
 #include "common/text_out.h"
-#include "environment/boundary.h"
-#include "environment/emissions.h"
-#include "environment/meteorology.h"
-#include "environment/solar.h"
-#include "environment/time_profiles.h"
-#include "mechanism/mechanism.h"
-#include "mechanism/report_species.h"
-#include "photolysis/light_tables.h"
 #include "reader/command_reader.h"
+#include "simulation/model.h"
 
 // The source of the run's date and time stamps (a fixed clock in tests).
 using ClockSource = std::tm (*)();
 
-struct TavroRun {
-  TextOut& console;
-  ClockSource clock;
-  TextOut report;
-  TextOut print;
+// The files of a run and the reader of its command text; constructed before the model, which
+// refers to them.
+struct RunFiles {
+  TextOut report_file;
+  TextOut print_file;
   std::string printname;  // deleted at END when nothing was written to it
-  Reader reader;
-  RunControl control;
-  Scenario scenario;
-  Mechanism mech;
-  ReportSpecies repspec;
-  SolarTables solar;
-  Photolysis phot;
-  Meteorology met;
-  Profiles profiles;
-  Boundary boun;
-  Emissions emis;
+  Reader command_reader;
+};
+
+struct TavroRun : RunFiles, Model {
+  ClockSource clock;
 
   TavroRun(TextOut& console_out, ClockSource clock_source)
-      : console(console_out), clock(clock_source) {
+      : Model(console_out, report_file, print_file, command_reader), clock(clock_source) {
     reader.console = &console;
     reader.report = &report;
   }

@@ -1,0 +1,51 @@
+#pragma once
+// The whole state a calculation works on: the scenario, the mechanism, the light, the weather,
+// the boundary and emission data, and the state of the simulation under way. One instance per
+// run; the option readers fill it and every simulation reads it.
+
+#include "chemistry/species_rates.h"
+#include "common/run_control.h"
+#include "common/scenario.h"
+#include "common/text_out.h"
+#include "environment/boundary.h"
+#include "environment/emissions.h"
+#include "environment/meteorology.h"
+#include "environment/solar.h"
+#include "environment/time_profiles.h"
+#include "mechanism/mechanism.h"
+#include "mechanism/report_species.h"
+#include "photolysis/light_tables.h"
+#include "reader/command_reader.h"
+#include "simulation/simulation_state.h"
+
+struct Model {
+  TextOut& console;
+  TextOut& report;
+  TextOut& print;
+  Reader& reader;
+  TextOut* isofile = nullptr;  // the isopleth data file while an ISOP option runs
+
+  RunControl control;
+  Scenario scenario;
+  Mechanism mech;
+  ReportSpecies repspec;
+  SolarTables solar;
+  Photolysis phot;
+  Meteorology met;
+  Profiles profiles;
+  Boundary boun;
+  Emissions emis;
+  SpecRatesState rates;
+  SimulationState sim;
+
+  Model(TextOut& console_out, TextOut& report_out, TextOut& print_out, Reader& command_reader)
+      : console(console_out), report(report_out), print(print_out), reader(command_reader) {}
+  Model(const Model&) = delete;
+  Model& operator=(const Model&) = delete;
+
+  // What the species-rate function works on.
+  SpecRatesContext RatesContext() {
+    return {mech, phot,    solar,    met,     profiles, boun,
+            emis, control, scenario, console, report,   rates};
+  }
+};
