@@ -123,17 +123,21 @@ void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, S
     }
   }
 
+  s.deporate.Fill(0.0f);
   if (inslots && t < b.depoend) {
     for (int d = 1; d <= b.ndepo; ++d) {
       const float v = HourlyCurve(b.depocoef[d], k + 1, f) / H / 60.0f;
       if (b.deponame[d] == "VOC") {
         for (int h = 1; h <= mech.nhcspecie; ++h) {
           std::int32_t sp = mech.hcindex[h];
-          if (sp != 0) dydt[sp] -= y[sp] * b.reacinit[h] * v / mech.hccarbon[h];
+          if (sp == 0) continue;
+          dydt[sp] -= y[sp] * b.reacinit[h] * v / mech.hccarbon[h];
+          s.deporate[sp] += b.reacinit[h] * v / mech.hccarbon[h];
         }
       } else if (b.depospec[d] > 0) {
         std::int32_t sp = b.depospec[d];
         dydt[sp] -= y[sp] * v;
+        s.deporate[sp] += v;
       }
     }
   }

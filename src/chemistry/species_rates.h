@@ -33,6 +33,9 @@ struct SpecRatesState {
   float rec60 = 1.0f / 60.0f;
   bool showprogress = false;     // the running time is shown on a terminal only
   Table<bool, maxspname> fixed;  // N2, O2, H2O and M: never integrated
+  // The deposition loss rate (1/min) of each species at the last evaluation, for the
+  // integrator's Newton matrix.
+  Table<float, maxspname> deporate;
 
   // Set by the simulation driver before each simulation: the VOC and NOx levels of the run and
   // the level each other emission group is scaled by.
