@@ -14,8 +14,8 @@ test: all
 
 demo: all
 	rm -rf $(BUILD)/demo && mkdir -p $(BUILD)/demo && cp -r examples/. $(BUILD)/demo/
-	cd $(BUILD)/demo && ../tavro DEMO
-	@echo "The report is $(BUILD)/demo/DEMO.OUT"
+	cd $(BUILD)/demo && ../tavro DESIGN
+	@echo "The report is $(BUILD)/demo/DESIGN.OUT"
 
 bench: all
 	@if [ -x $(BUILD)/benchmarks ]; then $(BUILD)/benchmarks; else echo "no benchmarks yet"; fi

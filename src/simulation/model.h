@@ -3,6 +3,7 @@
 // the boundary and emission data, and the state of the simulation under way. One instance per
 // run; the option readers fill it and every simulation reads it.
 
+#include "chemistry/printouts.h"
 #include "chemistry/species_rates.h"
 #include "common/run_control.h"
 #include "common/scenario.h"
@@ -12,10 +13,13 @@
 #include "environment/meteorology.h"
 #include "environment/solar.h"
 #include "environment/time_profiles.h"
+#include "integrator/integrator.h"
 #include "mechanism/mechanism.h"
 #include "mechanism/report_species.h"
 #include "photolysis/light_tables.h"
 #include "reader/command_reader.h"
+#include "simulation/calc_option.h"
+#include "simulation/running_averages.h"
 #include "simulation/simulation_state.h"
 
 struct Model {
@@ -36,6 +40,10 @@ struct Model {
   Boundary boun;
   Emissions emis;
   SpecRatesState rates;
+  Integrator integ;
+  RunningAverages averages;
+  CalcSettings calc;
+  DumpStore dumps;
   SimulationState sim;
 
   Model(TextOut& console_out, TextOut& report_out, TextOut& print_out, Reader& command_reader)

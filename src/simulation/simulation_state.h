@@ -30,6 +30,8 @@ struct SimulationState {
   float voc0 = 0.0f;
   float nox0 = 0.0f;
   float co0 = 0.0f;
+  bool rowsuppress = false;  // DRAV prints its own table rows
+  float vocl = 0.0f;         // the DRAV VOCL percentage, for its heading
   // Kept between simulations: the end time captured when the pattern was last rebuilt.
   float savedtend = 600.0f;
 };

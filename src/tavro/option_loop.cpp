@@ -8,12 +8,15 @@
 #include "common/program_stop.h"
 #include "environment/boundary.h"
 #include "environment/emissions.h"
+#include "environment/input_summary.h"
 #include "environment/meteorology.h"
 #include "environment/solar.h"
 #include "environment/time_profiles.h"
 #include "mechanism/mechanism_option.h"
 #include "photolysis/light_tables.h"
 #include "photolysis/photolysis_rates.h"
+#include "simulation/calc_option.h"
+#include "simulation/simulation_driver.h"
 #include "tavro/file_names.h"
 #include "tavro/scenario_options.h"
 
@@ -94,7 +97,20 @@ void DoCalc(TavroRun& run) {
   c.calcmark = 1;
   c.runkind = 1;
   PrepareCalculation(run);
-  NotAvailable(c.option);
+  CalcSettings& calc = run.calc;
+  CalcContext context{run.reader, run.mech,    run.repspec,  run.averages.settings,
+                      run.emis,   run.control, run.scenario, run.print};
+  ReadCalc(context, calc);
+  PrintCalcHeading(run.report, calc, c.mechfile);
+  PrintInputs(run.report, run.reader,
+              {run.scenario, run.met, run.profiles, run.solar, run.mech, run.boun, run.control,
+               calc.mismatch},
+              run.emis);
+  if (calc.vocgiven && calc.noxgiven) RunSim(run, calc.voc0, calc.nox0, calc.co0, 1);
+  PrintMaxAverages(run.report, run.console, run.repspec, run.averages, run.scenario.startclock);
+  c.emisread = false;
+  c.calcmark = 0;
+  calc.fileon = false;
 }
 
 void DoDrav(TavroRun& run) {

@@ -71,6 +71,31 @@ TEST(TavroProgram, ReadsTheBundledMechanism) {
   EXPECT_EQ(r.status, 1);
 }
 
+TEST(TavroProgram, DesignDayOfTheExamples) {
+  TempDir dir;
+  for (const char* f : {"cb4.mec", "light.zen", "DESIGN.INP"}) {
+    TempDir::Write(f, TempDir::Read(std::string(KESTO_SOURCE_DIR) + "/examples/" + f));
+  }
+  Result r = RunTavroBinary("DESIGN");
+  EXPECT_EQ(r.status, 0) << r.console;
+  EXPECT_EQ(LastLine(r.console), "-NORMAL TAVRO exit");
+  // Hourly rows on the screen from 8:00 to 18:00.
+  for (const char* clock : {"   800.", "  1200.", "  1800."}) {
+    EXPECT_NE(r.console.find("\n" + std::string(clock) + "   "), std::string::npos) << clock;
+  }
+  std::string report = TempDir::Read("DESIGN.OUT");
+  EXPECT_NE(report.find("SINGLE TRAJECTORY CALCULATION"), std::string::npos);
+  EXPECT_NE(report.find("REFERENCE PHOTOLYSIS RATES"), std::string::npos);
+  std::size_t at = report.find("Maximum AVERAGE Concentrations");
+  ASSERT_NE(at, std::string::npos);
+  std::size_t ppm = report.find(" ppm", at);
+  ASSERT_NE(ppm, std::string::npos);
+  float peak = std::stof(report.substr(report.rfind(' ', ppm - 1) + 1));
+  EXPECT_GT(peak, 0.1f);
+  EXPECT_LT(peak, 0.3f);
+  EXPECT_FALSE(TempDir::Exists("DESIGN.PRN"));  // no FILE request
+}
+
 // Hostile command texts end with a message, never with a crash or a hang.
 TEST(TavroProgram, BadCommandTextsEndWithAMessage) {
   std::mt19937 random(12345);

@@ -1,0 +1,125 @@
+// Speed of the pieces a simulation repeats, on the Carbon Bond IV design day of examples/: one
+// species-rate evaluation, one Newton-matrix assembly with its factorisation, one solve, and a
+// whole simulated day.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "integrator/newton_matrix.h"
+#include "integrator/sparse_ldu.h"
+#include "simulation/simulation_driver.h"
+#include "tavro/option_loop.h"
+
+namespace {
+
+std::tm FixedClock() {
+  return std::tm{};
+}
+
+std::string ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The design day read up to its CALC in a scratch folder, and simulated once, so that the
+// pattern and the factor structure are built.
+struct DesignDay {
+  std::filesystem::path dir;
+  std::filesystem::path old;
+  std::string console_text;
+  TextOut console{&console_text};
+  std::unique_ptr<TavroRun> run;
+
+  DesignDay() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kesto-bench-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+    const std::string examples = std::string(KESTO_SOURCE_DIR) + "/examples/";
+    for (const char* f : {"cb4.mec", "light.zen"}) {
+      std::ofstream(dir / f, std::ios::binary) << ReadFile(examples + f);
+    }
+    std::string design = ReadFile(examples + "DESIGN.INP");
+    design = design.substr(0, design.find("CALC;")) + "END\n";
+    std::ofstream(dir / "DAY.INP", std::ios::binary) << design;
+    old = std::filesystem::current_path();
+    std::filesystem::current_path(dir);  // the includes are found beside the command file
+    run = std::make_unique<TavroRun>(console, FixedClock);
+    StartRun(*run, "DAY");
+    OptionLoop(*run);
+    PrepareCalculation(*run);
+    RunSim(*run, 1.0f, 0.12f, 1.5f, 1);
+  }
+  ~DesignDay() {
+    run.reset();
+    std::filesystem::current_path(old);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+};
+
+// Constant dilution and no deposition: what the assembly reads of the system.
+class QuietSystem final : public StiffSystem {
+ public:
+  void Rates(std::int32_t, float, StiffVector&, StiffVector&, float) override {}
+  float DilutionRate() const override { return 1.0e-3f; }
+  float DepositionRate(std::int32_t) const override { return 0.0f; }
+  float TrackAverages(const Integrator&, bool) override { return 0.0f; }
+  void StepTaken(float, const StiffVector&) override {}
+};
+
+void BM_SpecRates(benchmark::State& state) {
+  DesignDay day;  // set up before the timing starts
+  TavroRun& m = *day.run;
+  SpecRatesContext c = m.RatesContext();
+  SpeciesVector y = m.sim.conc, dydt;
+  float t = 300.0f;
+  for (auto _ : state) {
+    t += 1.0e-3f;  // a new time: the rate constants are evaluated again, as in a step
+    SpecRates(c, m.mech.nspecies - 1, t, y, dydt, specratesrate, t);
+    benchmark::DoNotOptimize(dydt);
+  }
+}
+BENCHMARK(BM_SpecRates);
+
+void BM_NewtonMatrixAndFactor(benchmark::State& state) {
+  DesignDay day;  // set up before the timing starts
+  TavroRun& m = *day.run;
+  QuietSystem system;
+  const std::int32_t n = m.mech.nspecies - 1;
+  for (auto _ : state) {
+    BuildNewtonMatrix(m.mech, system, m.sim.conc, 0.5f, 1.0f, n, m.integ.sparse);
+    benchmark::DoNotOptimize(FactorSparse(m.integ.sparse, n));
+  }
+}
+BENCHMARK(BM_NewtonMatrixAndFactor);
+
+void BM_SolveLDU(benchmark::State& state) {
+  DesignDay day;  // set up before the timing starts
+  TavroRun& m = *day.run;
+  QuietSystem system;
+  const std::int32_t n = m.mech.nspecies - 1;
+  BuildNewtonMatrix(m.mech, system, m.sim.conc, 0.5f, 1.0f, n, m.integ.sparse);
+  FactorSparse(m.integ.sparse, n);
+  RealVector x;
+  for (auto _ : state) {
+    for (std::int32_t i = 1; i <= n; ++i) x[i] = 1.0e-3f;
+    SolveSparse(m.integ.sparse, n, x);
+    benchmark::DoNotOptimize(x);
+  }
+}
+BENCHMARK(BM_SolveLDU);
+
+void BM_DesignDay(benchmark::State& state) {
+  DesignDay day;  // set up before the timing starts
+  TavroRun& m = *day.run;
+  for (auto _ : state) benchmark::DoNotOptimize(RunSim(m, 1.0f, 0.12f, 1.5f, 1));
+}
+BENCHMARK(BM_DesignDay)->Unit(benchmark::kMillisecond);
+
+}  // namespace

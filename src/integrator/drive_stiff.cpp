@@ -1,0 +1,275 @@
+#include "integrator/drive_stiff.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "common/field_format.h"
+#include "common/program_stop.h"
+#include "integrator/interp.h"
+#include "integrator/jac_pattern.h"
+#include "integrator/sparse_ldu.h"
+#include "integrator/stiff_step.h"
+
+namespace {
+
+constexpr Format kIndexMinusOne(
+    R"(//" INDEX = -1 ON INPUT WITH (T-TOUT)*H .GE. 0."/" T =", E16.8, "   TOUT =", E16.8,)"
+    R"( "   H =", E16.8)");
+constexpr Format kEpsIllegal(R"(//" ILLEGAL INPUT.. EPS .LE. 0."//)");
+constexpr Format kNIllegal(R"(//" ILLEGAL INPUT.. N .LE. 0"//)");
+constexpr Format kDirectionIllegal(R"(//" ILLEGAL INPUT.. (T0-TOUT)*H .GE. 0."//)");
+constexpr Format kIndexIllegal(R"(//" ILLEGAL INPUT.. INDEX =", I5//)");
+constexpr Format kUnsolvable(R"(//" PROBLEM APPEARS UNSOLVABLE WITH GIVEN INPUT"//)");
+constexpr Format kNoConvergence(
+    R"(//" KFLAG = -3 FROM INTEGRATOR AT T = ", E16.8/)"
+    R"("  CORRECTOR CONVERGENCE COULD NOT BE ACHIEVED"/)");
+constexpr Format kErrorTooSmall(
+    R"(//" KFLAG = -2 FROM INTEGRATOR AT T = ", E16.8, "  H =", E16.8/)"
+    R"("  THE REQUESTED ERROR IS SMALLER THAN CAN BE HANDLED"//)");
+constexpr Format kEpsTooSmall(
+    R"(//" INTEGRATION HALTED BY DRIVER AT T = ", E16.8/)"
+    R"("  EPS TOO SMALL TO BE ATTAINED FOR THE MACHINE PRECISION"/)");
+
+constexpr float maxstep = 20.0f;       // minutes
+constexpr float legsteps = 10.0f;      // the largest step is at most this many times the leg
+constexpr float cutfactor = 0.1f;      // of H and HLOW at each cut
+constexpr float exactzone = 1.0f;      // minutes: exact stops always land here, elsewhere
+                                       // they may overshoot by this much
+constexpr float exactstretch = 4.03f;  // roundoffs added to an exact stop, so that it arrives
+
+[[noreturn]] void Stop(TextOut& report, const Format& format,
+                       std::initializer_list<FieldValue> values = {}) {
+  Write(report, format, values);
+  throw ProgramStop("");
+}
+
+float Square(float x) { return x * x; }
+
+class Driver {
+ public:
+  Driver(StiffContext& c, float& HSTART, StiffVector& Y, float& TOUT, std::int32_t& INDEX)
+      : c(c), g(c.ig), HSTART(HSTART), Y(Y), TOUT(TOUT), INDEX(INDEX) {}
+
+  // The call; returns when TOUT is served.
+  void Run(std::int32_t N, float T0, float EPS, std::int32_t METHOD);
+
+ private:
+  enum class Next { Step, ReturnTest, ExactStopEntry };
+
+  void CheckInput(std::int32_t N, float T0, float EPS);
+  void SetUp(std::int32_t N);
+  void Initialise(std::int32_t N, float T0, float EPS, std::int32_t METHOD);
+  bool StepTaken();  // false when the step failed and is to be taken again
+  void AfterStep();
+  bool ExactStop(bool entry);  // true when the call returns
+  void Return(bool interpolated);
+
+  StiffContext& c;
+  Integrator& g;
+  float& HSTART;
+  StiffVector& Y;
+  float& TOUT;
+  std::int32_t& INDEX;  // the mode until the call returns, then KFLAG
+};
+
+void Driver::CheckInput(std::int32_t N, float T0, float EPS) {
+  if (EPS <= 0.0f) Stop(c.report, kEpsIllegal);
+  if (N <= 0) Stop(c.report, kNIllegal);
+  if ((T0 - TOUT) * HSTART >= 0.0f) Stop(c.report, kDirectionIllegal);
+  // More equations than the integrator's tables hold is a storage shortage like any other.
+  if (N > maxequations) InsufficientStorage(c.report);
+}
+
+void Driver::SetUp(std::int32_t N) {
+  g.sparseready = false;
+  switch (SetUpSparse(c.report, g.sparse, N)) {
+    case SparseSetUp::Done:
+      break;
+    case SparseSetUp::NoRoom:
+      InsufficientStorage(c.report);
+    case SparseSetUp::OrderFailed:
+    case SparseSetUp::SymbolicFailed:
+      // The routine wrote its line; the factors it left are not usable.
+      throw ProgramStop("");
+  }
+  g.sparseready = true;
+  g.sparseN = N;
+}
+
+void Driver::Initialise(std::int32_t N, float T0, float EPS, std::int32_t METHOD) {
+  for (std::int32_t i = 1; i <= N; ++i) {
+    g.YWT[i] = std::fabs(Y[i]);
+    if (g.YWT[i] == 0.0f) g.YWT[i] = minweight;
+    g.YHIST[1][i] = Y[i];
+  }
+  g.N = N;
+  g.T = T0;
+  g.H = HSTART;
+  g.threshold = EPS * significance;
+  std::int32_t nsig = 0;
+  for (std::int32_t i = 1; i <= N; ++i) {
+    if (Y[i] > g.threshold) ++nsig;
+  }
+  g.NSIGNIF = std::max(nsig, 1);
+  g.NSIGDRIVER = g.NSIGNIF;
+  g.HLOW = std::fabs(HSTART);
+  g.HTOP = std::min(legsteps * std::fabs(T0 - TOUT), maxstep);
+  g.EPS = EPS;
+  g.METHOD = METHOD;
+  g.RESTART = 0;
+  g.nextsample = c.system.TrackAverages(g, true);
+  g.NCUT = 0;
+}
+
+bool Driver::StepTaken() {
+  StiffStep(g, c.system, c.mech);
+  switch (g.KFLAG) {
+    case 0:
+      return true;
+    case -2:
+      Stop(c.report, kErrorTooSmall, {g.T, g.H});
+    default:
+      break;
+  }
+  if (g.NCUT == maxcuts) {
+    Write(c.report, kUnsolvable);
+    if (g.KFLAG == -3) Write(c.report, kNoConvergence, {g.T});
+    throw ProgramStop("");
+  }
+  ++g.NCUT;
+  g.HLOW = cutfactor * g.HLOW;
+  g.H = cutfactor * g.H;
+  g.RESTART = -1;
+  return false;
+}
+
+void Driver::AfterStep() {
+  if (g.T >= g.nextsample) g.nextsample = c.system.TrackAverages(g, false);
+
+  const std::int32_t N = g.N;
+  float D = 0.0f;
+  std::int32_t nsig = 0;
+  for (std::int32_t i = 1; i <= N; ++i) {
+    // A concentration below zero is no solution of the chemistry: it restarts from zero, with
+    // a history that does not drive it further down.
+    if (g.YHIST[1][i] < 0.0f) {
+      for (std::int32_t j = 1; j <= maxhistory; ++j) g.YHIST[j][i] = 0.0f;
+    }
+    if (g.YHIST[1][i] > g.threshold) ++nsig;
+    g.YWT[i] = std::max(std::fabs(g.YHIST[1][i]), minweight);
+    D = D + Square(std::fabs(g.YHIST[1][i]) / g.YWT[i]);
+  }
+  g.NSIGNIF = std::max(nsig, 1);
+  for (std::int32_t i = 1; i <= N; ++i) Y[i] = g.YHIST[1][i];
+  c.system.StepTaken(g.T, Y);
+  if (g.NSIGNIF != g.NSIGDRIVER) {
+    g.RESTART = -1;
+    g.NSIGDRIVER = g.NSIGNIF;
+  }
+  D = D * Square(ROUNDOFF / g.EPS);
+  if (D > static_cast<float>(N)) {
+    g.KFLAG = -2;
+    Stop(c.report, kEpsTooSmall, {g.T});
+  }
+}
+
+bool Driver::ExactStop(bool entry) {
+  if (entry && (g.T - TOUT) * g.H >= 0.0f) {
+    TOUT = g.T;
+    Return(false);
+    return true;
+  }
+  if (TOUT <= g.T) {
+    g.RESTART = -1;
+    g.H = std::min(g.H, exactzone);
+    TOUT = g.T;
+    Return(false);
+    return true;
+  }
+  // In the first minute, when the step is still far below its working size, the stop is hit
+  // exactly; later a step that ends within a minute past TOUT is taken as it is.
+  if (g.T + g.H - TOUT > exactzone || g.T <= exactzone) {
+    g.H = (TOUT - g.T) * (1.0f + exactstretch * ROUNDOFF);
+    g.RESTART = -1;
+  }
+  return false;
+}
+
+void Driver::Return(bool interpolated) {
+  if (!interpolated) {
+    for (std::int32_t i = 1; i <= g.N; ++i) Y[i] = g.YHIST[1][i];
+  }
+  INDEX = g.KFLAG;
+  g.TOUTPREV = TOUT;
+  HSTART = g.HLAST;
+}
+
+void Driver::Run(std::int32_t N, float T0, float EPS, std::int32_t METHOD) {
+  Next next = Next::Step;
+  switch (INDEX) {
+    case stiffreuse:
+      if (g.sparseready && g.sparseN == N && N >= 1 && N <= maxequations) {
+        Initialise(N, T0, EPS, METHOD);
+        break;
+      }
+      [[fallthrough]];
+    case stiffstart:
+      CheckInput(N, T0, EPS);
+      SetUp(N);
+      Initialise(N, T0, EPS, METHOD);
+      break;
+    case stiffcontinue:
+      g.HTOP = std::min(legsteps * std::fabs(TOUT - g.TOUTPREV), maxstep);
+      next = Next::ReturnTest;
+      break;
+    case stiffexact:
+      g.HTOP = std::min(legsteps * std::fabs(TOUT - g.TOUTPREV), maxstep);
+      next = Next::ExactStopEntry;
+      break;
+    case stiffchanged:
+      if ((g.T - TOUT) * g.H >= 0.0f) Stop(c.report, kIndexMinusOne, {g.T, TOUT, g.H});
+      if (N != g.sparseN) throw std::logic_error("DriveStiff: N changed beyond the sparse set-up");
+      g.N = N;
+      g.EPS = EPS;
+      g.METHOD = METHOD;
+      g.threshold = EPS * significance;
+      g.RESTART = -1;
+      break;
+    case stiffonestep:
+      break;
+    default:
+      Stop(c.report, kIndexIllegal, {INDEX});
+  }
+
+  for (;;) {
+    if (next == Next::ExactStopEntry) {
+      if (ExactStop(true)) return;
+    } else if (next == Next::ReturnTest) {
+      if (INDEX == stiffonestep) {
+        TOUT = g.T;
+        Return(false);
+        return;
+      }
+      if (INDEX == stiffexact) {
+        if (ExactStop(false)) return;
+      } else if ((g.T - TOUT) * g.H >= 0.0f) {
+        Interp(g, TOUT, g.N, Y);
+        Return(true);
+        return;
+      }
+    }
+    while (!StepTaken()) {
+    }
+    AfterStep();
+    next = Next::ReturnTest;
+  }
+}
+
+}  // namespace
+
+void DriveStiff(StiffContext& c, std::int32_t N, float T0, float& HSTART, StiffVector& Y,
+                float& TOUT, float EPS, std::int32_t METHOD, std::int32_t& INDEX) {
+  Driver driver(c, HSTART, Y, TOUT, INDEX);
+  driver.Run(N, T0, EPS, METHOD);
+}

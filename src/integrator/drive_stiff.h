@@ -1,0 +1,36 @@
+#pragma once
+// The stiff integrator driver: one call advances a simulation's concentrations to a target
+// time, in the mode INDEX selects, and keeps the running averages, the error weights and the
+// FILE record going around every step. Every failure writes its message to the report file and
+// stops the program.
+
+#include <cstdint>
+
+#include "common/text_out.h"
+#include "integrator/integrator.h"
+#include "integrator/stiff_system.h"
+#include "mechanism/mechanism.h"
+
+// What a call works on: the integrator's state, the equations, the reaction table the Newton
+// matrix is built from (its pattern built by BuildJacPattern), and the report file.
+struct StiffContext {
+  Integrator& ig;
+  StiffSystem& system;
+  const Mechanism& mech;
+  TextOut& report;
+};
+
+// INDEX modes of DriveStiff.
+constexpr std::int32_t stiffstart = 1;     // check, build the sparse set-up, start, go to TOUT
+constexpr std::int32_t stiffreuse = 4;     // start with the sparse set-up of an earlier start
+constexpr std::int32_t stiffcontinue = 0;  // go on past TOUT, interpolate the values at TOUT
+constexpr std::int32_t stiffexact = 2;     // stop at TOUT (within a minute past it after 1 min)
+constexpr std::int32_t stiffonestep = 3;   // one step
+constexpr std::int32_t stiffchanged = -1;  // continue with a new EPS, N or METHOD
+
+// Advances the N values Y from the integrator's time (T0 at INDEX 1 and 4) towards TOUT. On
+// return Y holds the values at TOUT, which is the integrator's own time after INDEX 2 and 3
+// (no interpolation), HSTART the last step used, and INDEX 0. At INDEX 4 without a usable set-up
+// of an earlier INDEX 1 call for the same N, the call is made as INDEX 1.
+void DriveStiff(StiffContext& c, std::int32_t N, float T0, float& HSTART, StiffVector& Y,
+                float& TOUT, float EPS, std::int32_t METHOD, std::int32_t& INDEX);

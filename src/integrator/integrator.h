@@ -1,0 +1,104 @@
+#pragma once
+// The state of the stiff integrator: the driver's (DriveStiff) and the stepping core's
+// (StiffStep), kept from call to call and from step to step, with the work vectors and the
+// sparse storage of the Newton matrix, so that no step allocates anything.
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "common/table.h"
+#include "integrator/sparse_storage.h"
+#include "integrator/stiff_system.h"
+
+constexpr std::int32_t QTOP = 5;                // highest order of the formulas
+constexpr std::int32_t maxhistory = QTOP + 1;   // columns of the Nordsieck history
+constexpr float ROUNDOFF = 1.25e-7f;            // unit roundoff of single precision
+constexpr std::int32_t maxcuts = 10;            // step-size cuts the driver makes per simulation
+constexpr std::int32_t stiffmethod = 21;        // backward differentiation, Newton iteration
+constexpr float minweight = 1.0e-10f;           // floor of the error weights
+constexpr float significance = 1.0e-10f;        // times EPS: the least significant value
+
+// Column j of the history holds h^(j-1)/(j-1)! times the (j-1)-th derivative: YHIST[j][i] is
+// that value of species i. Columns are whole species vectors so that column 1 is handed to the
+// rates as it stands.
+using History = Table<StiffVector, maxhistory>;
+
+// Method coefficients l1..l6 and error constants t1..t3 of the formulas of orders 1..5: the
+// published values, the error constants rounded as the method has always used them.
+struct OrderCoefficients {
+  Table<float, maxhistory> l;  // l2 = 1; entries past q + 1 unused
+  Table<float, 3> t;
+};
+constexpr Table<OrderCoefficients, QTOP> ordercoefficients = [] {
+  Table<OrderCoefficients, QTOP> c;
+  auto set = [&c](int q, std::initializer_list<float> l, std::initializer_list<float> t) {
+    int j = 1;
+    for (float v : l) c[q].l[j++] = v;
+    j = 1;
+    for (float v : t) c[q].t[j++] = v;
+  };
+  set(1, {1.0f, 1.0f}, {1.0f, 2.0f, 3.0f});
+  set(2, {2.0f / 3.0f, 1.0f, 1.0f / 3.0f}, {1.0f, 4.5f, 6.0f});
+  set(3, {6.0f / 11.0f, 1.0f, 6.0f / 11.0f, 1.0f / 11.0f}, {0.5f, 7.333f, 9.167f});
+  set(4, {0.48f, 1.0f, 0.7f, 0.2f, 0.02f}, {0.1667f, 10.42f, 12.5f});
+  set(5, {60.0f / 137.0f, 1.0f, 225.0f / 274.0f, 85.0f / 274.0f, 15.0f / 274.0f, 1.0f / 274.0f},
+      {0.04167f, 13.7f, 1.0f});
+  return c;
+}();
+
+struct Integrator {
+  // Shared by the driver and the core.
+  float T = 0.0f;     // minutes
+  float H = 0.0f;     // step size for the next step
+  float HLOW = 0.0f;  // smallest step allowed
+  float HTOP = 0.0f;  // largest step allowed
+  float EPS = 0.0f;
+  std::int32_t N = 0;
+  std::int32_t METHOD = stiffmethod;
+  std::int32_t KFLAG = 0;    // 0, or -1, -2, -3 after a failed step
+  std::int32_t RESTART = 0;  // 0 first step, -1 restart with new H/EPS/NSIG/METHOD, else order
+  RealVector YWT;            // error weights
+  // NSIG, the number of significant components (the short name is a macro of <signal.h>).
+  std::int32_t NSIGNIF = 1;
+  History YHIST;
+  float HLAST = 0.0f;  // step of the last successful step
+
+  // The driver's own.
+  std::int32_t NCUT = 0;
+  float TOUTPREV = 0.0f;    // TOUT of the previous return
+  float threshold = 0.0f;   // EPS * 1.0E-10: values above it are significant
+  std::int32_t NSIGDRIVER = 1;  // NSIG as the core was last told it
+  float nextsample = 0.0f;  // when the running averages want their next call
+  bool sparseready = false;  // the ordering and factor structure are built
+  std::int32_t sparseN = 0;  // ... for this many equations
+
+  // The core's own.
+  std::int32_t QORD = 1;
+  Table<float, maxhistory> LVEC;  // l1..l(q+1) of the current order
+  Table<float, 4> TVEC;           // its error constants; TVEC(4) bounds the corrector
+  float ELOW = 0.0f;
+  float ESAME = 0.0f;
+  float EHIGH = 0.0f;
+  float ECONV = 0.0f;
+  float EPSPREV = 0.0f;  // EPS and NSIG the thresholds were computed with
+  std::int32_t NSIGPREV = 0;
+  float L1PREV = 1.0f;
+  float HLRATIO = 0.0f;
+  float CONV = 1.0f;
+  float GROWMAX = 1.0e4f;
+  float HPREV = 0.0f;  // H at the end of the last call: the step the history is scaled to
+  float TENTRY = 0.0f;
+  std::int32_t QWAIT = 0;
+  std::int32_t NEWJAC = 0;  // > 0 evaluate, 0 evaluated in this step, -1 not since the last success
+  std::int32_t STEPNO = 0;
+  std::int32_t JACSTEP = 0;
+  std::int32_t METHODPREV = stiffmethod;
+
+  // Work vectors of one step.
+  RealVector ACC;       // correction accumulated over the corrector iterations
+  StiffVector FV;       // rates
+  StiffVector YTRY;     // corrected values
+  RealVector DELTA;     // right-hand side and solution of the Newton system
+
+  SparseWork sparse;
+};

@@ -1,0 +1,355 @@
+#include "integrator/stiff_step.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "integrator/newton_matrix.h"
+#include "integrator/sparse_ldu.h"
+
+namespace {
+
+constexpr float guardlevel = 1.0e-5f;   // values below it may head for zero unguarded
+constexpr float startgrowth = 1.0e4f;   // growth limit until the first change of the step
+constexpr float failgrowth = 2.0f;      // ... after a failure
+constexpr float changegrowth = 100.0f;  // ... after a successful change
+constexpr float noratio = 1.0e20f;      // no step factor for this order
+constexpr std::int32_t maxcorrector = 3;
+constexpr std::int32_t jacobianage = 20;  // steps a Newton matrix may serve
+constexpr std::int32_t lastfailure = 9;   // error-test failures in one call before giving up
+
+// The step factors of the third to eighth error-test failure in a row.
+constexpr Table<float, lastfailure - 1> failfactor = [] {
+  Table<float, lastfailure - 1> f;
+  f[1] = 1.0f;
+  f[2] = 1.0f;
+  f[3] = 1.0e-3f;
+  f[4] = 1.0e-4f;
+  f[5] = 1.0e-5f;
+  f[6] = 1.0e-6f;
+  f[7] = 1.0e-7f;
+  f[8] = 1.0e-8f;
+  return f;
+}();
+
+float Square(float x) { return x * x; }
+
+class Core {
+ public:
+  Core(Integrator& ig, StiffSystem& system, const Mechanism& mech)
+      : g(ig), sys(system), mech(mech) {}
+
+  void Step();
+
+ private:
+  enum class Outcome { Converged, Failed };
+
+  // Any iteration kind is integrated with the Newton iteration: no other is provided.
+  std::int32_t Kind() const { return std::max(g.METHOD % 10, 1); }
+
+  void Thresholds();
+  void Derive();
+  void Rescale(float r, bool lowerlimit);
+  void Predict();
+  void Retract();
+  Outcome Correct();
+  float ErrorNorm() const;
+  void Success(float E);
+  void Select(float E, bool success);
+  void Finish();
+
+  Integrator& g;
+  StiffSystem& sys;
+  const Mechanism& mech;
+};
+
+void Core::Thresholds() {
+  const float s = static_cast<float>(g.NSIGNIF);
+  g.ELOW = Square(g.EPS * g.TVEC[1]) * s;
+  g.ESAME = Square(g.EPS * g.TVEC[2]) * s;
+  g.EHIGH = Square(g.EPS * g.TVEC[3]) * s;
+  g.ECONV = Square(g.EPS * g.TVEC[4]) * s;
+  g.EPSPREV = g.EPS;
+  g.NSIGPREV = g.NSIGNIF;
+}
+
+void Core::Derive() {
+  const OrderCoefficients& c = ordercoefficients[g.QORD];
+  for (std::int32_t j = 1; j <= maxhistory; ++j) g.LVEC[j] = c.l[j];
+  for (std::int32_t k = 1; k <= 3; ++k) g.TVEC[k] = c.t[k];
+  g.TVEC[4] = 0.5f * g.TVEC[2] / static_cast<float>(g.QORD + 2);
+  g.HLRATIO = g.HLRATIO * g.LVEC[1] / g.L1PREV;
+  g.L1PREV = g.LVEC[1];
+  Thresholds();
+}
+
+void Core::Rescale(float r, bool lowerlimit) {
+  const float h = std::fabs(g.H);
+  if (lowerlimit) r = std::max(r, g.HLOW / h);
+  r = std::min(std::min(r, g.HTOP / h), g.GROWMAX);
+  float f = 1.0f;
+  for (std::int32_t j = 2; j <= g.QORD + 1; ++j) {
+    f = f * r;
+    for (std::int32_t i = 1; i <= g.N; ++i) g.YHIST[j][i] = g.YHIST[j][i] * f;
+  }
+  g.H = g.H * r;
+  g.HLRATIO = g.HLRATIO * r;
+  g.QWAIT = g.QORD + 2;
+}
+
+void Core::Predict() {
+  const std::int32_t q = g.QORD;
+  for (std::int32_t j1 = 1; j1 <= q; ++j1) {
+    for (std::int32_t j = q; j >= j1; --j) {
+      for (std::int32_t i = 1; i <= g.N; ++i) g.YHIST[j][i] = g.YHIST[j][i] + g.YHIST[j + 1][i];
+    }
+  }
+}
+
+void Core::Retract() {
+  g.T = g.TENTRY;
+  const std::int32_t q = g.QORD;
+  for (std::int32_t j1 = 1; j1 <= q; ++j1) {
+    for (std::int32_t j = q; j >= j1; --j) {
+      for (std::int32_t i = 1; i <= g.N; ++i) g.YHIST[j][i] = g.YHIST[j][i] - g.YHIST[j + 1][i];
+    }
+  }
+}
+
+// The corrector on the predicted history. A failure to converge with a Newton matrix from an
+// earlier step is retried once with a fresh one from the same prediction.
+Core::Outcome Core::Correct() {
+  const std::int32_t N = g.N;
+  for (;;) {
+    for (std::int32_t i = 1; i <= N; ++i) {
+      // A value that is not negligible and would cross zero within two such steps: the step is
+      // too long for it, whatever the error test would say.
+      if (g.YHIST[1][i] >= guardlevel && -2.0f * g.YHIST[2][i] > g.YHIST[1][i]) {
+        return Outcome::Failed;
+      }
+      g.ACC[i] = 0.0f;
+    }
+    std::int32_t m = 0;
+    sys.Rates(N, g.T, g.YHIST[1], g.FV, g.TENTRY);
+    if (g.NEWJAC > 0) {
+      g.NEWJAC = 0;
+      g.HLRATIO = 1.0f;
+      g.JACSTEP = g.STEPNO;
+      BuildNewtonMatrix(mech, sys, g.YHIST[1], g.H, g.LVEC[1], N, g.sparse);
+      if (FactorSparse(g.sparse, N) != 0) return Outcome::Failed;
+    }
+    float Dprev = 0.0f;
+    for (;;) {
+      for (std::int32_t i = 1; i <= N; ++i) {
+        g.DELTA[i] = g.H * g.FV[i] - (g.YHIST[2][i] + g.ACC[i]);
+      }
+      SolveSparse(g.sparse, N, g.DELTA);
+      float D = 0.0f;
+      for (std::int32_t i = 1; i <= N; ++i) {
+        g.ACC[i] = g.ACC[i] + g.DELTA[i];
+        D = D + Square(g.DELTA[i] / g.YWT[i]);
+        g.YTRY[i] = g.YHIST[1][i] + g.LVEC[1] * g.ACC[i];
+      }
+      if (m > 0) g.CONV = std::max(0.9f * g.CONV, D / Dprev);
+      if (D * std::min(1.0f, 2.0f * g.CONV) <= g.ECONV) return Outcome::Converged;
+      Dprev = D;
+      ++m;
+      if (m == maxcorrector) break;
+      sys.Rates(N, g.T, g.YTRY, g.FV, g.TENTRY);
+    }
+    if (g.NEWJAC != -1) return Outcome::Failed;
+    g.NEWJAC = Kind();
+  }
+}
+
+float Core::ErrorNorm() const {
+  float E = 0.0f;
+  for (std::int32_t i = 1; i <= g.N; ++i) E = E + Square(g.ACC[i] / g.YWT[i]);
+  return E;
+}
+
+void Core::Success(float E) {
+  g.KFLAG = 0;
+  ++g.STEPNO;
+  g.HLAST = g.H;
+  for (std::int32_t j = 1; j <= g.QORD + 1; ++j) {
+    for (std::int32_t i = 1; i <= g.N; ++i) {
+      g.YHIST[j][i] = g.YHIST[j][i] + g.LVEC[j] * g.ACC[i];
+    }
+  }
+  if (g.QWAIT == 1) {
+    Select(E, true);
+    return;
+  }
+  --g.QWAIT;
+  // The correction of the step before a selection tells the selection how the next higher
+  // derivative behaves.
+  if (g.QWAIT == 1 && g.QORD < QTOP) {
+    for (std::int32_t i = 1; i <= g.N; ++i) g.YHIST[maxhistory][i] = g.ACC[i];
+  }
+  Finish();
+}
+
+// The order (one up, one down or the same) whose formula promises the longest next step, and
+// that step. After a failure the factor is always applied and no higher order is considered.
+void Core::Select(float E, bool success) {
+  const std::int32_t q = g.QORD;
+  float pplus = noratio;
+  if (success && q < QTOP) {
+    float D = 0.0f;
+    for (std::int32_t i = 1; i <= g.N; ++i) {
+      D = D + Square((g.ACC[i] - g.YHIST[maxhistory][i]) / g.YWT[i]);
+    }
+    pplus = std::pow(D / g.EHIGH, 0.5f / static_cast<float>(q + 2)) * 1.4f + 1.4e-6f;
+  }
+  const float psame = std::pow(E / g.ESAME, 0.5f / static_cast<float>(q + 1)) * 1.2f + 1.2e-6f;
+  float pminus = noratio;
+  if (q > 1) {
+    float D = 0.0f;
+    for (std::int32_t i = 1; i <= g.N; ++i) D = D + Square(g.YHIST[q + 1][i] / g.YWT[i]);
+    pminus = std::pow(D / g.ELOW, 0.5f / static_cast<float>(q)) * 1.3f + 1.3e-6f;
+  }
+
+  enum class Choice { Down, Same, Up };
+  Choice choice;
+  if (psame > pplus) {
+    choice = pplus >= pminus ? Choice::Down : Choice::Up;
+  } else {
+    choice = psame > pminus ? Choice::Down : Choice::Same;
+  }
+  // Only an overflowing norm could ask for an order outside 1..5; it keeps the order.
+  if ((choice == Choice::Down && q == 1) || (choice == Choice::Up && q == QTOP)) {
+    choice = Choice::Same;
+  }
+  const float r = choice == Choice::Down ? 1.0f / pminus
+                  : choice == Choice::Up ? 1.0f / pplus
+                                         : 1.0f / psame;
+
+  if (g.KFLAG == 0 && r < 1.1f) {
+    g.QWAIT = 10;
+    Finish();
+    return;
+  }
+  if (choice == Choice::Up) {
+    for (std::int32_t i = 1; i <= g.N; ++i) {
+      g.YHIST[q + 2][i] = g.ACC[i] * g.LVEC[q + 1] / static_cast<float>(q + 1);
+    }
+    g.QORD = q + 1;
+    Derive();
+  } else if (choice == Choice::Down) {
+    g.QORD = q - 1;
+    Derive();
+  }
+  Rescale(r, true);
+  if (success) {
+    g.GROWMAX = changegrowth;
+    Finish();
+  }
+}
+
+void Core::Finish() {
+  g.HPREV = g.H;
+  g.RESTART = g.QORD;
+}
+
+void Core::Step() {
+  g.KFLAG = 0;
+  g.TENTRY = g.T;
+  if (g.RESTART == 0) {
+    sys.Rates(g.N, g.T, g.YHIST[1], g.FV, g.TENTRY);
+    for (std::int32_t i = 1; i <= g.N; ++i) g.YHIST[2][i] = g.H * g.FV[i];
+    g.QORD = 1;
+    g.QWAIT = 3;
+    g.GROWMAX = startgrowth;
+    g.HLRATIO = 0.0f;  // so that the first attempt evaluates the Newton matrix
+    g.CONV = 1.0f;
+    g.HPREV = g.H;
+    g.METHODPREV = g.METHOD;
+    g.STEPNO = 0;
+    g.JACSTEP = 0;
+    Derive();
+  } else if (g.RESTART == -1) {
+    bool derived = false;
+    if (g.METHOD != g.METHODPREV) {
+      const bool kindchanged = g.METHOD % 10 != g.METHODPREV % 10;
+      const bool methodchanged = g.METHOD / 10 != g.METHODPREV / 10;
+      g.METHODPREV = g.METHOD;
+      if (kindchanged) g.NEWJAC = Kind();
+      if (methodchanged) {
+        g.QWAIT = g.QORD + 2;
+        Derive();
+        derived = true;
+      }
+    }
+    if (!derived && (g.EPS != g.EPSPREV || g.NSIGNIF != g.NSIGPREV)) Thresholds();
+    if (g.H != g.HPREV) {
+      const float r = g.H / g.HPREV;
+      g.H = g.HPREV;
+      Rescale(r, false);
+    }
+  }
+
+  for (;;) {
+    if (std::fabs(g.HLRATIO - 1.0f) > 0.3f || g.STEPNO >= g.JACSTEP + jacobianage) {
+      g.NEWJAC = Kind();
+    }
+    g.T = g.T + g.H;
+    Predict();
+
+    if (Correct() == Outcome::Converged) {
+      g.NEWJAC = -1;
+      const float E = ErrorNorm();
+      // A norm that is not a number fails the test as well.
+      if (E <= g.ESAME) {
+        Success(E);
+        return;
+      }
+      // The error test failed.
+      g.KFLAG = g.KFLAG - 1;
+      Retract();
+      g.GROWMAX = failgrowth;
+      if (std::fabs(g.H) <= g.HLOW * 1.00001f) {
+        g.KFLAG = -1;
+        Finish();
+        return;
+      }
+      if (g.KFLAG >= -2) {
+        Select(E, false);
+        continue;
+      }
+      if (g.KFLAG == -lastfailure) {
+        g.KFLAG = -2;
+        Finish();
+        return;
+      }
+      // Repeated failures: the history no longer describes the solution, so the step starts
+      // again at order 1 from the rates at the step's start.
+      const float r = std::max(g.HLOW / std::fabs(g.H), failfactor[-g.KFLAG]);
+      g.H = g.H * r;
+      sys.Rates(g.N, g.T, g.YHIST[1], g.FV, g.TENTRY);
+      for (std::int32_t i = 1; i <= g.N; ++i) g.YHIST[2][i] = g.H * g.FV[i];
+      g.NEWJAC = Kind();
+      g.QWAIT = 10;
+      if (g.QORD > 1) {
+        g.QORD = 1;
+        Derive();
+      }
+      continue;
+    }
+
+    // The positivity guard, a zero pivot, or a corrector that failed with a fresh matrix.
+    Retract();
+    g.GROWMAX = failgrowth;
+    if (std::fabs(g.H) <= g.HLOW * 1.00001f) {
+      g.KFLAG = -3;
+      Finish();
+      return;
+    }
+    Rescale(0.25f, true);
+  }
+}
+
+}  // namespace
+
+void StiffStep(Integrator& ig, StiffSystem& system, const Mechanism& mech) {
+  Core(ig, system, mech).Step();
+}

@@ -1,0 +1,411 @@
+#include "simulation/calc_option.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "common/convert.h"
+#include "common/field_format.h"
+#include "common/program_stop.h"
+#include "environment/solar.h"
+#include "mechanism/find_specie.h"
+#include "mechanism/overflow_report.h"
+
+namespace {
+
+constexpr Format kCalcHeading(
+    R"~(/, "SINGLE TRAJECTORY CALCULATION"//, "Initial levels of emitted species subject to control:"/"            VOC  = ", F8.4, " ppmC"/"            NOx  = ", F8.4, " ppm"/"            CO   = ", F8.4, " ppm"/)~");
+constexpr Format kMechFile(R"~(/, "The CHEMICAL MECHANISM file is:  ", A30)~");
+
+constexpr Format kMaxTitle(R"~(///, 3X, "Maximum AVERAGE Concentrations"/)~");
+constexpr Format kReached(
+    R"~(" Maximum", I3, " hour ave ", A4, " = ", F6.4, " ppm centered at", F6.0, " LDT")~");
+constexpr Format kReachedSmall(
+    R"~(" Maximum", I3, " hour ave ", A4, " = ", 1P, E10.4, " ppm centered at", 0P, F6.0, " LDT")~");
+constexpr Format kNotReached(
+    R"~(" Maximum ", A4, " NOT reached.  The last", I3, " hour average was ", F6.4, " ppm.")~");
+constexpr Format kNotReachedSmall(
+    R"~(" Maximum ", A4, " NOT reached.  The last", I3, " hour average was ", 1P, E10.4, " ppm.")~");
+constexpr float kShownFixed = 0.001f;  // peaks above it in F6.4, the others in E10.4
+
+constexpr Format kFileTitle(R"~(3X, A, A, A)~");
+// Every piece is a value, so that the blanks after the last name are written too.
+constexpr Format kFileNames(R"~(A, 20(A, A4, A, A))~");
+
+// A level differing from the emission data by more than this fraction is a mismatch.
+constexpr float kMismatchLow = 0.99f;
+constexpr float kMismatchHigh = 1.01f;
+
+// Messages of the lists that are read the same way.
+struct ListTexts {
+  const char* expected;  // no "[" after the word
+  const char* badchr;    // an entry not followed by "," or ";"
+  const char* reached;   // ";" before the last entry
+};
+constexpr ListTexts kNameTexts{" expected [ after CALC/PRIN/NAMES cmd",
+                               " Bad chr read in CALC NAME cmd",
+                               " Reached ; before last NAME name"};
+constexpr ListTexts kCdumpTexts{" expected [ after CALC/PRINT/CDUMP cmd",
+                                " Bad chr read in PRINT/CDUMP cmd",
+                                " Reached < before last CDUMP name"};
+constexpr ListTexts kRdumpTexts{" expected [ after CALC/PRINT/RDUMP cmd",
+                                " Bad chr read in PRINT/RDUMP cmd",
+                                " Reached < before last RDUMP name"};
+constexpr ListTexts kAvgTexts{" expected [ after CALC/PRIN/AVG cmd",
+                              " Bad chr read in CALC AVG cmd", " Reached ; before last AVG name"};
+constexpr ListTexts kFileTexts{" expected [ after CALC/FILE cmd", " Bad chr read in PRINT FILE cmd",
+                               " Reached ; before last FILE name"};
+
+constexpr OverflowText Overflow(std::string_view what, int limit, std::string_view name) {
+  return OverflowText{what, 11, limit, name, OverflowLayout::TwoLines};
+}
+constexpr OverflowText kNameOverflow = Overflow("NAME names ", maxprintspecies, "maxprintspecies");
+constexpr OverflowText kAvgOverflow = Overflow("AVG names  ", maxisospecie, "maxisospecie");
+constexpr OverflowText kDumpOverflow = Overflow("DUMP names ", maxdumpspecies, "maxdumpspecies");
+constexpr OverflowText kFileOverflow = Overflow("FILE names ", maxfilespecies, "maxfilespecies");
+
+[[noreturn]] void StopOnWord(Reader& r, std::string_view label, std::string_view stop) {
+  WriteList(*r.console, {label, r.curword});
+  throw ProgramStop(stop);
+}
+
+[[noreturn]] void StopOnChar(Reader& r, std::string_view label, std::string_view stop) {
+  WriteList(*r.console, {label, std::string_view(&r.curchr, 1)});
+  throw ProgramStop(stop);
+}
+
+// The count of a list written WORD[n]=...: the reader must stand on the "["; a count above
+// limit gives the overflow report. Returns the count (a negative one reads as an empty list)
+// with the reader on the first entry.
+std::int32_t ListCount(Reader& r, const ListTexts& texts, int limit, const OverflowText& overflow) {
+  if (r.curchr != '[') throw ProgramStop(texts.expected);
+  GetChar(r);
+  GetReal(r);
+  const std::int32_t n = TruncToInt(r.realval);
+  if (n > limit) StopOnOverflow(*r.console, overflow);
+  // Over the "]" and the "=" without looking at them.
+  GetChar(r);
+  GetChar(r);
+  return std::max(n, 0);
+}
+
+// After entry k of n: "," goes on to the next entry, ";" may end only the last one.
+void AfterEntry(Reader& r, const ListTexts& texts, std::int32_t k, std::int32_t n) {
+  if (r.curchr == ',') {
+    if (k < n) GetChar(r);
+  } else if (r.curchr == ';') {
+    if (k < n) throw ProgramStop(texts.reached);
+  } else {
+    StopOnChar(r, " Character read was ", texts.badchr);
+  }
+}
+
+// The species named by the next word (an unknown name stops the run).
+std::int32_t SpeciesEntry(Reader& r, const Mechanism& mech) {
+  GetWord(r);
+  r.specname = r.curword;
+  FindSpecie(r, mech);
+  return r.specnum;
+}
+
+// The number after the "=" of a sub-command or an item.
+float ValueAfterDelimiter(Reader& r) {
+  GetChar(r);
+  GetReal(r);
+  return r.realval;
+}
+
+// A level given in the CALC option against the initial level of its emission group: with
+// MASS emissions the masses were converted with that level, so a different one is only
+// reported; otherwise the group takes the new level.
+void CompareLevel(Emissions& emis, std::int32_t group, bool mass, float x, bool& mismatch) {
+  if (group < 1) return;
+  float& level = emis.emislevel[group];
+  if (!mass) {
+    level = x;
+    return;
+  }
+  if (level == 0.0f) {
+    // The ratio to a zero level is infinite, or undefined for a zero level given again.
+    mismatch = mismatch || x != 0.0f;
+    return;
+  }
+  const float ratio = x / level;
+  if (ratio < kMismatchLow || ratio > kMismatchHigh) mismatch = true;
+}
+
+// One print control word of PRINT[...]; false for a word that is none.
+bool ApplyControl(const FixedText<4>& w, PrintSwitches& s) {
+  if (WordStarts(w, "CON")) {
+    s.prcon = true;
+  } else if (WordStarts(w, "NOC")) {
+    s.prcon = false;
+  } else if (w == "NET") {
+    s.prnet = true;
+  } else if (WordStarts(w, "NON")) {
+    s.prnet = false;
+  } else if (WordStarts(w, "HV")) {
+    s.prhv = true;
+  } else if (w == "NOHV") {
+    s.prhv = false;
+  } else if (w == "RRAT") {
+    s.prrrat = true;
+  } else if (WordStarts(w, "NOR")) {
+    s.prrrat = false;
+  } else if (WordStarts(w, "FUL")) {
+    s.prnet = s.prcon = s.prhv = s.prrrat = true;
+  } else if (WordStarts(w, "BRI")) {
+    s.prnet = s.prcon = s.prhv = s.prrrat = s.prdetail = false;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// PRINT[controls]: entered on the "[", left on the "=" or ";" after the "]".
+void ReadControls(Reader& r, PrintSwitches& s) {
+  GetChar(r);
+  for (;;) {
+    GetWord(r);
+    if (!ApplyControl(r.curword, s)) throw ProgramStop(" Bad print control option in CALC");
+    if (r.curchr == ',') {
+      GetChar(r);
+    } else if (r.curchr == ']') {
+      GetChar(r);
+      if (r.curchr != '=' && r.curchr != ';')
+        throw ProgramStop(" No = after ] in CALC/PRINT options");
+      break;
+    } else {
+      StopOnChar(r, " Character read was ", " Bad chr read in CALC print options");
+    }
+  }
+  if (s.prnet || s.prcon || s.prrrat || s.prhv) s.prdetail = true;
+}
+
+void ReadNames(Reader& r, const Mechanism& mech, CalcSettings& calc) {
+  calc.switches.prcon = true;
+  calc.switches.prdetail = true;
+  NameList& names = calc.names;
+  if (r.curchr == ';' || r.curchr == ',') {
+    names.count = 0;
+    return;
+  }
+  names.count = ListCount(r, kNameTexts, maxprintspecies, kNameOverflow);
+  for (std::int32_t k = 1; k <= names.count; ++k) {
+    names.index[k] = SpeciesEntry(r, mech);
+    AfterEntry(r, kNameTexts, k, names.count);
+  }
+}
+
+void ReadCdump(Reader& r, const Mechanism& mech, DumpLists& d) {
+  // Each list is held to the common limit as it is read, so that nothing is stored past the
+  // tables before the two are checked together.
+  d.ncdump = ListCount(r, kCdumpTexts, maxdumpspecies, kDumpOverflow);
+  for (std::int32_t k = 1; k <= d.ncdump; ++k) {
+    d.cdumpspec[k] = SpeciesEntry(r, mech);
+    d.cdumpname[k] = r.curword;
+    AfterEntry(r, kCdumpTexts, k, d.ncdump);
+  }
+  d.dumpon = true;
+}
+
+void ReadRdump(Reader& r, const Mechanism& mech, DumpLists& d) {
+  d.nrdump = ListCount(r, kRdumpTexts, maxdumpspecies, kDumpOverflow);
+  for (std::int32_t k = 1; k <= d.nrdump; ++k) {
+    GetReal(r);
+    const std::int32_t rxn = TruncToInt(r.realval);
+    // The dump records the rate constant of the reaction at every print time.
+    if (rxn < 1 || rxn > mech.nreact) {
+      WriteList(*r.console, {" Reaction number read was ", rxn});
+      throw ProgramStop(" Reaction number not in MECH in PRINT/RDUMP cmd");
+    }
+    d.rdumprxn[k] = rxn;
+    AfterEntry(r, kRdumpTexts, k, d.nrdump);
+  }
+  d.dumpon = true;
+}
+
+void ReadAvg(CalcContext& c) {
+  Reader& r = c.r;
+  ReportSpecies& rep = c.rep;
+  rep.nrepspec = ListCount(r, kAvgTexts, maxisospecie, kAvgOverflow);
+  for (std::int32_t k = 1; k <= rep.nrepspec; ++k) {
+    rep.repindex[k] = SpeciesEntry(r, c.mech);
+    rep.repname[k] = r.curword;
+    AfterEntry(r, kAvgTexts, k, rep.nrepspec);
+  }
+  FixedText<72>& title = c.scenario.title;
+  if (rep.repname[1] != "O3" && title.Col(11) == 'Z' && title.Col(12) == 'O') {
+    title = FixedText<72>(" ISOPLETH");
+  }
+}
+
+// The items of PRINT=...: entered on the "=", left on the ";" that ends them.
+void ReadItems(CalcContext& c, CalcSettings& calc) {
+  Reader& r = c.r;
+  do {
+    GetChar(r);
+    GetWord(r);
+    const FixedText<4> w = r.curword;
+    if (WordStarts(w, "TIN")) {
+      calc.calctin = ValueAfterDelimiter(r);
+    } else if (WordStarts(w, "TST")) {
+      const float tst = ValueAfterDelimiter(r);
+      // Print times follow one another by this interval: none would never reach the end.
+      if (!(tst > 0.0f)) {
+        WriteList(*r.console, {" TST read was ", tst});
+        throw ProgramStop(" TST must be more than 0 minutes in CALC/PRINT");
+      }
+      calc.calctst = tst;
+    } else if (WordStarts(w, "TAV")) {
+      const float tav = ValueAfterDelimiter(r);
+      // The window holds at most 8 hours of samples, and an empty one has no average.
+      if (!SetAverageWindow(c.window, TruncToInt(tav))) {
+        WriteList(*r.console, {" TAV read was ", tav});
+        throw ProgramStop(" TAV must be 1 to 8 hours in CALC/PRINT");
+      }
+    } else if (WordStarts(w, "NAM")) {
+      ReadNames(r, c.mech, calc);
+    } else if (w == "CDUM") {
+      ReadCdump(r, c.mech, calc.dumps);
+    } else if (w == "RDUM") {
+      ReadRdump(r, c.mech, calc.dumps);
+    } else if (WordStarts(w, "NOD")) {
+      calc.dumps.dumpon = false;
+    } else if (WordStarts(w, "AVG") || WordStarts(w, "AVE")) {
+      ReadAvg(c);
+    } else {
+      StopOnWord(r, " Word read was ", " Unrecognized command in CALC/PRINT");
+    }
+  } while (r.curchr != ';');
+}
+
+void ReadPrint(CalcContext& c, CalcSettings& calc) {
+  Reader& r = c.r;
+  if (r.curchr == '[') {
+    ReadControls(r, calc.switches);
+    if (r.curchr == '=') ReadItems(c, calc);
+  } else if (r.curchr == '=') {
+    ReadItems(c, calc);
+  } else {
+    StopOnChar(r, " Chr read was ", " Unrecognized character after PRINT");
+  }
+  if (calc.dumps.ncdump + calc.dumps.nrdump > maxdumpspecies) {
+    StopOnOverflow(*r.console, kDumpOverflow);
+  }
+}
+
+void WriteFileHeading(TextOut& print, const FixedText<72>& title, const Mechanism& mech,
+                      const CalcSettings& calc) {
+  // Cut from the whole text, so that even a blank title gives a view into it.
+  const std::string_view shown = title.View().substr(0, title.Trimmed().size());
+  Write(print, kFileTitle, {"\"", shown, "\""});
+  FieldList v;
+  v.Add("    \"Time\"   ");
+  for (std::int32_t k = 1; k <= calc.nfilespec; ++k) {
+    v.Add("\"");
+    v.Add(mech.spname[calc.fileindex[k]]);
+    v.Add("\"");
+    v.Add("    ");
+  }
+  Write(print, kFileNames, v);
+}
+
+void ReadFile(CalcContext& c, CalcSettings& calc) {
+  Reader& r = c.r;
+  if (r.curchr != '[') throw ProgramStop(kFileTexts.expected);
+  GetChar(r);
+  GetReal(r);
+  const std::int32_t n = TruncToInt(r.realval);
+  calc.fileon = true;
+  c.control.prnused = true;
+  if (n > maxfilespecies) StopOnOverflow(*r.console, kFileOverflow);
+  calc.nfilespec = std::max(n, 0);
+  GetChar(r);
+  GetChar(r);
+  for (std::int32_t k = 1; k <= calc.nfilespec; ++k) {
+    calc.fileindex[k] = static_cast<std::int16_t>(SpeciesEntry(r, c.mech));
+    calc.filename[k] = r.curword;
+    AfterEntry(r, kFileTexts, k, calc.nfilespec);
+  }
+  WriteFileHeading(c.print, c.scenario.title, c.mech, calc);
+}
+
+}  // namespace
+
+void ReadCalc(CalcContext& c, CalcSettings& calc) {
+  Reader& r = c.r;
+  const bool mass = c.control.emismode == 1;
+  calc.vocgiven = false;
+  calc.noxgiven = false;
+  calc.mismatch = CalcMismatch{};
+  GetChar(r);
+  for (;;) {
+    GetWord(r);
+    const FixedText<4> w = r.curword;
+    if (w == "VOC") {
+      calc.voc0 = ValueAfterDelimiter(r);
+      calc.vocgiven = true;
+      CompareLevel(c.emis, c.emis.vocgroup, mass, calc.voc0, calc.mismatch.vocmismatch);
+    } else if (w == "NOX" || w == "NOx") {
+      calc.nox0 = ValueAfterDelimiter(r);
+      calc.noxgiven = true;
+      CompareLevel(c.emis, c.emis.noxgroup, mass, calc.nox0, calc.mismatch.noxmismatch);
+    } else if (w == "CO") {
+      calc.co0 = ValueAfterDelimiter(r);
+      // With MASS a CO group without a level converted nothing to compare with.
+      const std::int32_t g = c.emis.cogroup;
+      if (!mass || (g >= 1 && c.emis.emislevel[g] > 0.0f)) {
+        CompareLevel(c.emis, g, mass, calc.co0, calc.mismatch.comismatch);
+      }
+    } else if (WordStarts(w, "PRIN")) {
+      ReadPrint(c, calc);
+    } else if (w == "FILE") {
+      ReadFile(c, calc);
+    } else {
+      StopOnWord(r, " Word read was: ", " Unrecognized command in CALC option");
+    }
+    if (r.curchr != ';') StopOnWord(r, " Word read was: ", " Missing ; to end CALC sub cmd");
+    GetChar(r);
+    if (r.curchr == '<') break;
+  }
+
+  CalcSchedule& s = calc.schedule;
+  s.fileint = calc.calctst / 15.0f;
+  s.nextfile = 0.0f;
+  s.printint = calc.calctst;
+  // The simulation prints at time 0 anyway; a first print time not after it starts the
+  // schedule one interval later instead of printing time 0 again.
+  s.nextprint = calc.calctin > 0.0f ? calc.calctin : calc.calctst;
+}
+
+void PrintCalcHeading(TextOut& report, const CalcSettings& calc, const FixedText<30>& mechfile) {
+  Write(report, kCalcHeading, {calc.voc0, calc.nox0, calc.co0});
+  Write(report, kMechFile, {mechfile});
+}
+
+void PrintMaxAverages(TextOut& report, TextOut& console, const ReportSpecies& rep,
+                      const RunningAverages& avg, std::int32_t startclock) {
+  Write(report, kMaxTitle);
+  const std::int32_t hours = avg.settings.avgwin / 60;
+  for (std::int32_t i = 1; i <= std::min(rep.nrepspec, maxisospecie); ++i) {
+    const float peak = avg.avgpeak[i];
+    const bool fixed = peak > kShownFixed;
+    FieldList v;
+    const Format* f = nullptr;
+    if (avg.avgtime[i] > 0.0f) {
+      const float centre = AddMinutes(static_cast<float>(startclock), TruncToInt(avg.avgtime[i]));
+      v.Add(hours);
+      v.Add(rep.repname[i]);
+      v.Add(peak);
+      v.Add(centre);
+      f = fixed ? &kReached : &kReachedSmall;
+    } else {
+      v.Add(rep.repname[i]);
+      v.Add(hours);
+      v.Add(peak);
+      f = fixed ? &kNotReached : &kNotReachedSmall;
+    }
+    Write(console, *f, v);
+    Write(report, *f, v);
+  }
+}

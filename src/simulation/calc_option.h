@@ -1,0 +1,83 @@
+#pragma once
+// The CALC option: one simulation for given VOC, NOx and CO levels. Its settings (the print
+// switches and times, the NAME, dump and FILE lists) outlive the option, so that a later CALC
+// without them prints as the one before; the levels persist too, the given and mismatch flags
+// belong to one option.
+
+#include <cstdint>
+
+#include "chemistry/printouts.h"
+#include "common/fixed_text.h"
+#include "common/run_control.h"
+#include "common/scenario.h"
+#include "common/table.h"
+#include "common/text_out.h"
+#include "environment/emissions.h"
+#include "environment/input_summary.h"
+#include "mechanism/mechanism.h"
+#include "mechanism/report_species.h"
+#include "reader/command_reader.h"
+#include "simulation/running_averages.h"
+
+// maxprintspecies (NAME) and maxdumpspecies (CDUMP with RDUMP) come with the printouts.
+constexpr int maxfilespecies = 20;  // FILE
+
+// What the option hands to the simulation: the print times, and the interval of the FILE
+// records, which are written fifteen times as often as the printouts.
+struct CalcSchedule {
+  float nextprint = 60.0f;  // minutes after the start
+  float printint = 60.0f;
+  float fileint = 4.0f;
+  float nextfile = 0.0f;
+};
+
+struct CalcSettings {
+  // Levels handed to the simulation (ppmC, ppm, ppm); kept from the previous CALC.
+  float voc0 = 0.0f;
+  float nox0 = 0.0f;
+  float co0 = 0.0f;
+  // For one option only.
+  bool vocgiven = false;
+  bool noxgiven = false;
+  CalcMismatch mismatch;  // vocmismatch, noxmismatch, comismatch
+
+  float calctin = 60.0f;  // first print time, minutes after the start
+  float calctst = 60.0f;  // print interval, minutes
+  PrintSwitches switches;
+  NameList names;
+  DumpLists dumps;
+
+  // FILE output; fileon is cleared by the main program after every CALC, the list stays.
+  bool fileon = false;
+  std::int32_t nfilespec = 0;
+  Table<SpeciesName, maxfilespecies> filename;
+  Table<std::int16_t, maxfilespecies> fileindex;
+
+  CalcSchedule schedule;
+};
+
+// What the option reads and writes besides its own settings.
+struct CalcContext {
+  Reader& r;  // its console receives the messages
+  const Mechanism& mech;
+  ReportSpecies& rep;       // AVG
+  AverageSettings& window;  // TAV
+  Emissions& emis;          // the levels of the VOC, NOx and CO groups
+  RunControl& control;      // emismode; prnused set by FILE
+  Scenario& scenario;       // the title, which AVG may replace
+  TextOut& print;           // the print file: the FILE heading
+};
+
+// Reads the option from the delimiter after the word CALC to the closing "<" (the reader is
+// left on it) and hands the print schedule over in calc.schedule. Every syntax error, list
+// overflow and unknown species stops the run with its message.
+void ReadCalc(CalcContext& c, CalcSettings& calc);
+
+// The heading of the calculation in the report: the levels and the mechanism file.
+void PrintCalcHeading(TextOut& report, const CalcSettings& calc, const FixedText<30>& mechfile);
+
+// The peak running average of every report species with the clock time its window is centred
+// on, or the last average when the peak was not passed; each line to the console, then to the
+// report.
+void PrintMaxAverages(TextOut& report, TextOut& console, const ReportSpecies& rep,
+                      const RunningAverages& avg, std::int32_t startclock);

@@ -1,0 +1,254 @@
+#include "simulation/simulation_driver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chemistry/printouts.h"
+#include "chemistry/species_rates.h"
+#include "common/field_format.h"
+#include "integrator/drive_stiff.h"
+#include "integrator/jac_pattern.h"
+#include "mechanism/mechanism_listing.h"
+#include "mechanism/rate_constants.h"
+#include "simulation/initial_composition.h"
+#include "simulation/result_lines.h"
+
+namespace {
+
+constexpr float firstleg = 1.0f;          // minutes: the first leg ends here
+constexpr float firstlegfactor = 100.0f;  // its looser tolerance
+constexpr float printproximity = 20.0f;   // minutes
+constexpr float minutesperday = 1440.0f;
+constexpr std::int32_t nightrun = 100;  // HHMM: a run this short may cross midnight
+constexpr Format kFileRecord("(1X, 21E10.4)");
+
+// The equations of the box as the integrator sees them.
+class BoxSystem final : public StiffSystem {
+ public:
+  explicit BoxSystem(Model& m) : m_(m), rates_(m.RatesContext()) {}
+
+  void Rates(std::int32_t n, float t, StiffVector& y, StiffVector& dydt, float t0) override {
+    SpecRates(rates_, n, t, y, dydt, specratesrate, t0);
+  }
+  float DilutionRate() const override { return m_.profiles.dilrate; }
+  float DepositionRate(std::int32_t i) const override { return m_.rates.deporate[i]; }
+  float TrackAverages(const Integrator& ig, bool start) override {
+    float next = 0.0f;
+    ::TrackAverages(m_.averages, m_.repspec, ig, m_.scenario.tend, start, next);
+    return next;
+  }
+  // The FILE record of a single calculation, at most every FILE interval.
+  void StepTaken(float T, const StiffVector& Y) override {
+    CalcSettings& calc = m_.calc;
+    if (!calc.fileon || T < calc.schedule.nextfile) return;
+    calc.schedule.nextfile = T + calc.schedule.fileint;
+    FieldList v;
+    v.Add(T);
+    for (int k = 1; k <= calc.nfilespec; ++k) v.Add(Y[calc.fileindex[k]]);
+    Write(m_.print, kFileRecord, v);
+  }
+
+ private:
+  Model& m_;
+  SpecRatesContext rates_;
+};
+
+// The mixing-height rise of the growth curve as one constant rate, the value the driver starts a
+// leg with inside the rise (the species-rate function replaces it at its next evaluation).
+float RiseRate(const Meteorology& met) {
+  return std::log(met.mhf / met.mhi) / met.riselen;
+}
+
+// The target of the next leg and how to reach it, from the events still ahead.
+void SelectEvent(Model& m) {
+  SimulationState& s = m.sim;
+  const Meteorology& met = m.met;
+  const bool hourly = met.mixitab[1] >= 0.0f;
+  if (hourly && s.t >= s.nexthour) s.nexthour += 60.0f;
+  s.nextlight = s.E1;
+  if (s.t >= s.E1) s.nextlight = s.E2;
+  if (s.t >= s.E2) s.nextlight = nolightstop;
+
+  const float dstart = met.risestart;
+  const float dend = met.risestart + met.riselen;
+  bool plain = false;
+  bool twenty = false;
+  if (met.riselen == 0.0f) {
+    plain = true;
+  } else if (s.t < dstart) {
+    m.profiles.dilrate = 0.0f;
+    if (dstart - s.nextprint > printproximity) {
+      s.tout = std::min(s.nextprint, s.nextlight);
+      s.INDEX = stiffcontinue;
+    } else {
+      s.tout = std::min(dstart, s.nextlight);
+      s.INDEX = stiffexact;
+    }
+  } else if (hourly) {
+    s.tout = std::min({s.nexthour, s.nextprint, s.nextlight});
+    if (dend > s.t) {
+      twenty = true;
+    } else {
+      plain = true;
+    }
+  } else if (dend <= s.t) {
+    plain = true;
+  } else {
+    m.profiles.dilrate = RiseRate(met);
+    s.tout = std::min(dend, s.nextlight);
+    twenty = true;
+  }
+  if (twenty) {
+    if (s.tout - s.nextprint <= printproximity) {
+      s.INDEX = stiffexact;
+    } else {
+      s.tout = std::min(s.nextprint, s.nextlight);
+      s.INDEX = stiffcontinue;
+    }
+  }
+  if (plain) {
+    s.tout = std::min({s.nextprint, s.nextlight, m.scenario.tend});
+    m.profiles.dilrate = 0.0f;
+  }
+}
+
+void Prepare(Model& m, float voc0, float nox0, float co0) {
+  SimulationState& s = m.sim;
+  Scenario& scen = m.scenario;
+  const float startclock = static_cast<float>(scen.startclock);
+  const float start = ClockToMin(startclock);
+  const float sunrise = ClockToMin(m.solar.sunrise);
+  const float sunset = ClockToMin(m.solar.sunset);
+  s.voc0 = voc0;
+  s.nox0 = nox0;
+  s.co0 = co0;
+  m.rates.voc0 = voc0;
+  m.rates.nox0 = nox0;
+  s.t = 0.0f;
+  s.nexthour = 0.0f;
+
+  s.E1 = sunrise - start;
+  s.E2 = sunset - start > 0.0f ? sunset - start : nolightstop;
+  if (s.E1 < 0.0f && scen.endclock - scen.startclock <= nightrun) {
+    s.E2 = s.E2 > 0.0f ? s.E1 + minutesperday : nolightstop;
+    s.E1 = 0.0f;
+  }
+
+  if (m.control.newpattern == 1) s.savedtend = scen.tend;
+  scen.tend = s.savedtend;
+  if (m.control.calcmark != 0) {
+    s.nextprint = m.calc.schedule.nextprint;
+    s.printint = m.calc.schedule.printint;
+  } else {
+    s.nextprint = scen.tend;
+  }
+  s.step = initialstep;
+
+  const Emissions& e = m.emis;
+  for (int g = 1; g <= e.nemis; ++g) {
+    if (e.emisspec[g] > 0) m.rates.emlevel[g] = g == e.cogroup ? co0 : e.emislevel[g];
+  }
+}
+
+void Compose(Model& m, float voc0, float nox0, float co0) {
+  Mechanism& mech = m.mech;
+  RunControl& c = m.control;
+  FixedComposition(m);
+  PrepareReactions(mech);
+  for (int i = 1; i <= mech.nphotoreact; ++i) mech.photrate[i] = 1.0f;
+  RateConst(mech.rk, referencetemp, m.met.pressure, mech.nreact, ratefull, mech, m.console,
+            m.report);
+  if (c.listmech) {
+    MechList(m.report, mech, m.scenario.width, m.met.pressure);
+    c.listmech = false;
+  }
+  PrintHeading(m.report, m.console, c.headcode, c.runkind, m.repspec, m.sim.vocl);
+  c.headcode = 0;
+  if (c.newpattern != 0) BuildJacPattern(m.report, mech, m.integ.sparse);
+  ControlledComposition(m, voc0, nox0, co0);
+}
+
+}  // namespace
+
+float RunSim(Model& m, float voc0, float nox0, float co0, std::int32_t printcode) {
+  SimulationState& s = m.sim;
+  Scenario& scen = m.scenario;
+  RunControl& c = m.control;
+  const bool single = c.calcmark != 0;
+
+  StartDumps(m.dumps);
+  const bool nonames = NoNameList(m.calc.names, m.mech);
+  Prepare(m, voc0, nox0, co0);
+  Compose(m, voc0, nox0, co0);
+
+  SpecRatesContext rates = m.RatesContext();
+  PrintContext print{rates, m.repspec, m.calc.switches, m.calc.dumps, m.dumps};
+  SpecRates(rates, m.mech.nspecies, 0.0f, s.conc, s.dcdt, specratesstart, 0.0f);
+  if (single) InitPrint(print);
+  s.INDEX = c.newpattern != 0 ? stiffstart : stiffreuse;
+  c.newpattern = 0;
+  m.profiles.dilrate = 0.0f;
+  if (m.met.risestart <= s.t && m.met.riselen != 0.0f) m.profiles.dilrate = RiseRate(m.met);
+  s.epscopy = scen.EPS;
+  s.tout = firstleg;
+
+  BoxSystem system(m);
+  StiffContext stiff{m.integ, system, m.mech, m.report};
+  const std::int32_t n = m.mech.nspecies - 1;
+  const float start = static_cast<float>(scen.startclock);
+  float peak = 0.0f;
+
+  // The legs of the simulation: integrate to the target, choose the next target, or print.
+  enum class Next { Integrate, Select, Print };
+  Next next = single ? Next::Print : Next::Integrate;
+  bool keepeps = true;  // the first leg runs with the tolerance it was given
+  for (;;) {
+    if (next == Next::Integrate) {
+      if (!keepeps && scen.EPS != s.epscopy) {
+        s.INDEX = stiffchanged;
+        scen.EPS = s.epscopy;
+      }
+      keepeps = false;
+      DriveStiff(stiff, n, s.t, s.step, s.conc, s.tout, scen.EPS, stiffmethod, s.INDEX);
+      s.t = s.tout;
+      if (!single && s.t < scen.tend) {
+        next = Next::Select;
+        continue;
+      }
+      peak = m.averages.avgpeak[1];
+      if (!single) {
+        PrintRow(m.report, m.console, m.isofile, voc0, nox0, start, printcode, c.runkind,
+                 s.rowsuppress, scen.tend, m.repspec, {m.averages.avgpeak, m.averages.avgtime});
+        break;
+      }
+      if (s.t >= scen.tend) s.nextprint = scen.tend;
+      next = s.t < s.nextprint ? Next::Select : Next::Print;
+    } else if (next == Next::Select) {
+      SelectEvent(m);
+      next = Next::Integrate;
+    } else {
+      const bool first = s.t == 0.0f;
+      TimePrint(print, m.mech.nspecies, first ? 0.0f : s.nextprint, start, s.step, s.conc, s.dcdt,
+                m.calc.names, nonames);
+      // The first minute runs with a looser tolerance; the next leg restores it.
+      if (s.tout == firstleg) scen.EPS = std::min(1.0f, firstlegfactor * scen.EPS);
+      if (first) {
+        keepeps = true;
+        next = Next::Integrate;
+        continue;
+      }
+      c.newpattern = 1;
+      if (m.integ.T >= scen.tend) {
+        if (m.calc.dumps.dumpon) {
+          if (m.calc.dumps.ncdump > 0) FinalDump(print, 1);
+          if (m.calc.dumps.nrdump > 0) FinalDump(print, 2);
+        }
+        break;
+      }
+      s.nextprint += s.printint;
+      next = Next::Select;
+    }
+  }
+  scen.EPS = s.epscopy;
+  return peak;
+}

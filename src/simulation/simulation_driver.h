@@ -1,0 +1,15 @@
+#pragma once
+// One simulation of the box, from the initial composition at the start clock time to the end
+// time: the integrator is led from event to event (print times, the rise of the mixing height,
+// its hourly heights, sunrise and sunset), and the result is the peak running average of the
+// first report species.
+
+#include <cstdint>
+
+#include "simulation/model.h"
+
+// Runs one simulation with the controlled levels voc0 (ppmC), nox0 and co0 (ppm) and returns
+// the peak running average of report species 1; the peaks and their times of all report
+// species are left in m.averages. printcode selects the result line of a DRAV (5 or more) or
+// ISOP run; a single calculation (calcmark set) prints periodically instead.
+float RunSim(Model& m, float voc0, float nox0, float co0, std::int32_t printcode);

@@ -1,0 +1,341 @@
+#include "simulation/calc_option.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "environment/env_on.h"
+
+namespace {
+
+// CALC options on the small mechanism of the environment tests: NO2 NO O3 ALKA HCHO CO ETHE
+// HNO3 PAN H2O M, three reactions.
+struct CalcOn : EnvOn {
+  ReportSpecies rep;
+  AverageSettings window;
+  Emissions emis;
+  RunControl control;
+  Scenario scen;
+  std::string print_text;
+  TextOut print{&print_text};
+  CalcSettings calc;
+
+  explicit CalcOn(const std::string& options) : EnvOn(options) {}
+  std::string Calc() {
+    console_text.clear();
+    return Option([&] {
+      CalcContext c{r, mech, rep, window, emis, control, scen, print};
+      ReadCalc(c, calc);
+    });
+  }
+};
+
+TEST(ReadCalc, LevelsAndTheScheduleTheSimulationTakes) {
+  CalcOn in("CALC/VOC=1.5;NOX=0.15;CO=2.0;<\nCALC; NOx=0.2; <\n");
+  ASSERT_EQ(in.Calc(), "") << in.console_text;
+  const CalcSettings& c = in.calc;
+  EXPECT_EQ(in.r.curchr, '<');
+  EXPECT_FLOAT_EQ(c.voc0, 1.5f);
+  EXPECT_FLOAT_EQ(c.nox0, 0.15f);
+  EXPECT_FLOAT_EQ(c.co0, 2.0f);
+  EXPECT_TRUE(c.vocgiven && c.noxgiven);
+  EXPECT_EQ(c.schedule.nextprint, 60.0f);
+  EXPECT_EQ(c.schedule.printint, 60.0f);
+  EXPECT_EQ(c.schedule.fileint, 4.0f);
+  EXPECT_EQ(c.schedule.nextfile, 0.0f);
+  EXPECT_FALSE(c.fileon);
+  EXPECT_FALSE(in.control.prnused);
+  EXPECT_EQ(in.console_text + in.print_text, "");
+
+  // The levels persist; the given flags belong to one option.
+  ASSERT_EQ(in.Calc(), "") << in.console_text;
+  EXPECT_FLOAT_EQ(c.voc0, 1.5f);
+  EXPECT_FLOAT_EQ(c.nox0, 0.2f);
+  EXPECT_FALSE(c.vocgiven);
+  EXPECT_TRUE(c.noxgiven);
+}
+
+TEST(ReadCalc, EveryMessageStopsWithItsLines) {
+  struct Case {
+    std::string text, console, stop;
+  } cases[] = {
+      {"NOXX=0.1;", "  Word read was: NOXX\n", " Unrecognized command in CALC option"},
+      {"VOCS=1;", "  Word read was: VOCS\n", " Unrecognized command in CALC option"},
+      {"VOC=1.5,NOX=0.1;", "  Word read was: VOC \n", " Missing ; to end CALC sub cmd"},
+      {"PRINT[FOO];", "", " Bad print control option in CALC"},
+      {"PRINT[FUL]TIN=5;", "", " No = after ] in CALC/PRINT options"},
+      {"PRINT[FUL.NET];", "  Character read was .\n", " Bad chr read in CALC print options"},
+      {"PRINT/TIN=5;", "  Chr read was /\n", " Unrecognized character after PRINT"},
+      {"PRINT=TIX=5;", "  Word read was TIX \n", " Unrecognized command in CALC/PRINT"},
+      {"PRINT=TIN=5;TST=3;", "  Word read was: TST \n", " Unrecognized command in CALC option"},
+      {"PRINT=NAME=O3;", "", " expected [ after CALC/PRIN/NAMES cmd"},
+      {"PRINT=NAME[3]=O3,NO2;", "", " Reached ; before last NAME name"},
+      {"PRINT=NAME[2]=O3/NO2;", "  Character read was /\n", " Bad chr read in CALC NAME cmd"},
+      {"PRINT=CDUMP=O3;", "", " expected [ after CALC/PRINT/CDUMP cmd"},
+      {"PRINT=CDUMP[2]=O3;", "", " Reached < before last CDUMP name"},
+      {"PRINT=CDUMP[1]=O3<", "  Character read was <\n", " Bad chr read in PRINT/CDUMP cmd"},
+      {"PRINT=RDUMP=1;", "", " expected [ after CALC/PRINT/RDUMP cmd"},
+      {"PRINT=RDUMP[2]=1;", "", " Reached < before last RDUMP name"},
+      {"PRINT=RDUMP[1]=1];", "  Character read was ]\n", " Bad chr read in PRINT/RDUMP cmd"},
+      {"PRINT=AVG=O3;", "", " expected [ after CALC/PRIN/AVG cmd"},
+      {"PRINT=AVE[2]=O3;", "", " Reached ; before last AVG name"},
+      {"PRINT=AVG[1]=O3/;", "  Character read was /\n", " Bad chr read in CALC AVG cmd"},
+      {"FILE=O3;", "", " expected [ after CALC/FILE cmd"},
+      {"FILE[2]=O3;", "", " Reached ; before last FILE name"},
+      {"FILE[1]=O3/;", "  Character read was /\n", " Bad chr read in PRINT FILE cmd"},
+      {"PRINT=NAME[1]=OZON;",
+       "  Error: Tried to read unknown specie: OZON\n  Line read was: " +
+           Pad("CALC;PRINT=NAME[1]=OZON;<", 81) + "\n",
+       " Error finding specie number"},
+      // The window holds 1 to 8 hours; print times must move on.
+      {"PRINT=TAV=0.5;", "  TAV read was  0.5\n", " TAV must be 1 to 8 hours in CALC/PRINT"},
+      {"PRINT=TAV=9;", "  TAV read was  9.0\n", " TAV must be 1 to 8 hours in CALC/PRINT"},
+      {"PRINT=TST=0;", "  TST read was  0.0\n", " TST must be more than 0 minutes in CALC/PRINT"},
+      // Each recorded rate constant is that of a reaction of the mechanism.
+      {"PRINT=RDUMP[2]=3,4;", "  Reaction number read was  4\n",
+       " Reaction number not in MECH in PRINT/RDUMP cmd"},
+  };
+  for (const Case& c : cases) {
+    CalcOn in("CALC;" + c.text + "<\n");
+    EXPECT_EQ(in.Calc(), c.stop) << c.text;
+    EXPECT_EQ(in.console_text, c.console) << c.text;
+  }
+}
+
+TEST(ReadCalc, ListOverflowReportsStopBeforeAnythingIsStoredPastALimit) {
+  auto names = [](int n) { return Repeat(n, [](int) { return std::string("O3"); }); };
+  auto numbers = [](int n) { return Repeat(n, [](int) { return std::string("1"); }); };
+  const std::string again = " Either limit request or recompile and increase";
+  struct Case {
+    std::string text, console;
+  } cases[] = {
+      {"PRINT=NAME[21]=" + names(21),
+       " ERROR--> Too many NAME names requested.  Current limit is  20\n" + again +
+           "     maxprintspecies\n"},
+      {"PRINT=AVG[11]=" + names(11),
+       " ERROR--> Too many AVG names  requested.  Current limit is  10\n" + again +
+           "        maxisospecie\n"},
+      {"PRINT=CDUMP[13]=" + names(13),
+       " ERROR--> Too many DUMP names requested.  Current limit is  12\n" + again +
+           "      maxdumpspecies\n"},
+      {"PRINT=RDUMP[13]=" + numbers(13),
+       " ERROR--> Too many DUMP names requested.  Current limit is  12\n" + again +
+           "      maxdumpspecies\n"},
+      {"PRINT=CDUMP[8]=" + names(8) + ",\nRDUMP[5]=" + numbers(5),
+       " ERROR--> Too many DUMP names requested.  Current limit is  12\n" + again +
+           "      maxdumpspecies\n"},
+      {"FILE[21]=" + names(21), " ERROR--> Too many FILE names requested.  Current limit is  20\n" +
+                                    again + "      maxfilespecies\n"},
+  };
+  for (const Case& c : cases) {
+    CalcOn in("CALC;" + c.text + ";<\n");
+    EXPECT_EQ(in.Calc(), " *** Array overflow ***") << c.text;
+    EXPECT_EQ(in.console_text, c.console) << c.text;
+  }
+
+  // Together the two dump lists are checked when the PRINT sub-command ends.
+  CalcOn in("CALC;PRINT=CDUMP[8]=" + names(8) + ";PRINT=RDUMP[5]=" + numbers(5) + ";<");
+  EXPECT_EQ(in.Calc(), " *** Array overflow ***");
+  EXPECT_EQ(in.calc.dumps.ncdump, 8);
+  EXPECT_EQ(in.calc.dumps.nrdump, 5);
+}
+
+TEST(ReadCalc, PrintControlsAndTheDetailedPrintout) {
+  struct Case {
+    const char* text;
+    PrintSwitches after;  // prcon, prnet, prrrat, prhv, prdetail
+  } cases[] = {
+      {"PRINT[FUL];", {true, true, true, true, true}},
+      {"PRINTOUT[BRI];", {false, false, false, false, false}},
+      // Switching sections off leaves the detailed printout as it was, on or off.
+      {"PRINT[NOC,NON,NOR,NOHV];", {false, false, false, false, true}},
+      {"PRINT[BRI];PRINT[NOCON,NONET];", {false, false, false, false, false}},
+      {"PRINT[BRI,NET];", {false, true, false, false, true}},
+      {"PRINT[BRI,RRAT,HV];", {false, false, true, true, true}},
+      {"PRINT[BRI,CONC];", {true, false, false, false, true}},
+      {"PRINT[BRI];PRINT=NAME;", {true, false, false, false, true}},
+      {"PRINT[BRI]=NAME,TIN=5;", {true, false, false, false, true}},
+  };
+  for (const Case& c : cases) {
+    CalcOn in(std::string("CALC;") + c.text + "<\n");
+    ASSERT_EQ(in.Calc(), "") << c.text << in.console_text;
+    const PrintSwitches& s = in.calc.switches;
+    EXPECT_EQ(s.prcon, c.after.prcon) << c.text;
+    EXPECT_EQ(s.prnet, c.after.prnet) << c.text;
+    EXPECT_EQ(s.prrrat, c.after.prrrat) << c.text;
+    EXPECT_EQ(s.prhv, c.after.prhv) << c.text;
+    EXPECT_EQ(s.prdetail, c.after.prdetail) << c.text;
+  }
+}
+
+TEST(ReadCalc, PrintItemsSetTimesWindowAndLists) {
+  CalcOn in(
+      "CALC;PRINT=TIN=30,TST=15,TAV=8.7,NAME[2]=O3,NO2,CDUMP[2]=H2O,O3,\n"
+      "  RDUMP[2]=3,1,AVG[2]=NO2,O3;<\n"
+      "CALC;PRINT=NOD,NAME;<\nCALC;PRINT=TIN=0,TST=20,CDUMP[1]=PAN,TAV=1;<\n");
+  in.scen.title = "Design dayZONE 4";
+  ASSERT_EQ(in.Calc(), "") << in.console_text;
+  const CalcSettings& c = in.calc;
+  EXPECT_EQ(c.calctin, 30.0f);
+  EXPECT_EQ(c.calctst, 15.0f);
+  EXPECT_EQ(c.schedule.nextprint, 30.0f);
+  EXPECT_EQ(c.schedule.printint, 15.0f);
+  EXPECT_EQ(c.schedule.fileint, 1.0f);
+  const AverageSettings& w = in.window;
+  EXPECT_EQ(w.avgwin, 480);
+  EXPECT_EQ(w.avgpts, 481);
+  EXPECT_EQ(w.avgpairs, 239);
+  EXPECT_EQ(w.avgdiv, 1440);
+  EXPECT_EQ(w.avgmid, 241);
+  ASSERT_EQ(c.names.count, 2);
+  EXPECT_EQ(c.names.index[1], 3);
+  EXPECT_EQ(c.names.index[2], 1);
+  const DumpLists& d = c.dumps;
+  EXPECT_TRUE(d.dumpon);
+  ASSERT_EQ(d.ncdump, 2);
+  EXPECT_EQ(d.cdumpspec[1], 10);
+  EXPECT_EQ(d.cdumpname[1], "H2O");
+  EXPECT_EQ(d.cdumpname[2], "O3");
+  ASSERT_EQ(d.nrdump, 2);
+  EXPECT_EQ(d.rdumprxn[1], 3);
+  EXPECT_EQ(d.rdumprxn[2], 1);
+  ASSERT_EQ(in.rep.nrepspec, 2);
+  EXPECT_EQ(in.rep.repname[1], "NO2");
+  EXPECT_EQ(in.rep.repindex[1], 1);
+  EXPECT_EQ(in.rep.repindex[2], 3);
+  // An isopleth of another species than ozone for a zone run is titled so.
+  EXPECT_EQ(in.scen.title, " ISOPLETH");
+
+  ASSERT_EQ(in.Calc(), "") << in.console_text;
+  EXPECT_FALSE(d.dumpon);
+  EXPECT_EQ(c.names.count, 0);
+  EXPECT_EQ(d.ncdump, 2);  // the lists stay for a later request
+  EXPECT_EQ(c.schedule.nextprint, 30.0f);
+
+  // Time 0 is printed anyway: a first print time of 0 starts the schedule one interval on.
+  ASSERT_EQ(in.Calc(), "") << in.console_text;
+  EXPECT_EQ(c.calctin, 0.0f);
+  EXPECT_EQ(c.schedule.nextprint, 20.0f);
+  EXPECT_TRUE(d.dumpon);
+  EXPECT_EQ(d.ncdump, 1);
+  EXPECT_EQ(w.avgwin, 60);
+}
+
+TEST(ReadCalc, AnOzoneReportKeepsTheTitle) {
+  CalcOn in("CALC;PRINT=AVG[1]=O3;<\n");
+  in.scen.title = "Design dayZONE 4";
+  ASSERT_EQ(in.Calc(), "") << in.console_text;
+  EXPECT_EQ(in.scen.title, "Design dayZONE 4");
+}
+
+TEST(ReadCalc, LevelsAgainstTheEmissionData) {
+  struct Case {
+    const char* text;
+    std::int16_t emismode;
+    float voclevel, noxlevel, colevel;  // of the groups 1, 2, 3; a negative level: no group
+    bool voc, nox, co;                  // mismatches
+    float vocafter, noxafter, coafter;  // the groups' levels afterwards
+  } cases[] = {
+      // With EMIS the groups take the levels of the calculation.
+      {"VOC=1.5;NOX=0.2;CO=3;", 0, 1.0f, 0.1f, 2.0f, false, false, false, 1.5f, 0.2f, 3.0f},
+      // With MASS the levels are compared, within 1 %, and the groups keep theirs.
+      {"VOC=1.009;NOX=0.102;CO=1.97;", 1, 1.0f, 0.1f, 2.0f, false, true, true, 1.0f, 0.1f, 2.0f},
+      {"VOC=0.98;NOX=0.1;CO=2;", 1, 1.0f, 0.1f, 2.0f, true, false, false, 1.0f, 0.1f, 2.0f},
+      // A CO group without a level has nothing to compare with; a VOC group without one
+      // differs from any level but 0.
+      {"VOC=0.5;NOX=0;CO=5;", 1, 0.0f, 0.0f, 0.0f, true, false, false, 0.0f, 0.0f, 0.0f},
+      {"VOC=0.5;NOX=0.1;CO=5;", 1, -1.0f, -1.0f, -1.0f, false, false, false, -1, -1, -1},
+  };
+  for (const Case& c : cases) {
+    // A mismatch of the previous option is forgotten by the next one.
+    CalcOn in(std::string("CALC;VOC=7;NOX=7;CO=7;<\nCALC;") + c.text + "<\n");
+    in.control.emismode = 1;
+    in.emis.emislevel[1] = in.emis.emislevel[2] = in.emis.emislevel[3] = 1.0f;
+    in.emis.vocgroup = 1;
+    in.emis.noxgroup = 2;
+    in.emis.cogroup = 3;
+    ASSERT_EQ(in.Calc(), "");
+    ASSERT_TRUE(in.calc.mismatch.vocmismatch && in.calc.mismatch.comismatch);
+    in.control.emismode = c.emismode;
+    const float levels[] = {c.voclevel, c.noxlevel, c.colevel};
+    std::int32_t* groups[] = {&in.emis.vocgroup, &in.emis.noxgroup, &in.emis.cogroup};
+    for (int g = 1; g <= 3; ++g) {
+      in.emis.emislevel[g] = levels[g - 1];
+      *groups[g - 1] = levels[g - 1] < 0.0f ? nogroup : g;
+    }
+    ASSERT_EQ(in.Calc(), "") << c.text;
+    EXPECT_EQ(in.calc.mismatch.vocmismatch, c.voc) << c.text;
+    EXPECT_EQ(in.calc.mismatch.noxmismatch, c.nox) << c.text;
+    EXPECT_EQ(in.calc.mismatch.comismatch, c.co) << c.text;
+    EXPECT_FLOAT_EQ(in.emis.emislevel[1], c.vocafter) << c.text;
+    EXPECT_FLOAT_EQ(in.emis.emislevel[2], c.noxafter) << c.text;
+    EXPECT_FLOAT_EQ(in.emis.emislevel[3], c.coafter) << c.text;
+  }
+}
+
+TEST(ReadCalc, FileRequestWritesItsHeadingToThePrintFile) {
+  CalcOn in("CALC;FILE[3]=O3,NO2,\n HCHO;PRINT=TST=30;<\nCALC;FILE[0]=;<\n");
+  in.scen.title = "  Design day, LA  ";
+  ASSERT_EQ(in.Calc(), "") << in.console_text;
+  const CalcSettings& c = in.calc;
+  EXPECT_TRUE(c.fileon);
+  EXPECT_TRUE(in.control.prnused);
+  ASSERT_EQ(c.nfilespec, 3);
+  EXPECT_EQ(c.filename[3], "HCHO");
+  EXPECT_EQ(c.fileindex[1], 3);
+  EXPECT_EQ(c.fileindex[2], 1);
+  EXPECT_EQ(c.fileindex[3], 5);
+  EXPECT_EQ(c.schedule.fileint, 2.0f);
+  EXPECT_EQ(in.print_text,
+            "   \"  Design day, LA\"\n"
+            "    \"Time\"   \"O3  \"    \"NO2 \"    \"HCHO\"    \n");
+
+  in.print_text.clear();
+  in.scen.title = "";
+  ASSERT_EQ(in.Calc(), "") << in.console_text;
+  EXPECT_EQ(in.print_text, "   \"\"\n    \"Time\"   \n");
+}
+
+TEST(PrintCalcHeading, LevelsAndMechanismFile) {
+  CalcSettings calc;
+  calc.voc0 = 1.5f;
+  calc.nox0 = 0.15f;
+  calc.co0 = 12.25f;
+  std::string text;
+  TextOut report(&text);
+  PrintCalcHeading(report, calc, FixedText<30>("cb4.mec"));
+  EXPECT_EQ(text,
+            "\nSINGLE TRAJECTORY CALCULATION\n\n"
+            "Initial levels of emitted species subject to control:\n"
+            "            VOC  =   1.5000 ppmC\n"
+            "            NOx  =   0.1500 ppm\n"
+            "            CO   =  12.2500 ppm\n\n\n"
+            "The CHEMICAL MECHANISM file is:  cb4.mec                       \n");
+}
+
+TEST(PrintMaxAverages, ReachedAndNotReachedInBothForms) {
+  ReportSpecies rep;
+  RunningAverages avg;
+  ASSERT_TRUE(SetAverageWindow(avg.settings, 8));
+  const char* names[] = {"O3", "PAN", "NO2", "HCHO"};
+  const float peaks[] = {0.1834f, 4.5e-4f, 0.05f, 2.0e-5f};
+  const float times[] = {399.6f, 120.0f, -540.0f, -3.0f};
+  rep.nrepspec = 4;
+  for (int i = 1; i <= 4; ++i) {
+    rep.repname[i] = names[i - 1];
+    avg.avgpeak[i] = peaks[i - 1];
+    avg.avgtime[i] = times[i - 1];
+  }
+  std::string report_text, console_text;
+  TextOut report(&report_text), console(&console_text);
+  PrintMaxAverages(report, console, rep, avg, 800);
+  const std::string lines =
+      " Maximum  8 hour ave O3   = 0.1834 ppm centered at 1439. LDT\n"
+      " Maximum  8 hour ave PAN  = 4.5000E-04 ppm centered at 1000. LDT\n"
+      " Maximum NO2  NOT reached.  The last  8 hour average was 0.0500 ppm.\n"
+      " Maximum HCHO NOT reached.  The last  8 hour average was 2.0000E-05 ppm.\n";
+  EXPECT_EQ(console_text, lines);
+  EXPECT_EQ(report_text, "\n\n\n   Maximum AVERAGE Concentrations\n\n" + lines);
+}
+
+}  // namespace
