@@ -266,7 +266,9 @@ void TimePrint(PrintContext& c, std::int32_t n, float t, float start, float h, S
     Row(report, s, c.rep, y, AtMost(nrep, wide ? 10 : 5));
   }
 
-  if (c.dumps.dumpon) RecordDump(c, s, y);
+  // Print times are recorded only for a dump that was asked for: without one, the store's
+  // overflow warning would speak of a dump that never comes.
+  if (c.dumps.dumpon && c.dumps.ncdump + c.dumps.nrdump > 0) RecordDump(c, s, y);
 
   FieldList v;
   if (sw.prcon || sw.prnet) {

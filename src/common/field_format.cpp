@@ -397,7 +397,7 @@ class FormatRun {
   // Even an empty text is written at the column X or T moved to, so it counts for the length.
   void Put(std::string_view text) {
     Reserve(text.size());
-    std::memcpy(record_ + pos_, text.data(), text.size());
+    if (!text.empty()) std::memcpy(record_ + pos_, text.data(), text.size());
     pos_ += text.size();
     size_ = std::max(size_, pos_);
   }
@@ -484,7 +484,7 @@ void WriteList(TextOut& out, std::span<const FieldValue> items) {
   std::size_t size = 0;
   auto append = [&](std::string_view text) {
     if (text.size() > kRecord - size) Fault("a list-directed line longer than a record");
-    std::memcpy(line + size, text.data(), text.size());
+    if (!text.empty()) std::memcpy(line + size, text.data(), text.size());
     size += text.size();
   };
   append(" ");

@@ -408,6 +408,14 @@ TEST(TimePrint, DumpOverflowIsReportedFromThe27thPrintTime) {
   EXPECT_EQ(box.store.dumpscale[1], pptscale);
 }
 
+TEST(TimePrint, WithoutDumpListsNothingIsRecordedOrWarnedAbout) {
+  PrintBox box;
+  box.sw = {false, false, false, false, false};
+  for (int p = 1; p <= 28; ++p) box.Print(10.0f * static_cast<float>(p - 1));
+  EXPECT_EQ(box.report_text.find("Array overflow"), std::string::npos);
+  EXPECT_EQ(box.store.dumpslot, 0);
+}
+
 TEST(NoNameList, EmptyOrLongerThanTheIntegratedSpecies) {
   PrintBox box;  // eleven species, ten integrated
   NameList names;

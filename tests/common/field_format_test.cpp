@@ -597,3 +597,9 @@ TEST(FieldFormatAgainstGfortran, RandomFieldsMatch) {
 }
 
 }  // namespace
+
+TEST(FieldFormatEmptyText, EmptyViewsAreWrittenAsNothing) {
+  constexpr Format kTwo("(A, A5)");
+  EXPECT_EQ(FormatText(kTwo, {std::string_view{}, std::string_view{}}), "     \n");
+  EXPECT_EQ(ListText({std::string_view{}, "x"}), " x\n");
+}
