@@ -16,6 +16,7 @@ constexpr int maxmetvalues = 28;              // hourly temperatures, or hourly 
 constexpr int metentries = maxmetvalues + 2;  // room for the two extrapolated entries
 constexpr int maxmixvalues = 27;              // hourly mixing heights
 constexpr float metnotgiven = -3.0f;          // first entry of a table that was never given
+constexpr float defaulttemp = 303.0f;         // K, while no TEMP table was read
 
 // A table whose first entry carries the not-given mark.
 template <std::size_t N>
@@ -29,7 +30,7 @@ struct Meteorology {
   std::int32_t ntemp = 0;  // -1 from the start of each MET option until its TEMP
   Table<float, metentries> temptab = MarkedTable<metentries>();  // K, entry i at (i - 1) hours
   float tempspan = 0.0f;                                         // minutes covered by temptab
-  float curtemp = 303.0f;
+  float curtemp = defaulttemp;
   bool tempread = false;       // a TEMP table of at least one value was read in this run
   float pressure = 1.0f;       // atm
   std::int32_t presgiven = 0;  // -1 from the start of each MET option until its PRES

@@ -96,6 +96,33 @@ TEST(TavroProgram, DesignDayOfTheExamples) {
   EXPECT_FALSE(TempDir::Exists("DESIGN.PRN"));  // no FILE request
 }
 
+// Two calculations of one command file: the second starts from the scenario, not from the
+// weather at which the first one ended, and the listing asked for comes with the first only.
+TEST(TavroProgram, EachCalculationStartsFromTheScenario) {
+  TempDir dir;
+  for (const char* f : {"cb4.mec", "light.zen"}) {
+    TempDir::Write(f, TempDir::Read(std::string(KESTO_SOURCE_DIR) + "/examples/" + f));
+  }
+  std::string design = TempDir::Read(std::string(KESTO_SOURCE_DIR) + "/examples/DESIGN.INP");
+  design = design.substr(0, design.find("CALC;")) +
+           "MLIST;\nCALC; VOC=1.0; NOX=0.12; PRINT[RRAT];<\nCALC; VOC=1.0; NOX=0.12;<\nEND\n";
+  TempDir::Write("TWO.INP", design);
+  Result r = RunTavroBinary("TWO");
+  ASSERT_EQ(r.status, 0) << r.console;
+  std::string report = TempDir::Read("TWO.OUT");
+  const std::string mark = "The RATE CONSTANTS (in ppm-min units at initial T and P) are:";
+  std::size_t first = report.find(mark);
+  ASSERT_NE(first, std::string::npos);
+  std::size_t second = report.find(mark, first + 1);
+  ASSERT_NE(second, std::string::npos);
+  auto block = [&](std::size_t at) { return report.substr(at, report.find("\n\n", at) - at); };
+  EXPECT_EQ(block(first), block(second));
+  std::size_t listing = report.find("MECHANISM LISTING");
+  ASSERT_NE(listing, std::string::npos);
+  EXPECT_EQ(report.find("MECHANISM LISTING", listing + 1), std::string::npos);
+  EXPECT_LT(listing, first);
+}
+
 // Hostile command texts end with a message, never with a crash or a hang.
 TEST(TavroProgram, BadCommandTextsEndWithAMessage) {
   std::mt19937 random(12345);
