@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -121,6 +122,27 @@ TEST(TavroProgram, EachCalculationStartsFromTheScenario) {
   ASSERT_NE(listing, std::string::npos);
   EXPECT_EQ(report.find("MECHANISM LISTING", listing + 1), std::string::npos);
   EXPECT_LT(listing, first);
+}
+
+TEST(TavroProgram, FileRequestKeepsThePrintFile) {
+  TempDir dir;
+  for (const char* f : {"cb4.mec", "light.zen"}) {
+    TempDir::Write(f, TempDir::Read(std::string(KESTO_SOURCE_DIR) + "/examples/" + f));
+  }
+  std::string design = TempDir::Read(std::string(KESTO_SOURCE_DIR) + "/examples/DESIGN.INP");
+  design =
+      design.substr(0, design.find("CALC;")) + "CALC; VOC=1.0; NOX=0.12; FILE[2]=O3,NO2;<\nEND\n";
+  TempDir::Write("F.INP", design);
+  Result r = RunTavroBinary("F");
+  ASSERT_EQ(r.status, 0) << r.console;
+  std::string prn = TempDir::Read("F.PRN");
+  EXPECT_EQ(prn.substr(0, prn.find('\n') + 1),
+            "   \"Design day - Los Angeles, 21 June 1990, CB4\"\n");
+  EXPECT_NE(prn.find("    \"Time\"   \"O3  \"    \"NO2 \"    \n"), std::string::npos) << prn;
+  // At most one record every 4 minutes (a fifteenth of the print interval), at the steps taken.
+  const auto records = std::count(prn.begin(), prn.end(), '\n') - 2;
+  EXPECT_GT(records, 40);
+  EXPECT_LE(records, 151);
 }
 
 // Hostile command texts end with a message, never with a crash or a hang.
