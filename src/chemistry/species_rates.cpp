@@ -9,6 +9,35 @@ namespace {
 
 constexpr Format kProgress(R"("T=", F7.2, \)");
 
+// The terms of every reaction: what the rate loop would find by walking the reaction's slots,
+// found once. A reaction with an empty first slot gets no terms.
+void BuildTerms(SpecRatesState& s, const Mechanism& mech) {
+  for (std::int32_t r = 1; r <= mech.nreact; ++r) {
+    ReactionTerms& t = s.terms[r];
+    t = ReactionTerms{};
+    const auto& slots = mech.rxnspec[r];
+    if (slots[1] == 0) continue;
+    const int order = mech.rxnorder[r];
+    for (int sl = 1; sl <= order; ++sl) {
+      std::int32_t sp = slots[sl];
+      if (sp != 0 && sp != noreactant) t.factor[t.nfactor++] = sp;
+    }
+    for (int sl = 1; sl <= order; ++sl) {
+      std::int32_t sp = slots[sl];
+      if (sp == 0) break;
+      if (sp != noreactant && !s.fixed[sp]) t.loss[t.nloss++] = sp;
+    }
+    for (int sl = firstproductslot; sl <= maxrxnslots; ++sl) {
+      std::int32_t sp = slots[sl];
+      if (sp == 0) break;
+      if (s.fixed[sp]) continue;
+      t.prod[t.nprod] = sp;
+      t.coef[t.nprod] = mech.prodcoef[r][sl - maxreactants];
+      ++t.nprod;
+    }
+  }
+}
+
 void StartMode(SpecRatesContext& c, float t) {
   SpecRatesState& s = c.state;
   Mechanism& mech = c.mech;
@@ -19,6 +48,7 @@ void StartMode(SpecRatesContext& c, float t) {
   for (std::int32_t i : {mech.ih2o, mech.in2, mech.io2, mech.nspecies}) {
     if (i > 0) s.fixed[i] = true;
   }
+  BuildTerms(s, mech);
   StartProfiles(c.met, c.profiles, c.scenario.startclock, t);
   StartPhot(c.phot, mech, c.solar, c.control, c.scenario, c.console, c.report, t);
   RateConst(mech.rk, c.met.curtemp, c.met.pressure, mech.nreact, ratefull, mech, c.console,
@@ -149,27 +179,18 @@ void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, S
   if (mech.ih2o != 0) y[mech.ih2o] = wnew;
   SetFixed(mech, n, y);
 
+  // Every species index of the terms was checked when they were built.
+  const float* yv = y.Origin();
+  float* dv = dydt.Origin();
   for (std::int32_t r = 1; r <= mech.nreact; ++r) {
-    const auto& slots = mech.rxnspec[r];
+    const ReactionTerms& tr = s.terms[r];
     const float kr = mech.rk[r];
-    if (slots[1] == 0 || kr == 0.0f) continue;
-    const int order = mech.rxnorder[r];
+    if (mech.rxnspec[r][1] == 0 || kr == 0.0f) continue;
     float rate = 1.0f;
-    for (int sl = 1; sl <= order; ++sl) {
-      std::int32_t sp = slots[sl];
-      if (sp != 0 && sp != noreactant) rate = rate * y[sp];
-    }
+    for (int k = 0; k < tr.nfactor; ++k) rate = rate * yv[tr.factor[k]];
     rate = rate * kr;
-    for (int sl = 1; sl <= order; ++sl) {
-      std::int32_t sp = slots[sl];
-      if (sp == 0) break;
-      if (sp != noreactant && !s.fixed[sp]) dydt[sp] -= rate;
-    }
-    for (int sl = firstproductslot; sl <= maxrxnslots; ++sl) {
-      std::int32_t sp = slots[sl];
-      if (sp == 0) break;
-      if (!s.fixed[sp]) dydt[sp] += mech.prodcoef[r][sl - maxreactants] * rate;
-    }
+    for (int k = 0; k < tr.nloss; ++k) dv[tr.loss[k]] -= rate;
+    for (int k = 0; k < tr.nprod; ++k) dv[tr.prod[k]] += tr.coef[k] * rate;
   }
 
   SetFixed(mech, n, y);

@@ -2,6 +2,7 @@
 // The right-hand side of the box's equations: chemistry, dilution, entrainment from aloft,
 // emissions and deposition, with the time-dependent conditions advanced as time moves.
 
+#include <array>
 #include <cstdint>
 
 #include "common/run_control.h"
@@ -27,6 +28,19 @@ constexpr float n2level = 780840.0f;
 constexpr float o2level = 209460.0f;
 constexpr float mlevel = 1000000.0f;
 
+// The chemistry of one reaction as the rate loop applies it: the species whose concentrations
+// multiply its rate, those that lose it and those that gain it (fixed species left out), in
+// the order of the reaction's slots.
+struct ReactionTerms {
+  std::int32_t nfactor = 0;
+  std::array<std::int32_t, maxreactants> factor{};
+  std::int32_t nloss = 0;
+  std::array<std::int32_t, maxreactants> loss{};
+  std::int32_t nprod = 0;
+  std::array<std::int32_t, maxproducts> prod{};
+  std::array<float, maxproducts> coef{};
+};
+
 // What the species-rate function keeps between its calls of one simulation.
 struct SpecRatesState {
   float prevtime = 0.0f;  // time of the previous evaluation
@@ -36,6 +50,8 @@ struct SpecRatesState {
   // The deposition loss rate (1/min) of each species at the last evaluation, for the
   // integrator's Newton matrix.
   Table<float, maxspname> deporate;
+  // The reaction table as the rate loop reads it, built at the start of each simulation.
+  Table<ReactionTerms, maxreactnum> terms;
 
   // Set by the simulation driver before each simulation: the VOC and NOx levels of the run and
   // the level each other emission group is scaled by.

@@ -16,6 +16,10 @@ class Table {
   constexpr const T& operator[](std::size_t i) const { return items_[Checked(i)]; }
 
   constexpr void Fill(const T& value) { items_.fill(value); }
+  // The address of entry 0, so that p[i] is entry i: for inner loops whose indices were checked
+  // against the table once, before the loop.
+  constexpr T* Origin() { return items_.data(); }
+  constexpr const T* Origin() const { return items_.data(); }
   constexpr T* begin() { return items_.data() + 1; }
   constexpr T* end() { return items_.data() + N + 1; }
   constexpr const T* begin() const { return items_.data() + 1; }

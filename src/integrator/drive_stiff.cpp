@@ -21,15 +21,12 @@ constexpr Format kNIllegal(R"(//" ILLEGAL INPUT.. N .LE. 0"//)");
 constexpr Format kDirectionIllegal(R"(//" ILLEGAL INPUT.. (T0-TOUT)*H .GE. 0."//)");
 constexpr Format kIndexIllegal(R"(//" ILLEGAL INPUT.. INDEX =", I5//)");
 constexpr Format kUnsolvable(R"(//" PROBLEM APPEARS UNSOLVABLE WITH GIVEN INPUT"//)");
-constexpr Format kNoConvergence(
-    R"(//" KFLAG = -3 FROM INTEGRATOR AT T = ", E16.8/)"
-    R"("  CORRECTOR CONVERGENCE COULD NOT BE ACHIEVED"/)");
-constexpr Format kErrorTooSmall(
-    R"(//" KFLAG = -2 FROM INTEGRATOR AT T = ", E16.8, "  H =", E16.8/)"
-    R"("  THE REQUESTED ERROR IS SMALLER THAN CAN BE HANDLED"//)");
-constexpr Format kEpsTooSmall(
-    R"(//" INTEGRATION HALTED BY DRIVER AT T = ", E16.8/)"
-    R"("  EPS TOO SMALL TO BE ATTAINED FOR THE MACHINE PRECISION"/)");
+constexpr Format kNoConvergence(R"(//" KFLAG = -3 FROM INTEGRATOR AT T = ", E16.8/)"
+                                R"("  CORRECTOR CONVERGENCE COULD NOT BE ACHIEVED"/)");
+constexpr Format kErrorTooSmall(R"(//" KFLAG = -2 FROM INTEGRATOR AT T = ", E16.8, "  H =", E16.8/)"
+                                R"("  THE REQUESTED ERROR IS SMALLER THAN CAN BE HANDLED"//)");
+constexpr Format kEpsTooSmall(R"(//" INTEGRATION HALTED BY DRIVER AT T = ", E16.8/)"
+                              R"("  EPS TOO SMALL TO BE ATTAINED FOR THE MACHINE PRECISION"/)");
 
 constexpr float maxstep = 20.0f;       // minutes
 constexpr float legsteps = 10.0f;      // the largest step is at most this many times the leg
@@ -37,6 +34,8 @@ constexpr float cutfactor = 0.1f;      // of H and HLOW at each cut
 constexpr float exactzone = 1.0f;      // minutes: exact stops always land here, elsewhere
                                        // they may overshoot by this much
 constexpr float exactstretch = 4.03f;  // roundoffs added to an exact stop, so that it arrives
+// Successful steps in a row that leave T where it was: a step below the resolution of T.
+constexpr std::int32_t maxstalls = 100;
 
 [[noreturn]] void Stop(TextOut& report, const Format& format,
                        std::initializer_list<FieldValue> values = {}) {
@@ -44,7 +43,9 @@ constexpr float exactstretch = 4.03f;  // roundoffs added to an exact stop, so t
   throw ProgramStop("");
 }
 
-float Square(float x) { return x * x; }
+float Square(float x) {
+  return x * x;
+}
 
 class Driver {
  public:
@@ -64,6 +65,7 @@ class Driver {
   void AfterStep();
   bool ExactStop(bool entry);  // true when the call returns
   void Return(bool interpolated);
+  void LegTop();
 
   StiffContext& c;
   Integrator& g;
@@ -120,12 +122,22 @@ void Driver::Initialise(std::int32_t N, float T0, float EPS, std::int32_t METHOD
   g.RESTART = 0;
   g.nextsample = c.system.TrackAverages(g, true);
   g.NCUT = 0;
+  g.STALLS = 0;
 }
 
 bool Driver::StepTaken() {
+  const float before = g.T;
   StiffStep(g, c.system, c.mech);
   switch (g.KFLAG) {
     case 0:
+      // Steps too short to move the time in single precision "succeed" without advancing, and
+      // after a discontinuity that the error test cannot resolve they can do so for ever: the
+      // requested error is then smaller than can be handled.
+      g.STALLS = g.T == before ? g.STALLS + 1 : 0;
+      if (g.STALLS == maxstalls) {
+        g.KFLAG = -2;
+        Stop(c.report, kErrorTooSmall, {g.T, g.H});
+      }
       return true;
     case -2:
       Stop(c.report, kErrorTooSmall, {g.T, g.H});
@@ -205,6 +217,13 @@ void Driver::Return(bool interpolated) {
   HSTART = g.HLAST;
 }
 
+// The largest step from the length of the leg. A leg of no length leaves the top as it was: a
+// top of 0 would make every later step 0 long.
+void Driver::LegTop() {
+  const float leg = std::fabs(TOUT - g.TOUTPREV);
+  if (leg > 0.0f) g.HTOP = std::min(legsteps * leg, maxstep);
+}
+
 void Driver::Run(std::int32_t N, float T0, float EPS, std::int32_t METHOD) {
   Next next = Next::Step;
   switch (INDEX) {
@@ -220,11 +239,11 @@ void Driver::Run(std::int32_t N, float T0, float EPS, std::int32_t METHOD) {
       Initialise(N, T0, EPS, METHOD);
       break;
     case stiffcontinue:
-      g.HTOP = std::min(legsteps * std::fabs(TOUT - g.TOUTPREV), maxstep);
+      LegTop();
       next = Next::ReturnTest;
       break;
     case stiffexact:
-      g.HTOP = std::min(legsteps * std::fabs(TOUT - g.TOUTPREV), maxstep);
+      LegTop();
       next = Next::ExactStopEntry;
       break;
     case stiffchanged:

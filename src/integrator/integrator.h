@@ -10,13 +10,13 @@
 #include "integrator/sparse_storage.h"
 #include "integrator/stiff_system.h"
 
-constexpr std::int32_t QTOP = 5;                // highest order of the formulas
-constexpr std::int32_t maxhistory = QTOP + 1;   // columns of the Nordsieck history
-constexpr float ROUNDOFF = 1.25e-7f;            // unit roundoff of single precision
-constexpr std::int32_t maxcuts = 10;            // step-size cuts the driver makes per simulation
-constexpr std::int32_t stiffmethod = 21;        // backward differentiation, Newton iteration
-constexpr float minweight = 1.0e-10f;           // floor of the error weights
-constexpr float significance = 1.0e-10f;        // times EPS: the least significant value
+constexpr std::int32_t QTOP = 5;               // highest order of the formulas
+constexpr std::int32_t maxhistory = QTOP + 1;  // columns of the Nordsieck history
+constexpr float ROUNDOFF = 1.25e-7f;           // unit roundoff of single precision
+constexpr std::int32_t maxcuts = 10;           // step-size cuts the driver makes per simulation
+constexpr std::int32_t stiffmethod = 21;       // backward differentiation, Newton iteration
+constexpr float minweight = 1.0e-10f;          // floor of the error weights
+constexpr float significance = 1.0e-10f;       // times EPS: the least significant value
 
 // Column j of the history holds h^(j-1)/(j-1)! times the (j-1)-th derivative: YHIST[j][i] is
 // that value of species i. Columns are whole species vectors so that column 1 is handed to the
@@ -65,12 +65,13 @@ struct Integrator {
 
   // The driver's own.
   std::int32_t NCUT = 0;
-  float TOUTPREV = 0.0f;    // TOUT of the previous return
-  float threshold = 0.0f;   // EPS * 1.0E-10: values above it are significant
+  std::int32_t STALLS = 0;      // successful steps in a row that left T unchanged
+  float TOUTPREV = 0.0f;        // TOUT of the previous return
+  float threshold = 0.0f;       // EPS * 1.0E-10: values above it are significant
   std::int32_t NSIGDRIVER = 1;  // NSIG as the core was last told it
-  float nextsample = 0.0f;  // when the running averages want their next call
-  bool sparseready = false;  // the ordering and factor structure are built
-  std::int32_t sparseN = 0;  // ... for this many equations
+  float nextsample = 0.0f;      // when the running averages want their next call
+  bool sparseready = false;     // the ordering and factor structure are built
+  std::int32_t sparseN = 0;     // ... for this many equations
 
   // The core's own.
   std::int32_t QORD = 1;
@@ -95,10 +96,10 @@ struct Integrator {
   std::int32_t METHODPREV = stiffmethod;
 
   // Work vectors of one step.
-  RealVector ACC;       // correction accumulated over the corrector iterations
-  StiffVector FV;       // rates
-  StiffVector YTRY;     // corrected values
-  RealVector DELTA;     // right-hand side and solution of the Newton system
+  RealVector ACC;    // correction accumulated over the corrector iterations
+  StiffVector FV;    // rates
+  StiffVector YTRY;  // corrected values
+  RealVector DELTA;  // right-hand side and solution of the Newton system
 
   SparseWork sparse;
 };

@@ -31,7 +31,9 @@ constexpr Table<float, lastfailure - 1> failfactor = [] {
   return f;
 }();
 
-float Square(float x) { return x * x; }
+float Square(float x) {
+  return x * x;
+}
 
 class Core {
  public:

@@ -12,7 +12,6 @@
 // smallest step HLOW), -2 (the error test failed nine times in this call) or -3 (the corrector
 // did not converge, or the positivity guard or a zero pivot rejected the step, at HLOW); after a
 // failure T and YHIST are as on entry, the history scaled to the last step tried. ig.RESTART is
-// read on entry (0 start, -1 H, EPS, NSIGNIF or METHOD changed, else continue) and is the order on
+// read on entry (0 start, -1 H, EPS, NSIG or METHOD changed, else continue) and is the order on
 // return. The sparse set-up of the pattern must be done.
 void StiffStep(Integrator& ig, StiffSystem& system, const Mechanism& mech);
-

@@ -99,8 +99,8 @@ bool SetAverageWindow(AverageSettings& settings, std::int32_t hours) {
   return true;
 }
 
-void TrackAverages(RunningAverages& avg, const ReportSpecies& rep, const Integrator& ig,
-                   float tend, bool start, float& nextsample) {
+void TrackAverages(RunningAverages& avg, const ReportSpecies& rep, const Integrator& ig, float tend,
+                   bool start, float& nextsample) {
   if (start) {
     Begin(avg, rep, ig);
   } else if (!avg.ended) {

@@ -53,5 +53,5 @@ struct RunningAverages {
 // time T (0). Otherwise: the samples due up to the step that has just ended at T (and not after
 // tend) are taken from the history and enter the windows; at T >= tend the peaks become
 // averages, once. nextsample is the time of the next call that will find something to do.
-void TrackAverages(RunningAverages& avg, const ReportSpecies& rep, const Integrator& ig,
-                   float tend, bool start, float& nextsample);
+void TrackAverages(RunningAverages& avg, const ReportSpecies& rep, const Integrator& ig, float tend,
+                   bool start, float& nextsample);

@@ -23,11 +23,12 @@ using stifftest::TableSystem;
 // gives rates that are not numbers.
 class Troubled : public TableSystem {
  public:
-  enum class Trouble { None, ErrorTest, NotANumber, ConstantLoss };
+  enum class Trouble { None, ErrorTest, NotANumber, ConstantLoss, SourceAfter50 };
   using TableSystem::TableSystem;
 
   void Extra(std::int32_t, float t, StiffVector&, StiffVector& dydt, float t0) override {
     if (trouble == Trouble::ConstantLoss) dydt[1] -= 1.0f;
+    if (trouble == Trouble::SourceAfter50 && t > 50.0f) dydt[1] += 1.0f;
     if (t == t0) return;
     if (trouble == Trouble::ErrorTest) dydt[1] += 0.1f / (t - t0);
     if (trouble == Trouble::NotANumber) dydt[1] = std::numeric_limits<float>::quiet_NaN();
@@ -75,9 +76,7 @@ struct Chain {
   }
   double C(double t) const {
     if (k2 == 0.0) return 0.0;
-    auto part = [&](double rate) {
-      return (std::exp(-rate * t) - std::exp(-D * t)) / (D - rate);
-    };
+    auto part = [&](double rate) { return (std::exp(-rate * t) - std::exp(-D * t)) / (D - rate); };
     return k2 * k1 / (Beta() - Alpha()) * (part(Alpha()) - part(Beta()));
   }
   double Alpha() const { return k1 + D + KA; }
@@ -106,9 +105,9 @@ TEST_P(DriveStiffChain, FollowsTheClosedForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DriveStiffChain,
-                         testing::Values(Chain{0.5, 0.0, 0.0, 0.0, 0.0},      // linear decay
-                                         Chain{0.5, 0.2, 0.0, 0.0, 0.0},      // A -> B -> C
-                                         Chain{0.5, 0.2, 0.01, 0.05, 0.1},    // with losses
+                         testing::Values(Chain{0.5, 0.0, 0.0, 0.0, 0.0},       // linear decay
+                                         Chain{0.5, 0.2, 0.0, 0.0, 0.0},       // A -> B -> C
+                                         Chain{0.5, 0.2, 0.01, 0.05, 0.1},     // with losses
                                          Chain{200.0, 0.05, 0.0, 0.0, 0.0}));  // stiff
 
 // Robertson's problem (A -> B, 2 B -> B + C, B + C -> A + C) against the published solution.
@@ -398,6 +397,21 @@ TEST(DriveStiff, NinthErrorTestFailureStopsWithTheRequestedErrorMessage) {
                           FormatText(Format("E16.8, \\"), {ig.H}) +
                           "\n  THE REQUESTED ERROR IS SMALLER THAN CAN BE HANDLED\n\n\n");
   EXPECT_LT(ig.H, H * 1.0e-30f);
+}
+
+// A source switched on at t = 50 within a leg, with a tolerance too tight to step across it:
+// the steps shrink until they no longer move the time; the driver stops instead of looping.
+TEST(DriveStiff, StepsThatNoLongerMoveTheTimeStopTheProgram) {
+  Box<Troubled> box({{{1}, {{1.0f, 2}}, 0.05f}, {{2}, {}, 0.01f}}, 2);
+  box.sys.trouble = Troubled::Trouble::SourceAfter50;
+  box.y[1] = 1.0f;
+  box.y[2] = 0.1f;
+  box.eps = 1.0e-5f;
+  box.Call(stiffstart, 1.0f);
+  EXPECT_TRUE(Stops([&] { box.Call(stiffcontinue, 100.0f); }));
+  const std::string start = "\n\n KFLAG = -2 FROM INTEGRATOR AT T =   0.50000000E+02  H =";
+  EXPECT_EQ(box.text.substr(0, start.size()), start);
+  EXPECT_EQ(box.ig->KFLAG, -2);
 }
 
 TEST(DriveStiff, SparseSetUpFailuresStopTheProgram) {

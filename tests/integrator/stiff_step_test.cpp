@@ -122,11 +122,11 @@ TEST_P(StiffStepAtHlow, FailsAtOnceAndLeavesTheStateAsOnEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, StiffStepAtHlow,
-    testing::Values(
-        AtHlowCase{"ErrorTest", Troubled::Trouble::ErrorTest, {{{1}, {}, 0.01f}}, -1},
-        AtHlowCase{"Corrector", Troubled::Trouble::NotANumber, {{{1}, {}, 0.01f}}, -3},
-        // S1 -> 2 S1 at rate 1 with H*l1 = 1: the Newton matrix is exactly 0.
-        AtHlowCase{"ZeroPivot", Troubled::Trouble::None, {{{1}, {{2.0f, 1}}, 1.0f}}, -3}),
+    testing::Values(AtHlowCase{"ErrorTest", Troubled::Trouble::ErrorTest, {{{1}, {}, 0.01f}}, -1},
+                    AtHlowCase{"Corrector", Troubled::Trouble::NotANumber, {{{1}, {}, 0.01f}}, -3},
+                    // S1 -> 2 S1 at rate 1 with H*l1 = 1: the Newton matrix is exactly 0.
+                    AtHlowCase{
+                        "ZeroPivot", Troubled::Trouble::None, {{{1}, {{2.0f, 1}}, 1.0f}}, -3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A value that would cross zero within two predicted steps is not stepped over: the step is

@@ -23,8 +23,8 @@
 namespace stifftest {
 
 struct Reaction {
-  std::vector<int> reactants;                    // species numbers, at most 3
-  std::vector<std::pair<float, int>> products;   // coefficient and species
+  std::vector<int> reactants;                   // species numbers, at most 3
+  std::vector<std::pair<float, int>> products;  // coefficient and species
   float rk = 0.0f;
 };
 
@@ -105,11 +105,11 @@ class TableSystem : public StiffSystem {
   float D = 0.0f;
   StiffVector K;
   long ratecalls = 0;
-  float sampleevery = 1.0e30f;   // when the averages want their next call, after the last one
-  std::vector<float> starts;     // times of the averages' start calls
-  std::vector<float> samples;    // times of their later calls
-  std::vector<float> steps;      // times of the steps taken
-  int watch = 0;                 // a species whose value after every step is kept
+  float sampleevery = 1.0e30f;  // when the averages want their next call, after the last one
+  std::vector<float> starts;    // times of the averages' start calls
+  std::vector<float> samples;   // times of their later calls
+  std::vector<float> steps;     // times of the steps taken
+  int watch = 0;                // a species whose value after every step is kept
   std::vector<float> watched;
 };
 

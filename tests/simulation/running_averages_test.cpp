@@ -117,8 +117,7 @@ Reference Expected(const Curve& c, int M, double tend) {
 TEST(TrackAverages, PeaksOfCurvesAgainstAnIndependentSimpsonAverage) {
   // A quadratic and a sine peaking at 300 minutes, another quadratic peaking at 417; steps of
   // less than a minute and of many minutes alternate.
-  const std::vector<Curve> curves = {Quadratic(0.12, 1.0e-6, 300.0),
-                                     Sine(0.08, 0.04, kPi / 600.0),
+  const std::vector<Curve> curves = {Quadratic(0.12, 1.0e-6, 300.0), Sine(0.08, 0.04, kPi / 600.0),
                                      Quadratic(0.4, 2.0e-6, 417.0)};
   for (int hours : {1, 2}) {
     Simulation sim;
