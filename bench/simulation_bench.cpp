@@ -119,6 +119,12 @@ void BM_DesignDay(benchmark::State& state) {
   DesignDay day;  // set up before the timing starts
   TavroRun& m = *day.run;
   for (auto _ : state) benchmark::DoNotOptimize(RunSim(m, 1.0f, 0.12f, 1.5f, 1));
+  // What one simulation of the day costs the integrator.
+  const StiffCounts& n = m.integ.counts;
+  state.counters["steps"] = static_cast<double>(n.steps);
+  state.counters["rates"] = static_cast<double>(n.rates);
+  state.counters["factors"] = static_cast<double>(n.factors);
+  state.counters["solves"] = static_cast<double>(n.solves);
 }
 BENCHMARK(BM_DesignDay)->Unit(benchmark::kMillisecond);
 

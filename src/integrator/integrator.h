@@ -46,7 +46,16 @@ constexpr Table<OrderCoefficients, QTOP> ordercoefficients = [] {
   return c;
 }();
 
+// What the integration of one simulation cost, for the benchmarks.
+struct StiffCounts {
+  std::int64_t steps = 0;    // successful steps
+  std::int64_t rates = 0;    // right-hand-side evaluations
+  std::int64_t factors = 0;  // Newton-matrix assemblies and factorisations
+  std::int64_t solves = 0;   // solves with the factors
+};
+
 struct Integrator {
+  StiffCounts counts;
   // Shared by the driver and the core.
   float T = 0.0f;     // minutes
   float H = 0.0f;     // step size for the next step

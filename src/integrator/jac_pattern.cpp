@@ -5,6 +5,7 @@
 
 #include "common/field_format.h"
 #include "common/program_stop.h"
+#include "integrator/newton_matrix.h"
 
 namespace {
 
@@ -68,4 +69,5 @@ void BuildJacPattern(TextOut& report, const Mechanism& mech, SparseWork& s) {
   for (std::int32_t j = 1; j <= N; ++j) {
     if (s.IA[j] == s.IA[j + 1]) AddEntry(report, s, N, j, j);
   }
+  BuildNewtonPlan(mech, s);
 }

@@ -12,5 +12,8 @@
 // pattern JA: J is the Jacobian of the chemistry from rk and the reaction table, D the dilution
 // rate and K(i) the deposition loss rate of species i, both as the system's last Rates call
 // applied them. Every entry the reactions touch must be in the pattern (BuildJacPattern).
+// Finds where every reaction's terms go in the pattern; run whenever the pattern is built.
+void BuildNewtonPlan(const Mechanism& mech, SparseWork& s);
+
 void BuildNewtonMatrix(const Mechanism& mech, const StiffSystem& system, const StiffVector& y,
                        float H, float l1, std::int32_t N, SparseWork& s);

@@ -5,6 +5,7 @@
 // set-up of the first call of a simulation partitions IW2 and W2, and the later calls reuse that
 // partition.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -89,6 +90,19 @@ struct SymbolicWork {
 };
 
 // The sparse storage of the integrator.
+// Where the Jacobian terms of one reaction go in the pattern, in the order the Newton matrix is
+// assembled: the reactant-by-reactant terms, then the product-by-reactant terms. Found once per
+// pattern, so that an assembly does no searching.
+struct ReactionEntries {
+  std::int32_t npair = 0;
+  std::array<std::int16_t, maxreactants * maxreactants> pairpos{};  // position in JA
+  std::array<std::int8_t, maxreactants * maxreactants> pairslot{};  // the slot differentiated by
+  std::int32_t nprod = 0;
+  std::array<std::int16_t, maxreactants * maxproducts> prodpos{};
+  std::array<std::int8_t, maxreactants * maxproducts> prodslot{};
+  std::array<std::int8_t, maxreactants * maxproducts> prodnum{};  // product number 1..15
+};
+
 struct SparseWork {
   // The Jacobian pattern, column by column (BuildJacPattern); IA(N + 1) - 1 = NNZ.
   PointerVector IA;
@@ -116,6 +130,9 @@ struct SparseWork {
   std::int32_t JUROOM = 0;
   std::int32_t LROOM = 0;
   std::int32_t UROOM = 0;
+
+  // The Newton-matrix positions of every reaction's terms (BuildJacPattern).
+  Table<ReactionEntries, maxreactnum> entries;
 
   // Work vectors of the routines, kept here so that no step allocates.
   PointerVector IACOPY;

@@ -132,11 +132,13 @@ Core::Outcome Core::Correct() {
     }
     std::int32_t m = 0;
     sys.Rates(N, g.T, g.YHIST[1], g.FV, g.TENTRY);
+    ++g.counts.rates;
     if (g.NEWJAC > 0) {
       g.NEWJAC = 0;
       g.HLRATIO = 1.0f;
       g.JACSTEP = g.STEPNO;
       BuildNewtonMatrix(mech, sys, g.YHIST[1], g.H, g.LVEC[1], N, g.sparse);
+      ++g.counts.factors;
       if (FactorSparse(g.sparse, N) != 0) return Outcome::Failed;
     }
     float Dprev = 0.0f;
@@ -145,6 +147,7 @@ Core::Outcome Core::Correct() {
         g.DELTA[i] = g.H * g.FV[i] - (g.YHIST[2][i] + g.ACC[i]);
       }
       SolveSparse(g.sparse, N, g.DELTA);
+      ++g.counts.solves;
       float D = 0.0f;
       for (std::int32_t i = 1; i <= N; ++i) {
         g.ACC[i] = g.ACC[i] + g.DELTA[i];
@@ -157,6 +160,7 @@ Core::Outcome Core::Correct() {
       ++m;
       if (m == maxcorrector) break;
       sys.Rates(N, g.T, g.YTRY, g.FV, g.TENTRY);
+      ++g.counts.rates;
     }
     if (g.NEWJAC != -1) return Outcome::Failed;
     g.NEWJAC = Kind();
@@ -172,6 +176,7 @@ float Core::ErrorNorm() const {
 void Core::Success(float E) {
   g.KFLAG = 0;
   ++g.STEPNO;
+  ++g.counts.steps;
   g.HLAST = g.H;
   for (std::int32_t j = 1; j <= g.QORD + 1; ++j) {
     for (std::int32_t i = 1; i <= g.N; ++i) {
@@ -258,6 +263,7 @@ void Core::Step() {
   g.TENTRY = g.T;
   if (g.RESTART == 0) {
     sys.Rates(g.N, g.T, g.YHIST[1], g.FV, g.TENTRY);
+    ++g.counts.rates;
     for (std::int32_t i = 1; i <= g.N; ++i) g.YHIST[2][i] = g.H * g.FV[i];
     g.QORD = 1;
     g.QWAIT = 3;
@@ -328,6 +334,7 @@ void Core::Step() {
       const float r = std::max(g.HLOW / std::fabs(g.H), failfactor[-g.KFLAG]);
       g.H = g.H * r;
       sys.Rates(g.N, g.T, g.YHIST[1], g.FV, g.TENTRY);
+      ++g.counts.rates;
       for (std::int32_t i = 1; i <= g.N; ++i) g.YHIST[2][i] = g.H * g.FV[i];
       g.NEWJAC = Kind();
       g.QWAIT = 10;

@@ -50,13 +50,6 @@ float ToSingle(double v) {
   return static_cast<float>(v);
 }
 
-bool IsLinkedK(const Mechanism& mech, int r) {
-  for (int j = 1; j <= mech.nlinkrate; ++j) {
-    if (mech.linkrxn[j] == r && mech.linkkind[j] == "K") return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 double AirDensity(float T, float P) {
@@ -72,17 +65,31 @@ void RateConst(Table<float, maxreactnum>& k, float T, float P, int n, int mode,
   const bool full = mode == ratefull;
   int pointer = 1;
 
+  // What each reaction is on the photolysis, third-body and link lists, found in one pass over
+  // each list rather than by searching them reaction by reaction.
+  std::int32_t photo[maxreactnum + 1] = {};   // the first photolysis entry naming it
+  std::int32_t mcount[maxreactnum + 1] = {};  // M among its reactants
+  bool linkedk[maxreactnum + 1] = {};
+  for (int i = mech.nphotoreact; i >= 1; --i) {
+    if (mech.photrxn[i] >= 1 && mech.photrxn[i] <= maxreactnum) photo[mech.photrxn[i]] = i;
+  }
+  for (int i = 1; i <= mech.nmreact; ++i) {
+    if (mech.mreact[i] >= 1 && mech.mreact[i] <= maxreactnum) ++mcount[mech.mreact[i]];
+  }
+  for (int j = 1; j <= mech.nlinkrate; ++j) {
+    const std::int32_t r = mech.linkrxn[j];
+    if (r >= 1 && r <= maxreactnum && mech.linkkind[j] == "K") linkedk[r] = true;
+  }
+
   for (int j = 1; j <= n; ++j) {
     int r = j;
     double k0 = 1.0;
     if (full) {
-      for (int i = 1; i <= mech.nphotoreact; ++i) {
-        if (mech.photrxn[i] != r) continue;
+      if (photo[r] != 0) {
         if (mech.ratetype[r] >= ratespecial) {
           throw ProgramStop("ERROR in MECH - NO photolytic falloff rxns");
         }
-        k0 = mech.photrate[i];
-        break;
+        k0 = mech.photrate[photo[r]];
       }
     } else {
       r = mech.photrxn[j];
@@ -96,8 +103,7 @@ void RateConst(Table<float, maxreactnum>& k, float T, float P, int n, int mode,
     int ord = mech.rxnorder[r];
     if (mech.rxnspec[r][1] == noreactant && ord == 1) ord = 0;
 
-    for (int i = 1; i <= mech.nmreact; ++i) {
-      if (mech.mreact[i] != r) continue;
+    for (int i = 1; i <= mcount[r]; ++i) {
       k0 *= kPpm;
       ++ord;
       if (ord > 3) {
@@ -107,7 +113,7 @@ void RateConst(Table<float, maxreactnum>& k, float T, float P, int n, int mode,
     }
 
     // The factor alone: the referenced rate constant multiplies it once all are known.
-    if (IsLinkedK(mech, r)) {
+    if (linkedk[r]) {
       k[r] = ToSingle(R[pointer]);
       pointer += 1;
       continue;

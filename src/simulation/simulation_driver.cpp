@@ -198,6 +198,7 @@ float RunSim(Model& m, float voc0, float nox0, float co0, std::int32_t printcode
   s.epscopy = scen.EPS;
   s.tout = firstleg;
 
+  m.integ.counts = StiffCounts{};
   BoxSystem system(m);
   StiffContext stiff{m.integ, system, m.mech, m.report};
   const std::int32_t n = m.mech.nspecies - 1;
