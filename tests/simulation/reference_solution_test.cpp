@@ -14,31 +14,9 @@
 #include "mechanism/rate_constants.h"
 #include "simulation/initial_composition.h"
 #include "simulation/simulation_driver.h"
-#include "support/temp_dir.h"
-#include "tavro/option_loop.h"
+#include "support/design_day.h"
 
 namespace {
-
-std::tm FixedClock() {
-  return std::tm{};
-}
-
-struct Day {
-  TempDir dir;
-  std::string console_text;
-  TextOut console{&console_text};
-  TavroRun run{console, FixedClock};
-
-  Day() {
-    const std::string examples = std::string(KESTO_SOURCE_DIR) + "/examples/";
-    for (const char* f : {"cb4.mec", "light.zen"}) TempDir::Write(f, TempDir::Read(examples + f));
-    std::string design = TempDir::Read(examples + "DESIGN.INP");
-    TempDir::Write("DAY.INP", design.substr(0, design.find("CALC;")) + "END\n");
-    StartRun(run, "DAY");
-    OptionLoop(run);
-    PrepareCalculation(run);
-  }
-};
 
 using Dense = std::vector<std::vector<double>>;
 
@@ -65,13 +43,13 @@ void DenseSolve(Dense a, std::vector<double>& b) {
 }
 
 TEST(ReferenceSolution, DesignDayOzoneAgreesWithAnIndependentSolver) {
-  Day day;
+  DesignDay day;
   Model& m = day.run;
   const float peak = RunSim(m, 1.0f, 0.12f, 1.5f, 1);
   const float o3end = m.sim.conc[m.mech.io3];
 
   // The same initial state, set up as a simulation starts.
-  Day ref;
+  DesignDay ref;
   Model& r = ref.run;
   r.met.curtemp = r.met.tempread ? r.met.temptab[1] : defaulttemp;
   r.met.curwater = r.met.nwater >= 1 ? r.met.watertab[1] : 0.0f;

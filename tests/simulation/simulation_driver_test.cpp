@@ -7,51 +7,28 @@
 
 #include "mechanism/find_specie.h"
 #include "simulation/initial_composition.h"
-#include "support/temp_dir.h"
-#include "tavro/option_loop.h"
+#include "support/design_day.h"
 
 namespace {
 
-std::tm FixedClock() {
-  return std::tm{};
+int Sp(DesignDay& day, const char* name) {
+  day.run.reader.specname = name;
+  FindSpecie(day.run.reader, day.run.mech);
+  return day.run.reader.specnum;
 }
 
-// The design day of the examples, read by the option loop up to its END, without its CALC;
-// extra options go in before the END.
-struct DesignDay {
-  TempDir dir;
-  std::string console_text;
-  TextOut console{&console_text};
-  TavroRun run{console, FixedClock};
-
-  explicit DesignDay(const std::string& extra = "") {
-    const std::string examples = std::string(KESTO_SOURCE_DIR) + "/examples/";
-    for (const char* f : {"cb4.mec", "light.zen"}) TempDir::Write(f, TempDir::Read(examples + f));
-    std::string design = TempDir::Read(examples + "DESIGN.INP");
-    design = design.substr(0, design.find("CALC;")) + extra + "END\n";
-    TempDir::Write("DAY.INP", design);
-    StartRun(run, "DAY");
-    OptionLoop(run);
-    PrepareCalculation(run);
-  }
-  int Sp(const char* name) {
-    run.reader.specname = name;
-    FindSpecie(run.reader, run.mech);
-    return run.reader.specnum;
-  }
-  std::string Report() {
-    run.report.Flush();
-    return TempDir::Read("DAY.OUT");
-  }
-};
+std::string Report(DesignDay& day) {
+  day.run.report.Flush();
+  return TempDir::Read("DAY.OUT");
+}
 
 TEST(RunSim, PlanningRunsGiveOneResultLineAndRepeatExactly) {
   DesignDay day;
-  std::string before = day.Report();
+  std::string before = Report(day);
   float peak = RunSim(day.run, 1.0f, 0.12f, 1.5f, 1);
   EXPECT_GT(peak, 0.1f);
   EXPECT_LT(peak, 0.3f);
-  std::string row = day.Report().substr(before.size());
+  std::string row = Report(day).substr(before.size());
   EXPECT_EQ(std::count(row.begin(), row.end(), '\n'), 1) << row;
   // Nothing of the first simulation carries over into the second, with or without a new pattern.
   EXPECT_EQ(RunSim(day.run, 1.0f, 0.12f, 1.5f, 1), peak);
@@ -66,13 +43,13 @@ TEST(InitialComposition, BackgroundsGoWhereTheyBelong) {
   FixedComposition(m);
   ControlledComposition(m, 1.0f, 0.12f, 1.5f);
   const SpeciesVector& c = m.sim.conc;
-  EXPECT_FLOAT_EQ(c[day.Sp("NO2")], 0.25f * 0.12f + 0.01f);
-  EXPECT_FLOAT_EQ(c[day.Sp("NO")], 0.75f * 0.12f);
-  EXPECT_FLOAT_EQ(c[day.Sp("CO")], 0.3f + 1.5f);
-  EXPECT_FLOAT_EQ(c[day.Sp("O3")], 0.04f);
-  EXPECT_FLOAT_EQ(c[day.Sp("PAN")], 0.001f);
-  EXPECT_FLOAT_EQ(c[day.Sp("PAR")], 0.61f * 1.0f / 1.0f);
-  EXPECT_FLOAT_EQ(c[day.Sp("TOL")], 0.12f * 1.0f / 7.0f);
+  EXPECT_FLOAT_EQ(c[Sp(day, "NO2")], 0.25f * 0.12f + 0.01f);
+  EXPECT_FLOAT_EQ(c[Sp(day, "NO")], 0.75f * 0.12f);
+  EXPECT_FLOAT_EQ(c[Sp(day, "CO")], 0.3f + 1.5f);
+  EXPECT_FLOAT_EQ(c[Sp(day, "O3")], 0.04f);
+  EXPECT_FLOAT_EQ(c[Sp(day, "PAN")], 0.001f);
+  EXPECT_FLOAT_EQ(c[Sp(day, "PAR")], 0.61f * 1.0f / 1.0f);
+  EXPECT_FLOAT_EQ(c[Sp(day, "TOL")], 0.12f * 1.0f / 7.0f);
   EXPECT_FLOAT_EQ(c[m.mech.nspecies], 1.0e6f);
 }
 
