@@ -83,9 +83,9 @@ void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, S
   const Emissions& e = c.emis;
 
   if (s.showprogress) {
-    c.console.Put("\r");
+    c.console.StatusBegin();
     Write(c.console, kProgress, {t0});
-    c.console.Flush();
+    c.console.StatusEnd();
   }
 
   EvalDilution(met, c.profiles, t, t0, t0);

@@ -27,6 +27,34 @@ bool TextOut::IsTerminal() const {
 }
 
 void TextOut::Put(std::string_view text) {
+  if (instatus_) {
+    statuslength_ += text.size();
+  } else {
+    WipeStatus();
+  }
+  Raw(text);
+}
+
+void TextOut::StatusBegin() {
+  WipeStatus();
+  Raw("\r");
+  instatus_ = true;
+}
+
+void TextOut::StatusEnd() {
+  instatus_ = false;
+  Flush();
+}
+
+void TextOut::WipeStatus() {
+  if (statuslength_ == 0) return;
+  Raw("\r");
+  for (std::size_t i = 0; i < statuslength_; ++i) Raw(" ");
+  Raw("\r");
+  statuslength_ = 0;
+}
+
+void TextOut::Raw(std::string_view text) {
   if (file_ != nullptr) {
     std::fwrite(text.data(), 1, text.size(), file_);
   } else if (capture_ != nullptr) {

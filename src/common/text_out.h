@@ -2,6 +2,7 @@
 // A line-oriented text destination: the console, a report file, a print file, or (in tests) a
 // string. Records are written whole; a record may be left open for the next output.
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -34,7 +35,18 @@ class TextOut {
   }
   void Flush();
 
+  // A status text (the running time of a simulation) between StatusBegin and StatusEnd: it
+  // stays on the current line without ending it and is wiped before the next output, so on a
+  // terminal it overwrites itself and never mixes with the lines around it.
+  void StatusBegin();
+  void StatusEnd();
+
  private:
+  void Raw(std::string_view text);
+  void WipeStatus();
+
+  bool instatus_ = false;
+  std::size_t statuslength_ = 0;
   std::FILE* file_ = nullptr;
   bool owned_ = false;
   std::string* capture_ = nullptr;
