@@ -1,6 +1,7 @@
 #include "tavro/option_loop.h"
 
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -289,6 +290,10 @@ int TavroMain(int argc, const char* const* argv, TextOut& console, ClockSource c
   } catch (const ProgramStop& stop) {
     stop_text = std::string(stop.StopText());
     status = stop.Status();
+  } catch (const std::exception& fault) {
+    // A fault of the program itself: the run ends as an error stop, with what is known.
+    stop_text = std::string(" Internal error: ") + fault.what();
+    status = 1;
   }
   run->report.Close();
   run->print.Close();
