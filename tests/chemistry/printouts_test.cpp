@@ -5,63 +5,32 @@
 #include <initializer_list>
 #include <string>
 
-#include "mechanism/mech_on.h"
-#include "mechanism/mechanism_option.h"
-#include "mechanism/rate_constants.h"
+#include "support/rates_box.h"
 
 namespace {
 
 // Eight reactions, two of them photolysis and one with the third body, on eleven species:
 // NO2 NO O3P O2 O3 ALKA HCHO ETHE H2O CO M. A constant mixing height, no light tables.
-struct PrintBox {
-  MechOn in;
-  Mechanism& mech = in.mech;
-  Photolysis phot;
-  SolarTables solar;
-  Meteorology met;
-  Profiles profiles;
-  Boundary boun;
-  Emissions emis;
-  RunControl control;
-  Scenario scenario;
-  std::string console_text, report_text;
-  TextOut console{&console_text}, report{&report_text};
-  SpecRatesState state;
-  SpecRatesContext rc{mech, phot,    solar,    met,     profiles, boun,
-                      emis, control, scenario, console, report,   state};
-  ReportSpecies rep;
+struct PrintBox : RatesBox {
   PrintSwitches sw;
   DumpLists dumps;
   DumpStore store;
   PrintContext c{rc, rep, sw, dumps, store};
-  SpeciesVector y, dydt;
   NameList names;
 
   explicit PrintBox(int width = 80)
-      : in("MECH; CNUM; ALKA,4, ETHE,2; REAC;\n"
-           "NO2 = NO + O3P #1.0/L1;\n O3P + O2 + M = O3 #1.0E-5;\n NO + O3 = NO2 #20.0;\n"
-           "ALKA + O3 = HCHO #0.01;\n ETHE + NO2 = H2O #0.1;\n HCHO = CO #0.02/L1;\n"
-           "CO + O3P = NO #0.5;\n NO2 + NO2 = ETHE #0.25;<") {
-    EXPECT_EQ(in.Read(), "") << in.console_text;
-    ResolveMechNames(mech, rep);
-    PrepareReactions(mech);
+      : RatesBox(
+            "MECH; CNUM; ALKA,4, ETHE,2; REAC;\n"
+            "NO2 = NO + O3P #1.0/L1;\n O3P + O2 + M = O3 #1.0E-5;\n NO + O3 = NO2 #20.0;\n"
+            "ALKA + O3 = HCHO #0.01;\n ETHE + NO2 = H2O #0.1;\n HCHO = CO #0.02/L1;\n"
+            "CO + O3P = NO #0.5;\n NO2 + NO2 = ETHE #0.25;<") {
     scenario.width = width;
-    met.mixitab[1] = 500.0f;
-    met.nmixi = 1;
-    met.riselen = 0.0f;
     met.curtemp = 300.0f;
-    SpecRates(rc, mech.nspecies, 0.0f, y, dydt, specratesstart, 0.0f);
+    Start();
     StartDumps(store);
     met.curwater = 15000.0f;
     const float levels[] = {0.02f, 0.01f, 2.5e-9f, 209460, 0.04f, 0.3f, 0.005f, 0.1f, 15000, 1.2f};
     for (int i = 1; i <= 10; ++i) y[i] = levels[i - 1];
-  }
-  int Sp(const char* name) const {
-    for (int i = 1; i <= mech.nspecies; ++i) {
-      if (mech.spname[i] == name) return i;
-    }
-    ADD_FAILURE() << "no species " << name;
-    return 1;
   }
   void Report(std::initializer_list<const char*> species) {
     rep.nrepspec = 0;

@@ -4,52 +4,20 @@
 
 #include <string>
 
-#include "mechanism/mech_on.h"
-#include "mechanism/mechanism_option.h"
-#include "mechanism/rate_constants.h"
+#include "support/rates_box.h"
 
 namespace {
 
 // A box with a small mechanism in ppm-min units and no light: one constant mixing height
 // unless a test gives it a rising one.
-struct Box {
-  MechOn in;
-  Photolysis phot;
-  SolarTables solar;
-  Meteorology met;
-  Profiles profiles;
-  Boundary boun;
-  Emissions emis;
-  RunControl control;
-  Scenario scenario;
-  std::string console_text, report_text;
-  TextOut console{&console_text}, report{&report_text};
-  SpecRatesState state;
-  SpecRatesContext c{in.mech, phot,    solar,    met,     profiles, boun,
-                     emis,    control, scenario, console, report,   state};
-  SpeciesVector y, dydt;
-
-  explicit Box(const std::string& reactions) : in("MECH; CNUM; PAR,1; REAC;\n" + reactions + "<") {
-    EXPECT_EQ(in.Read(), "") << in.console_text;
-    ReportSpecies report_species;
-    ResolveMechNames(in.mech, report_species);
-    PrepareReactions(in.mech);
-    met.mixitab[1] = 500.0f;
-    met.nmixi = 1;
-    met.risestart = 0.0f;
-    met.riselen = 0.0f;
-    SpecRates(c, in.mech.nspecies, 0.0f, y, dydt, specratesstart, 0.0f);
-  }
-  int Sp(const char* name) const {
-    for (int i = 1; i <= in.mech.nspecies; ++i) {
-      if (in.mech.spname[i] == name) return i;
-    }
-    ADD_FAILURE() << "no species " << name;
-    return 1;
+struct Box : RatesBox {
+  explicit Box(const std::string& reactions)
+      : RatesBox("MECH; CNUM; PAR,1; REAC;\n" + reactions + "<") {
+    Start();
   }
   float& Y(const char* name) { return y[Sp(name)]; }
   float Rate(const char* name) const { return dydt[Sp(name)]; }
-  void At(float t) { SpecRates(c, in.mech.nspecies, t, y, dydt, specratesrate, t); }
+  void At(float t) { SpecRates(rc, mech.nspecies, t, y, dydt, specratesrate, t); }
 };
 
 TEST(SpecRates, ChemistryTermsOfTheReactionTable) {
@@ -84,7 +52,7 @@ TEST(SpecRates, RepeatedTimeReusesTheRateConstants) {
   box.Y("O3") = 0.2f;
   box.At(5.0f);
   float first = box.Rate("NO2");
-  box.in.mech.rk[1] = 1.0f;  // a re-evaluation would put 0.5 back
+  box.mech.rk[1] = 1.0f;  // a re-evaluation would put 0.5 back
   box.At(5.0f);
   EXPECT_FLOAT_EQ(box.Rate("NO2"), 2.0f * first);
   box.At(6.0f);
