@@ -14,6 +14,12 @@ constexpr Format kWaterNote(
 }  // namespace
 
 void FixedComposition(Model& m) {
+  // Each simulation starts from the scenario alone: the temperature and water of time 0, not
+  // those at which the previous simulation ended, so that a grid point's result does not depend
+  // on the point run before it.
+  Meteorology& met = m.met;
+  met.curtemp = met.tempread ? met.temptab[1] : defaulttemp;
+  met.curwater = met.nwater >= 1 ? met.watertab[1] : 0.0f;
   Mechanism& mech = m.mech;
   SpeciesVector& conc = m.sim.conc;
   conc.Fill(0.0f);

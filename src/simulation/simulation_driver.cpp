@@ -124,12 +124,6 @@ void Prepare(Model& m, float voc0, float nox0, float co0) {
   s.co0 = co0;
   m.rates.voc0 = voc0;
   m.rates.nox0 = nox0;
-  // Each simulation starts from the scenario alone: the temperature and water of time 0, not
-  // those at which the previous simulation ended, so that a grid point's result does not depend
-  // on the point run before it.
-  Meteorology& met = m.met;
-  met.curtemp = met.tempread ? met.temptab[1] : defaulttemp;
-  met.curwater = met.nwater >= 1 ? met.watertab[1] : 0.0f;
   s.t = 0.0f;
   s.nexthour = 0.0f;
 

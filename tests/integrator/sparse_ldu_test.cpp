@@ -350,18 +350,20 @@ void ExpectStructure(SparseWork& s, const Dense& a) {
   }
 }
 
-TEST(SymbolicLDU, GivesTheFillOfTheOrderedMatrix) {
-  struct Case {
-    const char* name;
-    int n;
-    bool (*in)(int, int, int);
-  };
-  const Case shapes[] = {{"diagonal", 6, Diagonal},
+// The matrix shapes every factorisation test runs through.
+struct Shape {
+  const char* name;
+  int n;
+  bool (*in)(int, int, int);
+};
+const Shape kShapes[] = {{"diagonal", 6, Diagonal},
                          {"arrow", 8, Arrow},
                          {"tridiagonal", 9, Tridiagonal},
                          {"dense", 4, Full},
                          {"reaction", 3, Reaction}};
-  for (const Case& c : shapes) {
+
+TEST(SymbolicLDU, GivesTheFillOfTheOrderedMatrix) {
+  for (const Shape& c : kShapes) {
     Dense a = Shaped(c.n, c.in);
     Factored f(a);
     SCOPED_TRACE(c.name);
@@ -493,17 +495,7 @@ TEST(SymbolicLDU, AcceptsADiagonalMadeByFill) {
 
 TEST(SparseSolve, SolvesTheTrueMatrixOfEveryShape) {
   std::mt19937 gen(5);
-  struct Case {
-    const char* name;
-    int n;
-    bool (*in)(int, int, int);
-  };
-  const Case shapes[] = {{"diagonal", 6, Diagonal},
-                         {"arrow", 8, Arrow},
-                         {"tridiagonal", 9, Tridiagonal},
-                         {"dense", 4, Full},
-                         {"reaction", 3, Reaction}};
-  for (const Case& c : shapes) {
+  for (const Shape& c : kShapes) {
     Dense a = Shaped(c.n, c.in);
     Factored f(a);
     ASSERT_EQ(f.Factor(a), 0) << c.name;

@@ -51,8 +51,6 @@ TEST(ReferenceSolution, DesignDayOzoneAgreesWithAnIndependentSolver) {
   // The same initial state, set up as a simulation starts.
   DesignDay ref;
   Model& r = ref.run;
-  r.met.curtemp = r.met.tempread ? r.met.temptab[1] : defaulttemp;
-  r.met.curwater = r.met.nwater >= 1 ? r.met.watertab[1] : 0.0f;
   r.rates.voc0 = 1.0f;
   r.rates.nox0 = 0.12f;
   FixedComposition(r);
