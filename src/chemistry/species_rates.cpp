@@ -1,5 +1,7 @@
 #include "chemistry/species_rates.h"
 
+#include <algorithm>
+
 #include "common/field_format.h"
 #include "environment/hourly_curves.h"
 #include "mechanism/rate_constants.h"
@@ -38,6 +40,70 @@ void BuildTerms(SpecRatesState& s, const Mechanism& mech) {
   }
 }
 
+// The terms of the reactions that change something and whose rate constant is not 0 now,
+// gathered by species in the order the reactions apply them.
+void BuildRateLoop(SpecRatesState& s, const Mechanism& mech) {
+  RateLoop& L = s.loop;
+  L.nactive = 0;
+  L.nzero = 0;
+  std::int32_t count[maxspname + 1] = {};
+  for (std::int32_t r = 1; r <= mech.nreact; ++r) {
+    const ReactionTerms& t = s.terms[r];
+    if (mech.rxnspec[r][1] == 0 || t.nloss + t.nprod == 0) continue;
+    if (mech.rk[r] == 0.0f) {
+      L.zeroreaction[++L.nzero] = static_cast<std::int16_t>(r);
+      continue;
+    }
+    const std::int32_t a = ++L.nactive;
+    L.reaction[a] = static_cast<std::int16_t>(r);
+    L.factor[a] = {};
+    for (int f = 0; f < t.nfactor; ++f) L.factor[a][f] = static_cast<std::int16_t>(t.factor[f]);
+    for (int q = 0; q < t.nloss; ++q) ++count[t.loss[q]];
+    for (int q = 0; q < t.nprod; ++q) ++count[t.prod[q]];
+  }
+  std::int32_t next[maxspname + 1] = {};
+  std::int32_t total = 0;
+  L.ntarget = 0;
+  for (std::int32_t sp = 1; sp <= maxspname; ++sp) {
+    if (count[sp] == 0) continue;
+    L.target[++L.ntarget] = static_cast<std::int16_t>(sp);
+    L.first[L.ntarget] = total + 1;
+    next[sp] = total + 1;
+    total += count[sp];
+  }
+  L.first[L.ntarget + 1] = total + 1;
+  for (std::int32_t a = 1; a <= L.nactive; ++a) {
+    const ReactionTerms& t = s.terms[L.reaction[a]];
+    for (int q = 0; q < t.nloss; ++q) {
+      const std::int32_t p = next[t.loss[q]]++;
+      L.term[p] = static_cast<std::int16_t>(a);
+      L.coef[p] = -1.0f;
+    }
+    for (int q = 0; q < t.nprod; ++q) {
+      const std::int32_t p = next[t.prod[q]]++;
+      L.term[p] = static_cast<std::int16_t>(a);
+      L.coef[p] = t.coef[q];
+    }
+  }
+}
+
+// The rate of every applied reaction; false when a rate constant has become 0 or one left out
+// is no longer 0, so that the loop must be built again. yy is y from entry 0, whose entry 0 is 1.
+bool LoopRates(const RateLoop& L, const float* k, const float* yy, float* rate) {
+  bool zero = false;
+  for (std::int32_t a = 1; a <= L.nactive; ++a) {
+    const float kr = k[L.reaction.Origin()[a]];
+    zero = zero || kr == 0.0f;
+    const auto& f = L.factor.Origin()[a];
+    rate[a] = yy[f[0]] * yy[f[1]] * yy[f[2]] * kr;
+  }
+  if (zero) return false;
+  for (std::int32_t z = 1; z <= L.nzero; ++z) {
+    if (k[L.zeroreaction[z]] != 0.0f) return false;
+  }
+  return true;
+}
+
 void StartMode(SpecRatesContext& c, float t) {
   SpecRatesState& s = c.state;
   Mechanism& mech = c.mech;
@@ -51,12 +117,13 @@ void StartMode(SpecRatesContext& c, float t) {
   BuildTerms(s, mech);
   StartProfiles(c.met, c.profiles, c.scenario.startclock, t);
   StartPhot(c.phot, mech, c.solar, c.control, c.scenario, c.console, c.report, t);
-  RateConst(mech.rk, c.met.curtemp, c.met.pressure, mech.nreact, ratefull, mech, c.console,
-            c.report);
+  PlanRateConst(s.rateplan, mech.nreact, ratefull, mech, c.console, c.report);
+  EvalRateConst(s.rateplan, mech.rk, c.met.curtemp, c.met.pressure, mech);
   for (int i = 1; i <= mech.nphotoreact; ++i) {
     float& k = mech.rk[mech.photrxn[i]];
     if (k < 0.0f) k = 0.0f;
   }
+  BuildRateLoop(s, mech);
   c.solar.curzen = c.solar.zenith[1];
 }
 
@@ -172,25 +239,30 @@ void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, S
     }
   }
 
-  if (moved) {
-    RateConst(mech.rk, tnew, met.pressure, mech.nreact, ratefull, mech, c.console, c.report);
-  }
+  if (moved) EvalRateConst(s.rateplan, mech.rk, tnew, met.pressure, mech);
 
   if (mech.ih2o != 0) y[mech.ih2o] = wnew;
   SetFixed(mech, n, y);
 
-  // Every species index of the terms was checked when they were built.
-  const float* yv = y.Origin();
+  // Every index of the loop was checked when it was built.
+  float yy[maxspname + 1];
+  yy[0] = 1.0f;
+  std::copy(y.begin(), y.end(), yy + 1);
+  float rate[maxreactnum + 1];
+  if (!LoopRates(s.loop, mech.rk.Origin(), yy, rate)) {
+    BuildRateLoop(s, mech);
+    LoopRates(s.loop, mech.rk.Origin(), yy, rate);
+  }
+  const RateLoop& L = s.loop;
   float* dv = dydt.Origin();
-  for (std::int32_t r = 1; r <= mech.nreact; ++r) {
-    const ReactionTerms& tr = s.terms[r];
-    const float kr = mech.rk[r];
-    if (mech.rxnspec[r][1] == 0 || kr == 0.0f) continue;
-    float rate = 1.0f;
-    for (int k = 0; k < tr.nfactor; ++k) rate = rate * yv[tr.factor[k]];
-    rate = rate * kr;
-    for (int k = 0; k < tr.nloss; ++k) dv[tr.loss[k]] -= rate;
-    for (int k = 0; k < tr.nprod; ++k) dv[tr.prod[k]] += tr.coef[k] * rate;
+  const std::int32_t* first = L.first.Origin();
+  const std::int16_t* term = L.term.Origin();
+  const float* coef = L.coef.Origin();
+  for (std::int32_t g = 1; g <= L.ntarget; ++g) {
+    const std::int32_t sp = L.target.Origin()[g];
+    float sum = dv[sp];
+    for (std::int32_t p = first[g]; p < first[g + 1]; ++p) sum = sum + coef[p] * rate[term[p]];
+    dv[sp] = sum;
   }
 
   SetFixed(mech, n, y);

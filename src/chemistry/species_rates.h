@@ -15,6 +15,7 @@
 #include "environment/solar.h"
 #include "environment/time_profiles.h"
 #include "mechanism/mechanism.h"
+#include "mechanism/rate_constants.h"
 #include "photolysis/light_tables.h"
 
 // Concentrations (ppm) or their rates (ppm/min), indexed like spname.
@@ -41,6 +42,25 @@ struct ReactionTerms {
   std::array<float, maxproducts> coef{};
 };
 
+constexpr int maxrateterms = maxreactnum * (maxreactants + maxproducts);
+
+// The reaction terms gathered by species: each species receives the terms of the reactions in
+// reaction order and, within a reaction, its losses before its gains, as applying the reactions
+// one by one would give them. Reactions whose rate constant was 0 when it was built are left out
+// (they change nothing); it is built again when that set changes.
+struct RateLoop {
+  std::int32_t nactive = 0;                   // reactions applied, ascending
+  Table<std::int16_t, maxreactnum> reaction;  // their numbers
+  Table<std::array<std::int16_t, maxreactants>, maxreactnum> factor;  // 0: no factor
+  std::int32_t nzero = 0;  // reactions left out for a rate constant of 0
+  Table<std::int16_t, maxreactnum> zeroreaction;
+  std::int32_t ntarget = 0;  // species receiving terms, ascending
+  Table<std::int16_t, maxspname> target;
+  Table<std::int32_t, maxspname + 1> first;  // the terms of target t: first(t)..first(t + 1) - 1
+  Table<std::int16_t, maxrateterms> term;    // the applied reaction, 1..nactive
+  Table<float, maxrateterms> coef;           // -1 for a loss, the product coefficient for a gain
+};
+
 // What the species-rate function keeps between its calls of one simulation.
 struct SpecRatesState {
   float prevtime = 0.0f;  // time of the previous evaluation
@@ -50,8 +70,11 @@ struct SpecRatesState {
   // The deposition loss rate (1/min) of each species at the last evaluation, for the
   // integrator's Newton matrix.
   Table<float, maxspname> deporate;
-  // The reaction table as the rate loop reads it, built at the start of each simulation.
+  // The reaction table as the rate loop reads it and the rate-constant plan, built at the start
+  // of each simulation.
   Table<ReactionTerms, maxreactnum> terms;
+  RateLoop loop;
+  RatePlan rateplan;
 
   // Set by the simulation driver before each simulation: the VOC and NOx levels of the run and
   // the level each other emission group is scaled by.

@@ -1,7 +1,10 @@
 #include "mechanism/rate_constants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <stdexcept>
 
 #include "common/field_format.h"
 #include "common/program_stop.h"
@@ -14,30 +17,55 @@ constexpr double kSecPerMin = 60.0;
 constexpr double kPowerRef = 300.0;
 constexpr double kBroadening = 0.6;
 
-// A simple form 1-4 at the pointer: the factor it contributes, the pointer moved past it.
-double SimpleForm(int form, const Mechanism& mech, int& p, double T) {
-  const auto& R = mech.rateinfo;
+// The kinds of RateStep.
+constexpr std::int8_t kindnone = 0;  // nothing is stored: k keeps its value
+constexpr std::int8_t kindlinked = 1;
+constexpr std::int8_t kindlinear = 2;  // the simple forms, each a kind of its own
+constexpr std::int8_t kindpower = 3;
+constexpr std::int8_t kindexp = 4;
+constexpr std::int8_t kindpowerexp = 5;
+constexpr std::int8_t kindpressure = 6;
+constexpr std::int8_t kindthreeterm = 7;
+constexpr std::int8_t kindfalloff2 = 8;
+constexpr std::int8_t kindfalloff3 = 9;
+constexpr std::int8_t kindfalloff4 = 10;
+
+// The parameters a simple form takes.
+int FormParameters(int form) {
+  switch (form) {
+    case ratelinear:
+      return 1;
+    case ratepower:
+    case rateexp:
+      return 2;
+    case ratepowerexp:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+// A simple form 1-4 at the pointer: the factor it contributes (1 for any other form), the
+// pointer moved past it. R is rateinfo from entry 0; the plan checked the parameters' range.
+double SimpleForm(int form, const double* R, int& p, double T) {
   double value = 1.0;
   switch (form) {
     case ratelinear:
       value = R[p];
-      p += 1;
       break;
     case ratepower:
       value = R[p] * std::pow(T / kPowerRef, R[p + 1]);
-      p += 2;
       break;
     case rateexp:
       value = R[p] * std::exp(R[p + 1] / T);
-      p += 2;
       break;
     case ratepowerexp:
       value = R[p] * std::pow(T / kPowerRef, R[p + 1]) * std::exp(R[p + 2] / T);
-      p += 3;
       break;
     default:
       break;
   }
+  p += FormParameters(form);
   return value;
 }
 
@@ -50,19 +78,43 @@ float ToSingle(double v) {
   return static_cast<float>(v);
 }
 
+// The factor of a simple or pressure form converted to ppm-min units by the reaction's order.
+inline double Converted(const RatePlan& plan, const RateStep& step, double k0, double cmppm) {
+  if (!plan.convert) return k0;
+  switch (step.order) {
+    case 0:
+      return k0 * kSecPerMin / cmppm;
+    case 1:
+      return k0 * kSecPerMin;
+    case 2:
+      return k0 * cmppm * kSecPerMin;
+    case 3:
+      return k0 * cmppm * cmppm * kSecPerMin;
+    default:
+      return k0;
+  }
+}
+
+// The step's parameters pointer..pointer + count - 1 must lie in rateinfo.
+void RequireParameters(int pointer, int count) {
+  if (pointer < 1 || pointer + count - 1 > maxrateinfo) {
+    throw std::out_of_range("rate expression parameters outside rateinfo");
+  }
+}
+
 }  // namespace
 
 double AirDensity(float T, float P) {
   return static_cast<double>(P) * static_cast<double>(kAirPerAtmK) / static_cast<double>(T);
 }
 
-void RateConst(Table<float, maxreactnum>& k, float T, float P, int n, int mode,
-               const Mechanism& mech, TextOut& console, TextOut& report) {
-  const auto& R = mech.rateinfo;
-  const double t = T;
-  const double cm = AirDensity(T, P);
-  const double cmppm = cm / kPpm;
+void PlanRateConst(RatePlan& plan, int n, int mode, const Mechanism& mech, TextOut& console,
+                   TextOut& report) {
   const bool full = mode == ratefull;
+  plan.full = full;
+  plan.convert = mech.rateunits == cmunits;
+  plan.nstep = 0;
+  plan.nlink = 0;
   int pointer = 1;
 
   // What each reaction is on the photolysis, third-body and link lists, found in one pass over
@@ -83,28 +135,27 @@ void RateConst(Table<float, maxreactnum>& k, float T, float P, int n, int mode,
 
   for (int j = 1; j <= n; ++j) {
     int r = j;
-    double k0 = 1.0;
+    std::int32_t photoentry = 0;
     if (full) {
+      if (r > maxreactnum) throw std::out_of_range("RateConst: n beyond the reaction table");
       if (photo[r] != 0) {
         if (mech.ratetype[r] >= ratespecial) {
           throw ProgramStop("ERROR in MECH - NO photolytic falloff rxns");
         }
-        k0 = mech.photrate[photo[r]];
+        photoentry = photo[r];
       }
     } else {
       r = mech.photrxn[j];
       if (mech.ratetype[r] >= ratefalloff3) {
         throw ProgramStop("ERROR in MECH - NO photolytic falloff rxns");
       }
-      k0 = mech.photrate[j];
+      photoentry = j;
       pointer = mech.photptr[j];
     }
 
     int ord = mech.rxnorder[r];
     if (mech.rxnspec[r][1] == noreactant && ord == 1) ord = 0;
-
     for (int i = 1; i <= mcount[r]; ++i) {
-      k0 *= kPpm;
       ++ord;
       if (ord > 3) {
         WriteList(console, {"Cannot have a 3rd order rxn with \"/M\""});
@@ -112,48 +163,40 @@ void RateConst(Table<float, maxreactnum>& k, float T, float P, int n, int mode,
       }
     }
 
+    RateStep& step = plan.steps[++plan.nstep];
+    step = RateStep{};
+    step.reaction = static_cast<std::int16_t>(r);
+    step.photo = static_cast<std::int16_t>(photoentry);
+    step.mcount = static_cast<std::int8_t>(mcount[r]);
+    step.order = static_cast<std::int8_t>(ord);
+    step.pointer = pointer;
+
     // The factor alone: the referenced rate constant multiplies it once all are known.
     if (linkedk[r]) {
-      k[r] = ToSingle(R[pointer]);
+      step.kind = kindlinked;
+      RequireParameters(pointer, 1);
       pointer += 1;
       continue;
     }
 
     const int type = mech.ratetype[r];
     if (type < ratespecial) {
-      if (mech.rateunits == cmunits) {
-        switch (ord) {
-          case 0:
-            k0 = k0 * kSecPerMin / cmppm;
-            break;
-          case 1:
-            k0 = k0 * kSecPerMin;
-            break;
-          case 2:
-            k0 = k0 * cmppm * kSecPerMin;
-            break;
-          case 3:
-            k0 = k0 * cmppm * cmppm * kSecPerMin;
-            break;
-          default:
-            break;
-        }
-      }
       if (type == ratepressure) {
-        k[r] = ToSingle(R[pointer] * (1.0 + 0.6 * static_cast<double>(P)) * k0);
+        step.kind = kindpressure;
+        RequireParameters(pointer, 1);
         pointer += 1;
       } else if (type >= ratelinear && type <= ratepowerexp) {
-        k[r] = ToSingle(SimpleForm(type, mech, pointer, t) * k0);
+        step.kind = static_cast<std::int8_t>(kindlinear + (type - ratelinear));
+        step.form1 = static_cast<std::int8_t>(type);
+        RequireParameters(pointer, FormParameters(type));
+        pointer += FormParameters(type);
       }
       continue;
     }
 
     if (type == ratethreeterm) {
-      const int p = pointer;
-      double ka = R[p] * std::exp(R[p + 1] / t) * k0;
-      double kb = R[p + 2] * std::exp(R[p + 3] / t);
-      double kcm = R[p + 4] * std::exp(R[p + 5] / t) * cm;
-      k[r] = ToSingle((ka + kcm / (1.0 + kcm / kb)) * cmppm * kSecPerMin);
+      step.kind = kindthreeterm;
+      RequireParameters(pointer, 6);
       pointer += 6;
       continue;
     }
@@ -161,57 +204,146 @@ void RateConst(Table<float, maxreactnum>& k, float T, float P, int n, int mode,
     int base = 0;
     if (type > ratefalloff2 && type < ratefalloff3) {
       base = ratefalloff2;
+      step.kind = kindfalloff2;
     } else if (type > ratefalloff3 && type < ratefalloff4) {
       base = ratefalloff3;
+      step.kind = kindfalloff3;
     } else if (type > ratefalloff4 && type < ratefalloffend) {
       base = ratefalloff4;
+      step.kind = kindfalloff4;
     } else {
       continue;  // no such form: k and the pointer stay as they are
     }
     const int f1 = (type - base) / 10;
     const int f2 = type - 10 * f1 - base;
-    double klo = k0 * SimpleForm(f1, mech, pointer, t);
-    double khi = 1.0 * SimpleForm(f2, mech, pointer, t);
-    double klom = klo * cm;
-    double x = klom / khi;
-    double lx = std::log10(x);
-    double g = 0.0;
-    if (base == ratefalloff2) {
-      g = std::pow(kBroadening, 1.0 / (1.0 + lx * lx));
-    } else if (base == ratefalloff3) {
-      double f = R[pointer];
-      pointer += 1;
-      g = std::pow(f, 1.0 / (1.0 + lx * lx));
-    } else {
-      double f = R[pointer];
-      double nn = R[pointer + 1];
-      pointer += 2;
-      double ln = lx / nn;
-      g = std::pow(f, 1.0 / (1.0 + ln * ln));
-    }
-    if (ord == 2) {
-      k[r] = ToSingle(klom / (1.0 + x) * g * cmppm * kSecPerMin);
-    } else if (ord == 1) {
-      k[r] = ToSingle(klom / (1.0 + x) * g * kSecPerMin);
-    } else {
+    step.form1 = static_cast<std::int8_t>(f1);
+    step.form2 = static_cast<std::int8_t>(f2);
+    const int count = FormParameters(f1) + FormParameters(f2) +
+                      (base == ratefalloff2   ? 0
+                       : base == ratefalloff3 ? 1
+                                              : 2);
+    RequireParameters(pointer, count);
+    pointer += count;
+    if (ord != 1 && ord != 2) {
       WriteList(report, {"Error in reaction", r});
       throw ProgramStop("ERROR-Cannot have zero or third order falloff rxn.");
     }
   }
 
   if (!full) return;
+  // Each reaction appears once and its constant depends on nothing else before the links, so the
+  // steps may go kind by kind.
+  std::stable_sort(plan.steps.begin(), plan.steps.begin() + plan.nstep,
+                   [](const RateStep& a, const RateStep& b) { return a.kind < b.kind; });
   for (int i = 1; i <= mech.nlinkrate; ++i) {
     const int r = mech.linkrxn[i];
     const int q = mech.linkref[i];
     if (r < 1 || r > n || q < 1 || q > maxreactnum) continue;
-    if (mech.linkkind[i] == "K") {
+    RateLink& link = plan.links[++plan.nlink];
+    link.reaction = static_cast<std::int16_t>(r);
+    link.ref = static_cast<std::int16_t>(q);
+    link.multiply = mech.linkkind[i] == "K";
+  }
+}
+
+void EvalRateConst(const RatePlan& plan, Table<float, maxreactnum>& kt, float T, float P,
+                   const Mechanism& mech) {
+  // Every index was checked against its table when the plan was made.
+  const double* R = mech.rateinfo.Origin();
+  const float* photrate = mech.photrate.Origin();
+  float* k = kt.Origin();
+  const double t = T;
+  const double cm = AirDensity(T, P);
+  const double cmppm = cm / kPpm;
+
+  for (const RateStep& step : std::span(plan.steps.begin(), plan.nstep)) {
+    const int r = step.reaction;
+    int pointer = step.pointer;
+    double k0 = 1.0;
+    if (step.photo != 0) k0 = photrate[step.photo];
+    for (int i = 1; i <= step.mcount; ++i) k0 *= kPpm;
+
+    switch (step.kind) {
+      case kindlinked:
+        k[r] = ToSingle(R[pointer]);
+        break;
+      case kindlinear:
+        k[r] = ToSingle(R[pointer] * Converted(plan, step, k0, cmppm));
+        break;
+      case kindpower:
+        k[r] = ToSingle(R[pointer] * std::pow(t / kPowerRef, R[pointer + 1]) *
+                        Converted(plan, step, k0, cmppm));
+        break;
+      case kindexp:
+        k[r] =
+            ToSingle(R[pointer] * std::exp(R[pointer + 1] / t) * Converted(plan, step, k0, cmppm));
+        break;
+      case kindpowerexp:
+        k[r] = ToSingle(R[pointer] * std::pow(t / kPowerRef, R[pointer + 1]) *
+                        std::exp(R[pointer + 2] / t) * Converted(plan, step, k0, cmppm));
+        break;
+      case kindpressure:
+        k[r] = ToSingle(R[pointer] * (1.0 + 0.6 * static_cast<double>(P)) *
+                        Converted(plan, step, k0, cmppm));
+        break;
+      case kindthreeterm: {
+        const int p = pointer;
+        double ka = R[p] * std::exp(R[p + 1] / t) * k0;
+        double kb = R[p + 2] * std::exp(R[p + 3] / t);
+        double kcm = R[p + 4] * std::exp(R[p + 5] / t) * cm;
+        k[r] = ToSingle((ka + kcm / (1.0 + kcm / kb)) * cmppm * kSecPerMin);
+        break;
+      }
+      case kindfalloff2:
+      case kindfalloff3:
+      case kindfalloff4: {
+        double klo = k0 * SimpleForm(step.form1, R, pointer, t);
+        double khi = 1.0 * SimpleForm(step.form2, R, pointer, t);
+        double klom = klo * cm;
+        double x = klom / khi;
+        double lx = std::log10(x);
+        double g = 0.0;
+        if (step.kind == kindfalloff2) {
+          g = std::pow(kBroadening, 1.0 / (1.0 + lx * lx));
+        } else if (step.kind == kindfalloff3) {
+          double f = R[pointer];
+          g = std::pow(f, 1.0 / (1.0 + lx * lx));
+        } else {
+          double f = R[pointer];
+          double nn = R[pointer + 1];
+          double ln = lx / nn;
+          g = std::pow(f, 1.0 / (1.0 + ln * ln));
+        }
+        if (step.order == 2) {
+          k[r] = ToSingle(klom / (1.0 + x) * g * cmppm * kSecPerMin);
+        } else {
+          k[r] = ToSingle(klom / (1.0 + x) * g * kSecPerMin);
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  for (const RateLink& link : std::span(plan.links.begin(), plan.nlink)) {
+    const int r = link.reaction;
+    const int q = link.ref;
+    if (link.multiply) {
       k[r] = k[q] * k[r];
-    } else if (mech.rateunits == cmunits) {
+    } else if (plan.convert) {
       k[r] = ToSingle(static_cast<double>(k[q]) * kSecPerMin / k[r] / cmppm);
     } else {
       k[r] = k[q] / k[r];
     }
   }
+}
+
+void RateConst(Table<float, maxreactnum>& k, float T, float P, int n, int mode,
+               const Mechanism& mech, TextOut& console, TextOut& report) {
+  RatePlan plan;
+  PlanRateConst(plan, n, mode, mech, console, report);
+  EvalRateConst(plan, k, T, P, mech);
 }
 
 void PrepareReactions(Mechanism& mech) {

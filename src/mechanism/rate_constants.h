@@ -1,6 +1,8 @@
 #pragma once
 // Rate constants in ppm-min units from the stored rate expressions.
 
+#include <cstdint>
+
 #include "common/table.h"
 #include "common/text_out.h"
 #include "mechanism/mechanism.h"
@@ -10,6 +12,46 @@ constexpr int ratephotolysis = 2;  // only the photolysis reactions
 
 // Air molecules per cm3 at pressure P (atm) and temperature T (K).
 double AirDensity(float T, float P);
+
+// How RateConst evaluates one reaction: what the reaction table says of it, found once.
+struct RateStep {
+  std::int16_t reaction = 0;
+  std::int16_t photo = 0;    // the photolysis entry whose rate multiplies it; 0 for none
+  std::int8_t mcount = 0;    // M written among its reactants
+  std::int8_t order = 0;     // its order with M counted
+  std::int8_t kind = 0;      // which expression (the kinds are the evaluator's)
+  std::int8_t form1 = 0;     // a simple form, or the low-pressure form of a falloff
+  std::int8_t form2 = 0;     // the high-pressure form of a falloff
+  std::int32_t pointer = 0;  // its first parameter in rateinfo
+};
+
+// One *K or *E link of the full evaluation, in the order of the link list.
+struct RateLink {
+  std::int16_t reaction = 0;
+  std::int16_t ref = 0;
+  bool multiply = false;  // *K: the factor multiplies; *E: the referenced constant is divided
+};
+
+// The evaluation order of RateConst for one mechanism and mode. Everything that does not depend
+// on temperature, pressure or the photolysis rates is resolved in it, including the stops.
+struct RatePlan {
+  bool full = true;
+  bool convert = false;  // the expressions are in molecule-cm-second units
+  std::int32_t nstep = 0;
+  Table<RateStep, maxreactnum> steps;
+  std::int32_t nlink = 0;
+  Table<RateLink, maxlinkrate> links;
+};
+
+// The plan of RateConst(k, T, P, n, mode, mech, ...): every stop RateConst would make is made
+// here, with its messages.
+void PlanRateConst(RatePlan& plan, int n, int mode, const Mechanism& mech, TextOut& console,
+                   TextOut& report);
+
+// RateConst by its plan: the same values, bit for bit. mech must be the one planned for; only its
+// photolysis rates and its rateinfo are read.
+void EvalRateConst(const RatePlan& plan, Table<float, maxreactnum>& k, float T, float P,
+                   const Mechanism& mech);
 
 // Evaluates the rate constants into k at temperature T (K) and pressure P (atm). Full mode
 // (mode 1) evaluates reactions 1..n (n = nreact) in order and then the links; any other mode
