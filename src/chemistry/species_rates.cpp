@@ -1,6 +1,7 @@
 #include "chemistry/species_rates.h"
 
 #include <algorithm>
+#include <span>
 
 #include "common/field_format.h"
 #include "environment/hourly_curves.h"
@@ -61,28 +62,46 @@ void BuildRateLoop(SpecRatesState& s, const Mechanism& mech) {
     for (int q = 0; q < t.nloss; ++q) ++count[t.loss[q]];
     for (int q = 0; q < t.nprod; ++q) ++count[t.prod[q]];
   }
-  std::int32_t next[maxspname + 1] = {};
-  std::int32_t total = 0;
-  L.ntarget = 0;
+  // The species with terms, the longest lists first, four to a block.
+  std::int32_t order[maxspname + 1] = {};
+  std::int32_t ntarget = 0;
   for (std::int32_t sp = 1; sp <= maxspname; ++sp) {
-    if (count[sp] == 0) continue;
-    L.target[++L.ntarget] = static_cast<std::int16_t>(sp);
-    L.first[L.ntarget] = total + 1;
-    next[sp] = total + 1;
-    total += count[sp];
+    if (count[sp] > 0) order[ntarget++] = sp;
   }
-  L.first[L.ntarget + 1] = total + 1;
+  std::stable_sort(order, order + ntarget,
+                   [&](std::int32_t x, std::int32_t y) { return count[x] > count[y]; });
+  std::int32_t next[maxspname + 1] = {};  // where the next term of a species goes
+  std::int32_t total = 0;
+  L.nblock = 0;
+  for (std::int32_t i = 0; i < ntarget; i += gatherlanes) {
+    GatherBlock& g = L.blocks[++L.nblock];
+    g.first = total + 1;
+    g.length = count[order[i]];
+    g.nlane = std::min(gatherlanes, ntarget - i);
+    for (int l = 0; l < gatherlanes; ++l) {
+      const std::int32_t sp = l < g.nlane ? order[i + l] : order[i];
+      g.species[l] = static_cast<std::int16_t>(sp);
+      if (l < g.nlane) next[sp] = g.first + l;
+    }
+    for (std::int32_t q = g.first; q < g.first + gatherlanes * g.length; ++q) {
+      L.term[q] = 0;
+      L.coef[q] = -0.0f;
+    }
+    total += gatherlanes * g.length;
+  }
   for (std::int32_t a = 1; a <= L.nactive; ++a) {
     const ReactionTerms& t = s.terms[L.reaction[a]];
     for (int q = 0; q < t.nloss; ++q) {
-      const std::int32_t p = next[t.loss[q]]++;
+      std::int32_t& p = next[t.loss[q]];
       L.term[p] = static_cast<std::int16_t>(a);
       L.coef[p] = -1.0f;
+      p += gatherlanes;
     }
     for (int q = 0; q < t.nprod; ++q) {
-      const std::int32_t p = next[t.prod[q]]++;
+      std::int32_t& p = next[t.prod[q]];
       L.term[p] = static_cast<std::int16_t>(a);
       L.coef[p] = t.coef[q];
+      p += gatherlanes;
     }
   }
 }
@@ -91,9 +110,10 @@ void BuildRateLoop(SpecRatesState& s, const Mechanism& mech) {
 // is no longer 0, so that the loop must be built again. yy is y from entry 0, whose entry 0 is 1.
 bool LoopRates(const RateLoop& L, const float* k, const float* yy, float* rate) {
   bool zero = false;
+  rate[0] = 0.0f;  // the rate of the filling terms
   for (std::int32_t a = 1; a <= L.nactive; ++a) {
     const float kr = k[L.reaction.Origin()[a]];
-    zero = zero || kr == 0.0f;
+    zero |= kr == 0.0f;
     const auto& f = L.factor.Origin()[a];
     rate[a] = yy[f[0]] * yy[f[1]] * yy[f[2]] * kr;
   }
@@ -255,14 +275,23 @@ void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, S
   }
   const RateLoop& L = s.loop;
   float* dv = dydt.Origin();
-  const std::int32_t* first = L.first.Origin();
-  const std::int16_t* term = L.term.Origin();
-  const float* coef = L.coef.Origin();
-  for (std::int32_t g = 1; g <= L.ntarget; ++g) {
-    const std::int32_t sp = L.target.Origin()[g];
-    float sum = dv[sp];
-    for (std::int32_t p = first[g]; p < first[g + 1]; ++p) sum = sum + coef[p] * rate[term[p]];
-    dv[sp] = sum;
+  for (const GatherBlock& g : std::span(L.blocks.begin(), L.nblock)) {
+    const std::int16_t* term = L.term.Origin() + g.first;
+    const float* coef = L.coef.Origin() + g.first;
+    float a0 = dv[g.species[0]];
+    float a1 = dv[g.species[1]];
+    float a2 = dv[g.species[2]];
+    float a3 = dv[g.species[3]];
+    for (std::int32_t p = 0; p < g.length; ++p, term += gatherlanes, coef += gatherlanes) {
+      a0 = a0 + coef[0] * rate[term[0]];
+      a1 = a1 + coef[1] * rate[term[1]];
+      a2 = a2 + coef[2] * rate[term[2]];
+      a3 = a3 + coef[3] * rate[term[3]];
+    }
+    dv[g.species[0]] = a0;
+    if (g.nlane > 1) dv[g.species[1]] = a1;
+    if (g.nlane > 2) dv[g.species[2]] = a2;
+    if (g.nlane > 3) dv[g.species[3]] = a3;
   }
 
   SetFixed(mech, n, y);

@@ -44,6 +44,20 @@ struct ReactionTerms {
 
 constexpr int maxrateterms = maxreactnum * (maxreactants + maxproducts);
 
+// Species are summed four at a time, so that four independent sums are under way at once.
+constexpr int gatherlanes = 4;
+constexpr int maxgatherblocks = (maxspname + gatherlanes - 1) / gatherlanes;
+
+// Up to four species whose sums run side by side: term p of lane l is entry first + 4p + l of
+// the term list. A lane with fewer terms than the longest is filled with terms adding -0, which
+// change no sum; a lane past nlane repeats the first species and is not stored.
+struct GatherBlock {
+  std::int32_t first = 0;
+  std::int32_t length = 0;
+  std::int32_t nlane = 0;
+  std::array<std::int16_t, gatherlanes> species{};
+};
+
 // The reaction terms gathered by species: each species receives the terms of the reactions in
 // reaction order and, within a reaction, its losses before its gains, as applying the reactions
 // one by one would give them. Reactions whose rate constant was 0 when it was built are left out
@@ -54,11 +68,12 @@ struct RateLoop {
   Table<std::array<std::int16_t, maxreactants>, maxreactnum> factor;  // 0: no factor
   std::int32_t nzero = 0;  // reactions left out for a rate constant of 0
   Table<std::int16_t, maxreactnum> zeroreaction;
-  std::int32_t ntarget = 0;  // species receiving terms, ascending
-  Table<std::int16_t, maxspname> target;
-  Table<std::int32_t, maxspname + 1> first;  // the terms of target t: first(t)..first(t + 1) - 1
-  Table<std::int16_t, maxrateterms> term;    // the applied reaction, 1..nactive
-  Table<float, maxrateterms> coef;           // -1 for a loss, the product coefficient for a gain
+  std::int32_t nblock = 0;
+  Table<GatherBlock, maxgatherblocks> blocks;
+  // The applied reaction of each term (0 for a filling term, whose rate is 0) and its
+  // coefficient: -1 for a loss, the product coefficient for a gain, -0 for a filling term.
+  Table<std::int16_t, gatherlanes * maxrateterms> term;
+  Table<float, gatherlanes * maxrateterms> coef;
 };
 
 // What the species-rate function keeps between its calls of one simulation.
