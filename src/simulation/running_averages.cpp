@@ -45,7 +45,9 @@ void Enter(const AverageSettings& w, SpeciesAverage& a, float& peak, float& peak
   a.sum2 = a.sum4 - a.samples[2];
   a.sum4 = v + sum2;
   a.samples[w.avgpts] = v;
-  for (std::int32_t p = 1; p <= w.avgwin; ++p) a.samples[p] = a.samples[p + 1];
+  // The window moves on by one sample (avgpts lies inside the table: SetAverageWindow).
+  float* samples = a.samples.Origin();
+  std::copy(samples + 2, samples + w.avgpts + 1, samples + 1);
   a.lastwindow = S;
   if (S > peak) {
     peak = S;
