@@ -246,86 +246,158 @@ void PlanRateConst(RatePlan& plan, int n, int mode, const Mechanism& mech, TextO
   }
 }
 
+namespace {
+
+// What every step of one evaluation reads.
+struct RateInputs {
+  const RatePlan& plan;
+  const double* R;  // rateinfo from entry 0
+  const float* photrate;
+  float* k;
+  double t;
+  double P;
+  double cm;
+  double cmppm;
+};
+
+// One step of a known kind.
+template <int Kind>
+inline void EvalStep(const RateStep& step, const RateInputs& in) {
+  const double* R = in.R;
+  const double t = in.t;
+  const int r = step.reaction;
+  int pointer = step.pointer;
+  double k0 = 1.0;
+  if (step.photo != 0) k0 = in.photrate[step.photo];
+  for (int i = 1; i <= step.mcount; ++i) k0 *= kPpm;
+  float& kr = in.k[r];
+
+  if constexpr (Kind == kindlinked) {
+    kr = ToSingle(R[pointer]);
+  } else if constexpr (Kind == kindlinear) {
+    kr = ToSingle(R[pointer] * Converted(in.plan, step, k0, in.cmppm));
+  } else if constexpr (Kind == kindpower) {
+    kr = ToSingle(R[pointer] * std::pow(t / kPowerRef, R[pointer + 1]) *
+                  Converted(in.plan, step, k0, in.cmppm));
+  } else if constexpr (Kind == kindexp) {
+    kr = ToSingle(R[pointer] * std::exp(R[pointer + 1] / t) *
+                  Converted(in.plan, step, k0, in.cmppm));
+  } else if constexpr (Kind == kindpowerexp) {
+    kr = ToSingle(R[pointer] * std::pow(t / kPowerRef, R[pointer + 1]) *
+                  std::exp(R[pointer + 2] / t) * Converted(in.plan, step, k0, in.cmppm));
+  } else if constexpr (Kind == kindpressure) {
+    kr = ToSingle(R[pointer] * (1.0 + 0.6 * in.P) * Converted(in.plan, step, k0, in.cmppm));
+  } else if constexpr (Kind == kindthreeterm) {
+    const int p = pointer;
+    double ka = R[p] * std::exp(R[p + 1] / t) * k0;
+    double kb = R[p + 2] * std::exp(R[p + 3] / t);
+    double kcm = R[p + 4] * std::exp(R[p + 5] / t) * in.cm;
+    kr = ToSingle((ka + kcm / (1.0 + kcm / kb)) * in.cmppm * kSecPerMin);
+  } else if constexpr (Kind == kindfalloff2 || Kind == kindfalloff3 || Kind == kindfalloff4) {
+    double klo = k0 * SimpleForm(step.form1, R, pointer, t);
+    double khi = 1.0 * SimpleForm(step.form2, R, pointer, t);
+    double klom = klo * in.cm;
+    double x = klom / khi;
+    double lx = std::log10(x);
+    double g = 0.0;
+    if constexpr (Kind == kindfalloff2) {
+      g = std::pow(kBroadening, 1.0 / (1.0 + lx * lx));
+    } else if constexpr (Kind == kindfalloff3) {
+      double f = R[pointer];
+      g = std::pow(f, 1.0 / (1.0 + lx * lx));
+    } else {
+      double f = R[pointer];
+      double nn = R[pointer + 1];
+      double ln = lx / nn;
+      g = std::pow(f, 1.0 / (1.0 + ln * ln));
+    }
+    if (step.order == 2) {
+      kr = ToSingle(klom / (1.0 + x) * g * in.cmppm * kSecPerMin);
+    } else {
+      kr = ToSingle(klom / (1.0 + x) * g * kSecPerMin);
+    }
+  }
+}
+
+// The steps of one kind from i on, as long as they last.
+template <int Kind>
+inline void EvalRun(const RateStep* steps, int n, int& i, const RateInputs& in) {
+  for (; i < n && steps[i].kind == Kind; ++i) EvalStep<Kind>(steps[i], in);
+}
+
+}  // namespace
+
 void EvalRateConst(const RatePlan& plan, Table<float, maxreactnum>& kt, float T, float P,
                    const Mechanism& mech) {
   // Every index was checked against its table when the plan was made.
-  const double* R = mech.rateinfo.Origin();
-  const float* photrate = mech.photrate.Origin();
-  float* k = kt.Origin();
-  const double t = T;
   const double cm = AirDensity(T, P);
-  const double cmppm = cm / kPpm;
+  const RateInputs in{plan,
+                      mech.rateinfo.Origin(),
+                      mech.photrate.Origin(),
+                      kt.Origin(),
+                      T,
+                      static_cast<double>(P),
+                      cm,
+                      cm / kPpm};
+  const RateStep* steps = plan.steps.begin();
+  const int n = plan.nstep;
+  float* k = in.k;
 
-  for (const RateStep& step : std::span(plan.steps.begin(), plan.nstep)) {
-    const int r = step.reaction;
-    int pointer = step.pointer;
-    double k0 = 1.0;
-    if (step.photo != 0) k0 = photrate[step.photo];
-    for (int i = 1; i <= step.mcount; ++i) k0 *= kPpm;
-
-    switch (step.kind) {
-      case kindlinked:
-        k[r] = ToSingle(R[pointer]);
-        break;
-      case kindlinear:
-        k[r] = ToSingle(R[pointer] * Converted(plan, step, k0, cmppm));
-        break;
-      case kindpower:
-        k[r] = ToSingle(R[pointer] * std::pow(t / kPowerRef, R[pointer + 1]) *
-                        Converted(plan, step, k0, cmppm));
-        break;
-      case kindexp:
-        k[r] =
-            ToSingle(R[pointer] * std::exp(R[pointer + 1] / t) * Converted(plan, step, k0, cmppm));
-        break;
-      case kindpowerexp:
-        k[r] = ToSingle(R[pointer] * std::pow(t / kPowerRef, R[pointer + 1]) *
-                        std::exp(R[pointer + 2] / t) * Converted(plan, step, k0, cmppm));
-        break;
-      case kindpressure:
-        k[r] = ToSingle(R[pointer] * (1.0 + 0.6 * static_cast<double>(P)) *
-                        Converted(plan, step, k0, cmppm));
-        break;
-      case kindthreeterm: {
-        const int p = pointer;
-        double ka = R[p] * std::exp(R[p + 1] / t) * k0;
-        double kb = R[p + 2] * std::exp(R[p + 3] / t);
-        double kcm = R[p + 4] * std::exp(R[p + 5] / t) * cm;
-        k[r] = ToSingle((ka + kcm / (1.0 + kcm / kb)) * cmppm * kSecPerMin);
-        break;
+  if (plan.full) {
+    // The full plan is in kind order: each kind is one run.
+    int i = 0;
+    EvalRun<kindnone>(steps, n, i, in);
+    EvalRun<kindlinked>(steps, n, i, in);
+    EvalRun<kindlinear>(steps, n, i, in);
+    EvalRun<kindpower>(steps, n, i, in);
+    EvalRun<kindexp>(steps, n, i, in);
+    EvalRun<kindpowerexp>(steps, n, i, in);
+    EvalRun<kindpressure>(steps, n, i, in);
+    EvalRun<kindthreeterm>(steps, n, i, in);
+    EvalRun<kindfalloff2>(steps, n, i, in);
+    EvalRun<kindfalloff3>(steps, n, i, in);
+    EvalRun<kindfalloff4>(steps, n, i, in);
+  } else {
+    for (int i = 0; i < n; ++i) {
+      const RateStep& step = steps[i];
+      switch (step.kind) {
+        case kindlinked:
+          EvalStep<kindlinked>(step, in);
+          break;
+        case kindlinear:
+          EvalStep<kindlinear>(step, in);
+          break;
+        case kindpower:
+          EvalStep<kindpower>(step, in);
+          break;
+        case kindexp:
+          EvalStep<kindexp>(step, in);
+          break;
+        case kindpowerexp:
+          EvalStep<kindpowerexp>(step, in);
+          break;
+        case kindpressure:
+          EvalStep<kindpressure>(step, in);
+          break;
+        case kindthreeterm:
+          EvalStep<kindthreeterm>(step, in);
+          break;
+        case kindfalloff2:
+          EvalStep<kindfalloff2>(step, in);
+          break;
+        case kindfalloff3:
+          EvalStep<kindfalloff3>(step, in);
+          break;
+        case kindfalloff4:
+          EvalStep<kindfalloff4>(step, in);
+          break;
+        default:
+          break;
       }
-      case kindfalloff2:
-      case kindfalloff3:
-      case kindfalloff4: {
-        double klo = k0 * SimpleForm(step.form1, R, pointer, t);
-        double khi = 1.0 * SimpleForm(step.form2, R, pointer, t);
-        double klom = klo * cm;
-        double x = klom / khi;
-        double lx = std::log10(x);
-        double g = 0.0;
-        if (step.kind == kindfalloff2) {
-          g = std::pow(kBroadening, 1.0 / (1.0 + lx * lx));
-        } else if (step.kind == kindfalloff3) {
-          double f = R[pointer];
-          g = std::pow(f, 1.0 / (1.0 + lx * lx));
-        } else {
-          double f = R[pointer];
-          double nn = R[pointer + 1];
-          double ln = lx / nn;
-          g = std::pow(f, 1.0 / (1.0 + ln * ln));
-        }
-        if (step.order == 2) {
-          k[r] = ToSingle(klom / (1.0 + x) * g * cmppm * kSecPerMin);
-        } else {
-          k[r] = ToSingle(klom / (1.0 + x) * g * kSecPerMin);
-        }
-        break;
-      }
-      default:
-        break;
     }
   }
 
+  const double cmppm = in.cmppm;
   for (const RateLink& link : std::span(plan.links.begin(), plan.nlink)) {
     const int r = link.reaction;
     const int q = link.ref;
