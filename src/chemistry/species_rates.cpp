@@ -48,6 +48,10 @@ void BuildRateLoop(SpecRatesState& s, const Mechanism& mech) {
   L.nactive = 0;
   L.nzero = 0;
   std::int32_t count[maxspname + 1] = {};
+  // The applied reactions go by their number of factors, in reaction order within each group.
+  std::int32_t applied[maxreactnum + 1] = {};
+  std::int32_t napplied = 0;
+  std::int32_t position[maxreactnum + 1] = {};
   for (std::int32_t r = 1; r <= mech.nreact; ++r) {
     const ReactionTerms& t = s.terms[r];
     if (mech.rxnspec[r][1] == 0 || t.nloss + t.nprod == 0) continue;
@@ -55,12 +59,25 @@ void BuildRateLoop(SpecRatesState& s, const Mechanism& mech) {
       L.zeroreaction[++L.nzero] = static_cast<std::int16_t>(r);
       continue;
     }
-    const std::int32_t a = ++L.nactive;
-    L.reaction[a] = static_cast<std::int16_t>(r);
-    L.factor[a] = {};
-    for (int f = 0; f < t.nfactor; ++f) L.factor[a][f] = static_cast<std::int16_t>(t.factor[f]);
+    applied[++napplied] = r;
     for (int q = 0; q < t.nloss; ++q) ++count[t.loss[q]];
     for (int q = 0; q < t.nprod; ++q) ++count[t.prod[q]];
+  }
+  for (int nf = 0; nf <= maxreactants; ++nf) {
+    L.withfactors[nf] = 0;
+    for (std::int32_t i = 1; i <= napplied; ++i) {
+      const std::int32_t r = applied[i];
+      const ReactionTerms& t = s.terms[r];
+      if (t.nfactor != nf) continue;
+      const std::int32_t a = ++L.nactive;
+      ++L.withfactors[nf];
+      position[r] = a;
+      L.reaction[a] = static_cast<std::int16_t>(r);
+      L.factor[a] = {};
+      for (int f = 0; f < t.nfactor; ++f) {
+        L.factor[a][f] = static_cast<std::int16_t>(t.factor[f]);
+      }
+    }
   }
   // The species with terms, the longest lists first, four to a block.
   std::int32_t order[maxspname + 1] = {};
@@ -89,8 +106,9 @@ void BuildRateLoop(SpecRatesState& s, const Mechanism& mech) {
     }
     total += gatherlanes * g.length;
   }
-  for (std::int32_t a = 1; a <= L.nactive; ++a) {
-    const ReactionTerms& t = s.terms[L.reaction[a]];
+  for (std::int32_t i = 1; i <= napplied; ++i) {
+    const ReactionTerms& t = s.terms[applied[i]];
+    const std::int32_t a = position[applied[i]];
     for (int q = 0; q < t.nloss; ++q) {
       std::int32_t& p = next[t.loss[q]];
       L.term[p] = static_cast<std::int16_t>(a);
@@ -106,16 +124,34 @@ void BuildRateLoop(SpecRatesState& s, const Mechanism& mech) {
   }
 }
 
-// The rate of every applied reaction; false when a rate constant has become 0 or one left out
-// is no longer 0, so that the loop must be built again. yy is y from entry 0, whose entry 0 is 1.
-bool LoopRates(const RateLoop& L, const float* k, const float* yy, float* rate) {
+// The rate of every applied reaction, in rate(1..nactive), as the product of its factors' y in
+// slot order and then its rate constant; rate(0) is the rate of the filling terms. False when a
+// rate constant has become 0 or one left out is no longer 0: the loop must be built again.
+bool LoopRates(const RateLoop& L, const float* k, const float* y, float* rate) {
+  const std::int16_t* reaction = L.reaction.Origin();
+  const auto* factor = L.factor.Origin();
   bool zero = false;
-  rate[0] = 0.0f;  // the rate of the filling terms
-  for (std::int32_t a = 1; a <= L.nactive; ++a) {
-    const float kr = k[L.reaction.Origin()[a]];
+  rate[0] = 0.0f;
+  std::int32_t a = 1;
+  for (const std::int32_t end = a + L.withfactors[0]; a < end; ++a) {
+    const float kr = k[reaction[a]];
     zero |= kr == 0.0f;
-    const auto& f = L.factor.Origin()[a];
-    rate[a] = yy[f[0]] * yy[f[1]] * yy[f[2]] * kr;
+    rate[a] = kr;
+  }
+  for (const std::int32_t end = a + L.withfactors[1]; a < end; ++a) {
+    const float kr = k[reaction[a]];
+    zero |= kr == 0.0f;
+    rate[a] = y[factor[a][0]] * kr;
+  }
+  for (const std::int32_t end = a + L.withfactors[2]; a < end; ++a) {
+    const float kr = k[reaction[a]];
+    zero |= kr == 0.0f;
+    rate[a] = y[factor[a][0]] * y[factor[a][1]] * kr;
+  }
+  for (const std::int32_t end = a + L.withfactors[3]; a < end; ++a) {
+    const float kr = k[reaction[a]];
+    zero |= kr == 0.0f;
+    rate[a] = y[factor[a][0]] * y[factor[a][1]] * y[factor[a][2]] * kr;
   }
   if (zero) return false;
   for (std::int32_t z = 1; z <= L.nzero; ++z) {
@@ -265,13 +301,10 @@ void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, S
   SetFixed(mech, n, y);
 
   // Every index of the loop was checked when it was built.
-  float yy[maxspname + 1];
-  yy[0] = 1.0f;
-  std::copy(y.begin(), y.end(), yy + 1);
   float rate[maxreactnum + 1];
-  if (!LoopRates(s.loop, mech.rk.Origin(), yy, rate)) {
+  if (!LoopRates(s.loop, mech.rk.Origin(), y.Origin(), rate)) {
     BuildRateLoop(s, mech);
-    LoopRates(s.loop, mech.rk.Origin(), yy, rate);
+    LoopRates(s.loop, mech.rk.Origin(), y.Origin(), rate);
   }
   const RateLoop& L = s.loop;
   float* dv = dydt.Origin();

@@ -63,9 +63,12 @@ struct GatherBlock {
 // one by one would give them. Reactions whose rate constant was 0 when it was built are left out
 // (they change nothing); it is built again when that set changes.
 struct RateLoop {
-  std::int32_t nactive = 0;                   // reactions applied, ascending
-  Table<std::int16_t, maxreactnum> reaction;  // their numbers
-  Table<std::array<std::int16_t, maxreactants>, maxreactnum> factor;  // 0: no factor
+  // The reactions applied: those without factors first, then those with one, two and three, in
+  // reaction order within each group.
+  std::int32_t nactive = 0;
+  std::array<std::int32_t, maxreactants + 1> withfactors{};
+  Table<std::int16_t, maxreactnum> reaction;                          // their numbers
+  Table<std::array<std::int16_t, maxreactants>, maxreactnum> factor;  // the species multiplied
   std::int32_t nzero = 0;  // reactions left out for a rate constant of 0
   Table<std::int16_t, maxreactnum> zeroreaction;
   std::int32_t nblock = 0;
