@@ -1,6 +1,7 @@
 #include "mechanism/rate_constants.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -16,6 +17,10 @@ constexpr double kPpm = 1.0E6;              // ppm per unit mixing ratio; also [
 constexpr double kSecPerMin = 60.0;
 constexpr double kPowerRef = 300.0;
 constexpr double kBroadening = 0.6;
+
+// Orders and M counts a step can have: the order with M counted is at most 3.
+constexpr int maxorder = 3;
+constexpr int maxmreactants = 3;
 
 // The kinds of RateStep.
 constexpr std::int8_t kindnone = 0;  // nothing is stored: k keeps its value
@@ -79,9 +84,9 @@ float ToSingle(double v) {
 }
 
 // The factor of a simple or pressure form converted to ppm-min units by the reaction's order.
-inline double Converted(const RatePlan& plan, const RateStep& step, double k0, double cmppm) {
-  if (!plan.convert) return k0;
-  switch (step.order) {
+inline double Converted(bool convert, int order, double k0, double cmppm) {
+  if (!convert) return k0;
+  switch (order) {
     case 0:
       return k0 * kSecPerMin / cmppm;
     case 1:
@@ -167,6 +172,9 @@ void PlanRateConst(RatePlan& plan, int n, int mode, const Mechanism& mech, TextO
     step = RateStep{};
     step.reaction = static_cast<std::int16_t>(r);
     step.photo = static_cast<std::int16_t>(photoentry);
+    if (ord < 0 || ord > maxorder || mcount[r] > maxmreactants) {
+      throw std::logic_error("RateConst: an order outside 0..3");
+    }
     step.mcount = static_cast<std::int8_t>(mcount[r]);
     step.order = static_cast<std::int8_t>(ord);
     step.pointer = pointer;
@@ -258,6 +266,10 @@ struct RateInputs {
   double P;
   double cm;
   double cmppm;
+  // For a step without a photolysis rate: its factor k0 by the M among its reactants, and that
+  // factor converted to ppm-min units by M and order, as the step would compute them.
+  std::array<double, maxmreactants + 1> plain;
+  std::array<std::array<double, maxorder + 1>, maxmreactants + 1> plainconverted;
 };
 
 // One step of a known kind.
@@ -267,26 +279,31 @@ inline void EvalStep(const RateStep& step, const RateInputs& in) {
   const double t = in.t;
   const int r = step.reaction;
   int pointer = step.pointer;
-  double k0 = 1.0;
-  if (step.photo != 0) k0 = in.photrate[step.photo];
-  for (int i = 1; i <= step.mcount; ++i) k0 *= kPpm;
+  const bool plain = step.photo == 0;
+  double k0 = in.plain[step.mcount];
+  if (!plain) {
+    k0 = in.photrate[step.photo];
+    for (int i = 1; i <= step.mcount; ++i) k0 *= kPpm;
+  }
+  const auto converted = [&] {
+    return plain ? in.plainconverted[step.mcount][step.order]
+                 : Converted(in.plan.convert, step.order, k0, in.cmppm);
+  };
   float& kr = in.k[r];
 
   if constexpr (Kind == kindlinked) {
     kr = ToSingle(R[pointer]);
   } else if constexpr (Kind == kindlinear) {
-    kr = ToSingle(R[pointer] * Converted(in.plan, step, k0, in.cmppm));
+    kr = ToSingle(R[pointer] * converted());
   } else if constexpr (Kind == kindpower) {
-    kr = ToSingle(R[pointer] * std::pow(t / kPowerRef, R[pointer + 1]) *
-                  Converted(in.plan, step, k0, in.cmppm));
+    kr = ToSingle(R[pointer] * std::pow(t / kPowerRef, R[pointer + 1]) * converted());
   } else if constexpr (Kind == kindexp) {
-    kr = ToSingle(R[pointer] * std::exp(R[pointer + 1] / t) *
-                  Converted(in.plan, step, k0, in.cmppm));
+    kr = ToSingle(R[pointer] * std::exp(R[pointer + 1] / t) * converted());
   } else if constexpr (Kind == kindpowerexp) {
     kr = ToSingle(R[pointer] * std::pow(t / kPowerRef, R[pointer + 1]) *
-                  std::exp(R[pointer + 2] / t) * Converted(in.plan, step, k0, in.cmppm));
+                  std::exp(R[pointer + 2] / t) * converted());
   } else if constexpr (Kind == kindpressure) {
-    kr = ToSingle(R[pointer] * (1.0 + 0.6 * in.P) * Converted(in.plan, step, k0, in.cmppm));
+    kr = ToSingle(R[pointer] * (1.0 + 0.6 * in.P) * converted());
   } else if constexpr (Kind == kindthreeterm) {
     const int p = pointer;
     double ka = R[p] * std::exp(R[p + 1] / t) * k0;
@@ -331,14 +348,24 @@ void EvalRateConst(const RatePlan& plan, Table<float, maxreactnum>& kt, float T,
                    const Mechanism& mech) {
   // Every index was checked against its table when the plan was made.
   const double cm = AirDensity(T, P);
-  const RateInputs in{plan,
-                      mech.rateinfo.Origin(),
-                      mech.photrate.Origin(),
-                      kt.Origin(),
-                      T,
-                      static_cast<double>(P),
-                      cm,
-                      cm / kPpm};
+  RateInputs in{plan,
+                mech.rateinfo.Origin(),
+                mech.photrate.Origin(),
+                kt.Origin(),
+                T,
+                static_cast<double>(P),
+                cm,
+                cm / kPpm,
+                {},
+                {}};
+  double k0 = 1.0;
+  for (int m = 0; m <= maxmreactants; ++m) {
+    in.plain[m] = k0;
+    for (int o = 0; o <= maxorder; ++o) {
+      in.plainconverted[m][o] = Converted(plan.convert, o, k0, in.cmppm);
+    }
+    k0 *= kPpm;
+  }
   const RateStep* steps = plan.steps.begin();
   const int n = plan.nstep;
   float* k = in.k;
