@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <stdexcept>
 
 #include "common/field_format.h"
 #include "environment/hourly_curves.h"
@@ -220,14 +221,18 @@ void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, S
   float wnew = met.curwater;
   if (mech.ih2o != 0) y[mech.ih2o] = met.curwater;
 
-  for (std::int32_t i = 1; i <= n; ++i) {
-    if (s.fixed[i]) {
-      dydt[i] = 0.0f;
-      continue;
-    }
-    dydt[i] = -y[i] * D;
-    if (i == mech.ico) dydt[i] = dydt[i] + D * b.coaloft;
-    if (i == mech.io3) dydt[i] = (b.o3aloft - y[i]) * D;
+  // Dilution of every species, then the fixed ones, CO and O3 set apart.
+  if (n < 0 || n > maxspname) throw std::out_of_range("SpecRates: n outside the species table");
+  const float* yv = y.Origin();
+  float* dv = dydt.Origin();
+  for (std::int32_t i = 1; i <= n; ++i) dv[i] = -yv[i] * D;
+  for (std::int32_t i : {mech.ico, mech.io3}) {
+    if (i < 1 || i > n || s.fixed[i]) continue;
+    if (i == mech.ico) dv[i] = dv[i] + D * b.coaloft;
+    if (i == mech.io3) dv[i] = (b.o3aloft - yv[i]) * D;
+  }
+  for (std::int32_t i : {mech.ih2o, mech.in2, mech.io2, mech.nspecies}) {
+    if (i >= 1 && i <= n && s.fixed[i]) dv[i] = 0.0f;
   }
 
   if (met.risestart <= t && t <= met.risestart + met.riselen) {
@@ -307,7 +312,6 @@ void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, S
     LoopRates(s.loop, mech.rk.Origin(), y.Origin(), rate);
   }
   const RateLoop& L = s.loop;
-  float* dv = dydt.Origin();
   for (const GatherBlock& g : std::span(L.blocks.begin(), L.nblock)) {
     const std::int16_t* term = L.term.Origin() + g.first;
     const float* coef = L.coef.Origin() + g.first;
