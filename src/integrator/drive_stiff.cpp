@@ -160,20 +160,26 @@ void Driver::AfterStep() {
   if (g.T >= g.nextsample) g.nextsample = c.system.TrackAverages(g, false);
 
   const std::int32_t N = g.N;
+  if (N < 0 || N > maxequations) throw std::out_of_range("DriveStiff: N outside 0..maxequations");
+  float* y1 = g.YHIST[1].Origin();
+  float* ywt = g.YWT.Origin();
+  const float threshold = g.threshold;
   float D = 0.0f;
   std::int32_t nsig = 0;
   for (std::int32_t i = 1; i <= N; ++i) {
     // A concentration below zero is no solution of the chemistry: it restarts from zero, with
     // a history that does not drive it further down.
-    if (g.YHIST[1][i] < 0.0f) {
+    if (y1[i] < 0.0f) {
       for (std::int32_t j = 1; j <= maxhistory; ++j) g.YHIST[j][i] = 0.0f;
     }
-    if (g.YHIST[1][i] > g.threshold) ++nsig;
-    g.YWT[i] = std::max(std::fabs(g.YHIST[1][i]), minweight);
-    D = D + Square(std::fabs(g.YHIST[1][i]) / g.YWT[i]);
+    const float y = y1[i];
+    if (y > threshold) ++nsig;
+    ywt[i] = std::max(std::fabs(y), minweight);
+    D = D + Square(std::fabs(y) / ywt[i]);
   }
   g.NSIGNIF = std::max(nsig, 1);
-  for (std::int32_t i = 1; i <= N; ++i) Y[i] = g.YHIST[1][i];
+  float* out = Y.Origin();
+  std::copy(y1 + 1, y1 + N + 1, out + 1);
   c.system.StepTaken(g.T, Y);
   if (g.NSIGNIF != g.NSIGDRIVER) {
     g.RESTART = -1;

@@ -1,5 +1,6 @@
 #include "integrator/newton_matrix.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -12,22 +13,23 @@ std::int32_t Entry(const SparseWork& s, std::int32_t i, std::int32_t j) {
   throw std::logic_error("Newton matrix entry outside the Jacobian pattern");
 }
 
-}  // namespace
-
-void BuildNewtonPlan(const Mechanism& mech, SparseWork& s) {
+// Calls term(position, partial rate, coefficient) for every term of the Newton matrix in the
+// order the assembly applies them: reaction by reaction, and within a reaction the
+// reactant-by-reactant terms before the product-by-reactant ones. The partial rates are
+// numbered as in NewtonPlan::reactant, m counting the reactions with reactants.
+template <typename F>
+void ForEachTerm(const Mechanism& mech, const SparseWork& s, F term) {
+  std::int32_t m = 0;
   for (std::int32_t r = 1; r <= mech.nreact; ++r) {
-    ReactionEntries& e = s.entries[r];
-    e = ReactionEntries{};
     const auto& slot = mech.rxnspec[r];
     if (slot[1] == 0 || slot[1] == noreactant) continue;
+    const std::int32_t base = maxreactants * m;
+    ++m;
     const std::int32_t k = mech.rxnorder[r];
     for (std::int32_t a = 1; a <= k; ++a) {
       if (slot[a] == 0) continue;
       for (std::int32_t b = 1; b <= k; ++b) {
-        if (slot[b] == 0) continue;
-        e.pairpos[e.npair] = static_cast<std::int16_t>(Entry(s, slot[a], slot[b]));
-        e.pairslot[e.npair] = static_cast<std::int8_t>(b);
-        ++e.npair;
+        if (slot[b] != 0) term(Entry(s, slot[a], slot[b]), base + b, -1.0f);
       }
     }
     for (std::int32_t a = 1; a <= k; ++a) {
@@ -35,49 +37,117 @@ void BuildNewtonPlan(const Mechanism& mech, SparseWork& s) {
       for (std::int32_t q = firstproductslot; q <= maxrxnslots; ++q) {
         if (slot[q] == 0) break;
         if (slot[q] < 0) continue;
-        e.prodpos[e.nprod] = static_cast<std::int16_t>(Entry(s, slot[q], slot[a]));
-        e.prodslot[e.nprod] = static_cast<std::int8_t>(a);
-        e.prodnum[e.nprod] = static_cast<std::int8_t>(q - maxreactants);
-        ++e.nprod;
+        term(Entry(s, slot[q], slot[a]), base + a, mech.prodcoef[r][q - maxreactants]);
       }
     }
   }
 }
 
-void BuildNewtonMatrix(const Mechanism& mech, const StiffSystem& system, const StiffVector& y,
-                       float H, float l1, std::int32_t N, SparseWork& s) {
-  const std::int32_t nnz = s.IA[N + 1] - 1;
-  for (std::int32_t p = 1; p <= nnz; ++p) s.W2[p] = 0.0f;
+}  // namespace
 
-  // The positions were found in the pattern (BuildNewtonPlan), so they lie in 1..NNZ.
-  float* values = s.W2.Origin();
+void BuildNewtonPlan(const Mechanism& mech, SparseWork& s) {
+  NewtonPlan& plan = s.newton;
+  const std::int32_t N = mech.nspecies > 0 ? mech.nspecies - 1 : 0;
+  if (N > maxequations) throw std::logic_error("Newton matrix: more equations than planned");
+  const std::int32_t nnz = s.IA[N + 1] - 1;
+  // No pattern matches the plan until it is complete.
+  plan.N = -1;
+  plan.nnz = -1;
+  plan.nreact = 0;
+
   for (std::int32_t r = 1; r <= mech.nreact; ++r) {
     const auto& slot = mech.rxnspec[r];
     if (slot[1] == 0 || slot[1] == noreactant) continue;
-    float c[maxreactants + 1];
-    for (std::int32_t a = 1; a <= maxreactants; ++a) c[a] = slot[a] != 0 ? y[slot[a]] : 1.0f;
-    // The partial rate of the reaction by the concentration of each reactant: the product of
-    // the other two slots, so that X + X gives rk * y(X) for either slot.
-    float g[maxreactants + 1];
-    const float rk = mech.rk[r];
-    g[1] = rk * c[2] * c[3];
-    g[2] = rk * c[3] * c[1];
-    g[3] = rk * c[1] * c[2];
-
-    const ReactionEntries& e = s.entries[r];
-    for (std::int32_t m = 0; m < e.npair; ++m) values[e.pairpos[m]] -= g[e.pairslot[m]];
-    const auto& coef = mech.prodcoef[r];
-    for (std::int32_t m = 0; m < e.nprod; ++m) {
-      values[e.prodpos[m]] += coef[e.prodnum[m]] * g[e.prodslot[m]];
+    const std::int32_t m = ++plan.nreact;
+    plan.reaction[m] = static_cast<std::int16_t>(r);
+    for (std::int32_t a = 1; a <= maxreactants; ++a) {
+      const std::int32_t sp = slot[a];
+      if (sp < 0 || sp > N) throw std::logic_error("Newton matrix: a reactant outside 1..N");
+      plan.reactant[maxreactants * (m - 1) + a] =
+          static_cast<std::int16_t>(sp == 0 ? emptyslot : sp);
     }
   }
 
+  // The terms by entry, each entry's in the order they come: counted, then placed.
+  for (std::int32_t p = 1; p <= nnz + 1; ++p) plan.termptr[p] = 0;
+  std::int32_t nterms = 0;
+  ForEachTerm(mech, s, [&](std::int32_t p, std::int32_t, float) {
+    ++plan.termptr[p];
+    ++nterms;
+  });
+  if (nterms > maxnewtonterms) throw std::logic_error("Newton matrix: more terms than planned");
+  std::int32_t start = 1;
+  for (std::int32_t p = 1; p <= nnz + 1; ++p) {
+    const std::int32_t count = plan.termptr[p];
+    plan.termptr[p] = start;
+    start += count;
+  }
+  // termptr(p) is the next free place of entry p while the terms are placed, and then the start
+  // of entry p + 1.
+  ForEachTerm(mech, s, [&](std::int32_t p, std::int32_t rate, float coef) {
+    const std::int32_t t = plan.termptr[p]++;
+    plan.termrate[t] = static_cast<std::int16_t>(rate);
+    plan.termcoef[t] = coef;
+  });
+  for (std::int32_t p = nnz + 1; p >= 2; --p) plan.termptr[p] = plan.termptr[p - 1];
+  plan.termptr[1] = 1;
+
+  for (std::int32_t j = 1; j <= N; ++j) {
+    plan.diagonal[j] = 0;
+    for (std::int32_t p = s.IA[j]; p < s.IA[j + 1]; ++p) {
+      if (s.JA[p] == j) plan.diagonal[j] = p;
+    }
+  }
+  plan.N = N;
+  plan.nnz = nnz;
+}
+
+void BuildNewtonMatrix(const Mechanism& mech, const StiffSystem& system, const StiffVector& y,
+                       float H, float l1, std::int32_t N, SparseWork& s) {
+  NewtonPlan& plan = s.newton;
+  const std::int32_t nnz = s.IA[N + 1] - 1;
+  if (N != plan.N || nnz != plan.nnz) {
+    throw std::logic_error("Newton matrix: the assembly plan is not of this pattern");
+  }
+  // The plan's numbers were checked as it was made: reactions in 1..nreact, species in 1..N or
+  // emptyslot, partial rates in 1..3 * nreact and positions in 1..NNZ.
+  float* conc = plan.conc.Origin();
+  const float* yy = y.Origin();
+  std::copy(yy + 1, yy + N + 1, conc + 1);
+  conc[emptyslot] = 1.0f;
+
+  // The partial rate of each reaction by the concentration of each reactant: the product of the
+  // other two slots, so that X + X gives rk * y(X) for either slot.
+  const float* rk = mech.rk.Origin();
+  const std::int16_t* reaction = plan.reaction.Origin();
+  const std::int16_t* reactant = plan.reactant.Origin();
+  float* g = plan.rates.Origin();
+  for (std::int32_t m = 1; m <= plan.nreact; ++m) {
+    const std::int16_t* slot = reactant + maxreactants * (m - 1);
+    const float c1 = conc[slot[1]];
+    const float c2 = conc[slot[2]];
+    const float c3 = conc[slot[3]];
+    const float k = rk[reaction[m]];
+    float* gm = g + maxreactants * (m - 1);
+    gm[1] = k * c2 * c3;
+    gm[2] = k * c3 * c1;
+    gm[3] = k * c1 * c2;
+  }
+
+  // Every entry sums its terms from 0 in the order of the reaction table, then takes the step.
   const float w = -H * l1;
+  const std::int32_t* termptr = plan.termptr.Origin();
+  const std::int16_t* termrate = plan.termrate.Origin();
+  const float* termcoef = plan.termcoef.Origin();
+  float* values = s.W2.Origin();
+  for (std::int32_t p = 1; p <= nnz; ++p) {
+    float v = 0.0f;
+    for (std::int32_t t = termptr[p]; t < termptr[p + 1]; ++t) v = v + termcoef[t] * g[termrate[t]];
+    values[p] = w * v;
+  }
   const float D = system.DilutionRate();
   for (std::int32_t j = 1; j <= N; ++j) {
-    for (std::int32_t p = s.IA[j]; p < s.IA[j + 1]; ++p) {
-      s.W2[p] = w * s.W2[p];
-      if (s.JA[p] == j) s.W2[p] = s.W2[p] - w * D - w * system.DepositionRate(j) + 1.0f;
-    }
+    const std::int32_t p = plan.diagonal[j];
+    if (p != 0) values[p] = values[p] - w * D - w * system.DepositionRate(j) + 1.0f;
   }
 }

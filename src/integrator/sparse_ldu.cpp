@@ -1,7 +1,6 @@
 #include "integrator/sparse_ldu.h"
 
 #include <algorithm>
-#include <bit>
 #include <stdexcept>
 
 #include "integrator/min_degree.h"
@@ -69,28 +68,6 @@ void Wait(PointerVector& HL, std::int32_t r, std::int32_t i) {
   HL[r] = i;
 }
 
-// The columns of L that wait at one row in NumericLDU, as a set of bits so that they come out in
-// ascending order however they arrived.
-class ColumnSet {
- public:
-  static constexpr int kWords = (maxequations + 64) / 64;
-  void Add(std::int32_t i) { words_[i >> 6] |= std::uint64_t{1} << (i & 63); }
-  // Calls f for every column in ascending order and empties the set.
-  template <typename F>
-  void Drain(F f) {
-    for (int w = 0; w < kWords; ++w) {
-      while (words_[w] != 0) {
-        const int bit = std::countr_zero(words_[w]);
-        words_[w] &= words_[w] - 1;
-        f(static_cast<std::int32_t>(w * 64 + bit));
-      }
-    }
-  }
-
- private:
-  std::uint64_t words_[kWords] = {};
-};
-
 template <typename T, std::size_t M>
 T* Origin(Table<T, M>& table) {
   return table.begin() - 1;
@@ -98,6 +75,57 @@ T* Origin(Table<T, M>& table) {
 template <typename T, std::size_t M>
 const T* Origin(const Table<T, M>& table) {
   return table.begin() - 1;
+}
+
+// The expanded lists of s.lists from the permuted pattern and the structure of the factors;
+// false when they do not fit their tables. IWORK1 is scratch.
+bool ExpandFactorLists(SparseWork& s, std::int32_t N) {
+  FactorLists& f = s.lists;
+  const std::int32_t nnz = s.NNZ;
+  if (nnz > maxjacentries || s.LPTR[N + 1] - 1 > maxfactorentries ||
+      s.UPTR[N + 1] - 1 > maxfactorentries) {
+    return false;
+  }
+  EquationVector& next = s.IWORK1;
+
+  // The entries of the columns of A reach the rows of M in the order PermutePattern gave them.
+  for (std::int32_t r = 1; r <= N; ++r) next[r] = s.IAP[r];
+  for (std::int32_t k = 1; k <= N; ++k) {
+    const std::int32_t j = s.PERM[k];
+    for (std::int32_t p = s.IA[j]; p < s.IA[j + 1]; ++p) {
+      const std::int32_t r = s.IPERM[s.JA[p]];
+      f.MSOURCE[next[r]] = static_cast<std::int16_t>(p);
+      ++next[r];
+    }
+  }
+
+  // The rows of L, their columns ascending as the columns are taken in order.
+  const WorkArea<std::int32_t> JL = s.JL();
+  auto lrow = [&](std::int32_t i, std::int32_t p) { return JL[s.LIDX[i] + p - s.LPTR[i]]; };
+  for (std::int32_t r = 1; r <= N; ++r) next[r] = 0;
+  for (std::int32_t i = 1; i <= N; ++i) {
+    for (std::int32_t p = s.LPTR[i]; p < s.LPTR[i + 1]; ++p) ++next[lrow(i, p)];
+  }
+  f.LROWPTR[1] = 1;
+  for (std::int32_t r = 1; r <= N; ++r) {
+    f.LROWPTR[r + 1] = f.LROWPTR[r] + next[r];
+    next[r] = f.LROWPTR[r];
+  }
+  for (std::int32_t i = 1; i <= N; ++i) {
+    for (std::int32_t p = s.LPTR[i]; p < s.LPTR[i + 1]; ++p) {
+      const std::int32_t r = lrow(i, p);
+      f.LCOL[next[r]] = static_cast<std::int16_t>(i);
+      ++next[r];
+    }
+  }
+
+  const WorkArea<std::int32_t> JU = s.JU();
+  for (std::int32_t k = 1; k <= N; ++k) {
+    for (std::int32_t q = s.UPTR[k]; q < s.UPTR[k + 1]; ++q) {
+      f.UCOL[q] = static_cast<std::int16_t>(JU[s.UIDX[k] + q - s.UPTR[k]]);
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -249,168 +277,107 @@ void SymbolicLDU(TextOut& report, std::int32_t N, const PointerVector& IAP,
   }
 }
 
-void ScatterValues(std::int32_t N, const PointerVector& IA, const PatternTable& JA,
-                   WorkArea<float> values, const PointerVector& IAP, WorkArea<float> rowscratch,
-                   WorkArea<float> valuescratch, const EquationVector& PERM, EquationVector& IPERMW,
-                   EquationVector& next) {
-  RequireEquations(N);
-  const std::int32_t nnz = IA[N + 1] - 1;
-  if (nnz < 0 || nnz > maxjacentries || nnz > values.size() || nnz > rowscratch.size() ||
-      nnz > valuescratch.size() || IAP[N + 1] - 1 != nnz) {
-    throw std::out_of_range("ScatterValues: the pattern does not fit its areas");
-  }
-  const std::int32_t* ia = Origin(IA);
-  const std::int32_t* ja = Origin(JA);
-  const std::int32_t* iap = Origin(IAP);
-  const std::int32_t* perm = Origin(PERM);
-  std::int32_t* iperm = Origin(IPERMW);
-  std::int32_t* nextfree = Origin(next);
-  float* a = values.origin();
-  // The row numbers share the real scratch area with the values; they are far below 2^24, so
-  // they pass through single precision exactly.
-  float* row = rowscratch.origin();
-  float* value = valuescratch.origin();
-
-  for (std::int32_t k = 1; k <= N; ++k) iperm[perm[k]] = k;
-  std::int32_t q = 0;
-  for (std::int32_t k = 1; k <= N; ++k) {
-    const std::int32_t j = perm[k];
-    for (std::int32_t p = ia[j]; p < ia[j + 1]; ++p) {
-      ++q;
-      row[q] = static_cast<float>(iperm[ja[p]]);
-      value[q] = a[p];
-    }
-  }
-  for (std::int32_t r = 1; r <= N; ++r) nextfree[r] = iap[r];
-  for (q = 1; q <= nnz; ++q) {
-    const std::int32_t r = static_cast<std::int32_t>(row[q]);
-    a[nextfree[r]] = value[q];
-    ++nextfree[r];
-  }
-}
-
 void NumericLDU(std::int32_t N, const PointerVector& IAP, WorkArea<const std::int32_t> JAP,
-                WorkArea<const float> values, const PointerVector& LPTR,
-                WorkArea<const std::int32_t> JL, const EquationVector& LIDX, WorkArea<float> LVAL,
-                RealVector& DINV, const PointerVector& UPTR, WorkArea<const std::int32_t> JU,
-                const EquationVector& UIDX, WorkArea<float> UVAL, RealVector& ROW,
-                EquationVector& next, EquationVector& waiting, std::int32_t& flag) {
+                WorkArea<const float> values, const FactorLists& lists, WorkArea<float> LVAL,
+                RealVector& DINV, const PointerVector& UPTR, WorkArea<float> UVAL, RealVector& ROW,
+                std::int32_t& flag) {
   RequireEquations(N);
   const std::int32_t nnz = IAP[N + 1] - 1;
-  if (nnz > JAP.size() || nnz > values.size() || LPTR[N + 1] - 1 > LVAL.size() ||
-      UPTR[N + 1] - 1 > UVAL.size()) {
+  const std::int32_t nl = lists.LROWPTR[N + 1] - 1;
+  const std::int32_t nu = UPTR[N + 1] - 1;
+  if (nnz < 0 || nnz > maxjacentries || nnz > JAP.size() || nnz > values.size() || nl < 0 ||
+      nl > maxfactorentries || nl > LVAL.size() || nu < 0 || nu > maxfactorentries ||
+      nu > UVAL.size()) {
     throw std::out_of_range("NumericLDU: the structure does not fit its areas");
   }
   const std::int32_t* iap = Origin(IAP);
   const std::int32_t* jap = JAP.origin();
+  const std::int16_t* source = Origin(lists.MSOURCE);
   const float* a = values.origin();
-  const std::int32_t* lptr = Origin(LPTR);
-  const std::int32_t* jl = JL.origin();
-  const std::int32_t* lidx = Origin(LIDX);
+  const std::int32_t* lrowptr = Origin(lists.LROWPTR);
+  const std::int16_t* lcol = Origin(lists.LCOL);
   float* lval = LVAL.origin();
   float* dinv = Origin(DINV);
   const std::int32_t* uptr = Origin(UPTR);
-  const std::int32_t* ju = JU.origin();
-  const std::int32_t* uidx = Origin(UIDX);
+  const std::int16_t* ucol = Origin(lists.UCOL);
   float* uval = UVAL.origin();
   float* w = Origin(ROW);
-  // pos(i): where the L value of column i for the row it waits at goes. hl: the heads of the
-  // rows' lists of waiting columns (rows not yet reached) and the links of the columns (finished
-  // ones); a row is reached only after all the columns that can wait at it.
-  std::int32_t* pos = Origin(next);
-  std::int32_t* hl = Origin(waiting);
 
+  // w is 0 outside the row being eliminated: a row's updates stay within its structure, and the
+  // row clears every entry of it as it reads the entry.
   flag = 0;
-  for (std::int32_t r = 1; r <= N; ++r) hl[r] = 0;
+  for (std::int32_t c = 1; c <= N; ++c) w[c] = 0.0f;
   for (std::int32_t k = 1; k <= N; ++k) {
-    const std::int32_t ubegin = uptr[k];
-    const std::int32_t uend = uptr[k + 1];
-    const std::int32_t ushift = uidx[k] - ubegin;
-    ColumnSet lower;
-    for (std::int32_t i = hl[k]; i != 0; i = hl[i]) {
-      w[i] = 0.0f;
-      lower.Add(i);
-    }
-    for (std::int32_t q = ubegin; q < uend; ++q) w[ju[ushift + q]] = 0.0f;
-    w[k] = 0.0f;
-    for (std::int32_t p = iap[k]; p < iap[k + 1]; ++p) w[jap[p]] = a[p];
+    for (std::int32_t p = iap[k]; p < iap[k + 1]; ++p) w[jap[p]] = a[source[p]];
 
-    // Ascending, so that every w(i) has received the updates of the columns before it.
-    lower.Drain([&](std::int32_t i) {
+    // The columns of L ascending, so that every w(i) has received the updates of the columns
+    // before it.
+    for (std::int32_t m = lrowptr[k]; m < lrowptr[k + 1]; ++m) {
+      const std::int32_t i = lcol[m];
       const float l = w[i];
-      lval[pos[i]] = l;
-      const std::int32_t ishift = uidx[i] - uptr[i];
+      w[i] = 0.0f;
+      lval[m] = l;
       for (std::int32_t q = uptr[i]; q < uptr[i + 1]; ++q) {
-        const std::int32_t j = ju[ishift + q];
+        const std::int32_t j = ucol[q];
         w[j] = w[j] - l * uval[q];
       }
-      const std::int32_t p = ++pos[i];
-      if (p < lptr[i + 1]) {
-        const std::int32_t r = jl[lidx[i] + (p - lptr[i])];
-        hl[i] = hl[r];
-        hl[r] = i;
-      }
-    });
+    }
 
     const float pivot = w[k];
+    w[k] = 0.0f;
     if (pivot == 0.0f) {
       flag = k;
       return;
     }
     const float d = 1.0f / pivot;
     dinv[k] = d;
-    for (std::int32_t q = ubegin; q < uend; ++q) uval[q] = w[ju[ushift + q]] * d;
-    pos[k] = lptr[k];
-    if (lptr[k] < lptr[k + 1]) {
-      const std::int32_t r = jl[lidx[k]];
-      hl[k] = hl[r];
-      hl[r] = k;
+    for (std::int32_t q = uptr[k]; q < uptr[k + 1]; ++q) {
+      const std::int32_t j = ucol[q];
+      uval[q] = w[j] * d;
+      w[j] = 0.0f;
     }
   }
 }
 
 void SolveLDU(std::int32_t N, const EquationVector& RPERM, const EquationVector& CPERM,
-              const PointerVector& LPTR, WorkArea<const std::int32_t> JL,
-              const EquationVector& LIDX, WorkArea<const float> LVAL, const RealVector& DINV,
-              const PointerVector& UPTR, WorkArea<const std::int32_t> JU,
-              const EquationVector& UIDX, WorkArea<const float> UVAL, RealVector& x,
+              const FactorLists& lists, WorkArea<const float> LVAL, const RealVector& DINV,
+              const PointerVector& UPTR, WorkArea<const float> UVAL, RealVector& x,
               const RealVector& b, WorkArea<float> t) {
   RequireEquations(N);
-  if (LPTR[N + 1] - 1 > LVAL.size() || UPTR[N + 1] - 1 > UVAL.size() || t.size() < N) {
+  const std::int32_t nl = lists.LROWPTR[N + 1] - 1;
+  const std::int32_t nu = UPTR[N + 1] - 1;
+  if (nl < 0 || nl > maxfactorentries || nl > LVAL.size() || nu < 0 || nu > maxfactorentries ||
+      nu > UVAL.size() || t.size() < N) {
     throw std::out_of_range("SolveLDU: the factors do not fit their areas");
   }
   const std::int32_t* rperm = Origin(RPERM);
   const std::int32_t* cperm = Origin(CPERM);
-  const std::int32_t* lptr = Origin(LPTR);
-  const std::int32_t* jl = JL.origin();
-  const std::int32_t* lidx = Origin(LIDX);
+  const std::int32_t* lrowptr = Origin(lists.LROWPTR);
+  const std::int16_t* lcol = Origin(lists.LCOL);
   const float* lval = LVAL.origin();
   const float* dinv = Origin(DINV);
   const std::int32_t* uptr = Origin(UPTR);
-  const std::int32_t* ju = JU.origin();
-  const std::int32_t* uidx = Origin(UIDX);
+  const std::int16_t* ucol = Origin(lists.UCOL);
   const float* uval = UVAL.origin();
   const float* bb = Origin(b);
   float* xx = Origin(x);
   float* tt = t.origin();
 
-  for (std::int32_t k = 1; k <= N; ++k) tt[k] = bb[rperm[k]];
+  // Row k of L subtracts the finished values of its columns in ascending order: the same
+  // differences, in the same order, as the columns of L applied one after the other.
   for (std::int32_t k = 1; k <= N; ++k) {
-    const float tk = dinv[k] * tt[k];
-    tt[k] = tk;
-    const std::int32_t shift = lidx[k] - lptr[k];
-    for (std::int32_t p = lptr[k]; p < lptr[k + 1]; ++p) {
-      const std::int32_t r = jl[shift + p];
-      tt[r] = tt[r] - tk * lval[p];
-    }
+    float tk = bb[rperm[k]];
+    for (std::int32_t m = lrowptr[k]; m < lrowptr[k + 1]; ++m) tk = tk - tt[lcol[m]] * lval[m];
+    tt[k] = dinv[k] * tk;
   }
+  // b is read completely before x is written, so x may be b.
   for (std::int32_t k = N; k >= 1; --k) {
-    const std::int32_t shift = uidx[k] - uptr[k];
     float sum = 0.0f;
-    for (std::int32_t q = uptr[k]; q < uptr[k + 1]; ++q) sum = sum + uval[q] * tt[ju[shift + q]];
-    tt[k] = tt[k] - sum;
+    for (std::int32_t q = uptr[k]; q < uptr[k + 1]; ++q) sum = sum + uval[q] * tt[ucol[q]];
+    const float tk = tt[k] - sum;
+    tt[k] = tk;
+    xx[cperm[k]] = tk;
   }
-  for (std::int32_t k = 1; k <= N; ++k) xx[cperm[k]] = tt[k];
 }
 
 SparseSetUp SetUpSparse(TextOut& report, SparseWork& s, std::int32_t N) {
@@ -421,6 +388,7 @@ SparseSetUp SetUpSparse(TextOut& report, SparseWork& s, std::int32_t N) {
   s.JUROOM = 0;
   s.LROOM = 0;
   s.UROOM = 0;
+  for (std::int32_t k = 1; k <= N + 1; ++k) s.lists.LROWPTR[k] = 1;
   const std::int32_t nnz = s.IA[N + 1] - 1;
   OrderMinDeg(report, N, s.IA, s.JA, s.PERM, s.IPERM, maxorderpool, {s.IW2, 1, maxorderpool},
               {s.IW2, maxorderpool + 1, maxorderpool}, flag);
@@ -438,10 +406,12 @@ SparseSetUp SetUpSparse(TextOut& report, SparseWork& s, std::int32_t N) {
               s.UIDX, s.SYMWORK, flag);
   if (flag != 0) return SparseSetUp::SymbolicFailed;
 
-  // The factor areas are at least NNZ long because ScatterValues borrows them as scratch.
+  // Each factor area takes at least NNZ entries, so that the mechanisms that fit W2 are the
+  // ones that always have.
   const std::int32_t lroom = std::max(nnz, s.LPTR[N + 1]);
   const std::int32_t uroom = std::max(nnz, s.UPTR[N + 1]);
   if (nnz + lroom + uroom > maxsparsework) return SparseSetUp::NoRoom;
+  if (!ExpandFactorLists(s, N)) return SparseSetUp::NoRoom;
   s.LROOM = lroom;
   s.UROOM = uroom;
   return SparseSetUp::Done;
@@ -449,13 +419,11 @@ SparseSetUp SetUpSparse(TextOut& report, SparseWork& s, std::int32_t N) {
 
 std::int32_t FactorSparse(SparseWork& s, std::int32_t N) {
   std::int32_t flag = 0;
-  ScatterValues(N, s.IA, s.JA, s.VALUES(), s.IAP, s.UVAL(), s.LVAL(), s.PERM, s.IWORK1, s.IWORK2);
-  NumericLDU(N, s.IAP, s.JAP(), s.VALUES(), s.LPTR, s.JL(), s.LIDX, s.LVAL(), s.DINV, s.UPTR,
-             s.JU(), s.UIDX, s.UVAL(), s.ROW, s.IWORK1, s.IWORK2, flag);
+  NumericLDU(N, s.IAP, s.JAP(), s.VALUES(), s.lists, s.LVAL(), s.DINV, s.UPTR, s.UVAL(), s.ROW,
+             flag);
   return flag;
 }
 
 void SolveSparse(SparseWork& s, std::int32_t N, RealVector& x) {
-  SolveLDU(N, s.PERM, s.PERM, s.LPTR, s.JL(), s.LIDX, s.LVAL(), s.DINV, s.UPTR, s.JU(), s.UIDX,
-           s.UVAL(), x, x, {s.W2, 1, N});
+  SolveLDU(N, s.PERM, s.PERM, s.lists, s.LVAL(), s.DINV, s.UPTR, s.UVAL(), x, x, {s.W2, 1, N});
 }

@@ -3,14 +3,17 @@
 // of IA/JA holds the rows whose rate depends on species j) and the factorisation works row by row
 // on the symmetrically permuted matrix M(r, k) = A(PERM(r), PERM(k)), so the permutation of the
 // pattern and of the values transposes as it permutes: what is factorised and solved is A itself.
-// The structural work (PermutePattern, SymbolicLDU) is done once per mechanism; ScatterValues and
-// NumericLDU run at every Newton-matrix evaluation and SolveLDU at every corrector iteration, so
-// those three allocate nothing and check their ranges once, before their loops.
+// The structural work (PermutePattern, SymbolicLDU, and the expanded lists of FactorLists made
+// from their results) is done once per mechanism; NumericLDU runs at every Newton-matrix
+// evaluation and SolveLDU at every corrector iteration, so those two allocate nothing and check
+// their ranges once, before their loops.
 //
-// M = L*D*U with L stored by columns (values of column k in LVAL(LPTR(k)..LPTR(k+1)-1), the row of
-// LVAL(p) in JL(LIDX(k) + p - LPTR(k))) and U by rows (UVAL, UPTR, JU, UIDX alike). LVAL holds the
-// eliminated values not divided by their pivots, UVAL the values divided by the pivot of their
-// row, DINV the reciprocal pivots.
+// The structure SymbolicLDU makes has L by columns (column k holds LPTR(k + 1) - LPTR(k) rows,
+// the row of its p-th entry in JL(LIDX(k) + p - LPTR(k))) and U by rows (UPTR, JU, UIDX alike).
+// The numeric factors follow FactorLists: LVAL holds L by rows (row k in
+// LVAL(LROWPTR(k)..LROWPTR(k + 1) - 1), columns in LCOL), the eliminated values not divided by
+// their pivots; UVAL holds U by rows (row k in UVAL(UPTR(k)..UPTR(k + 1) - 1), columns in UCOL),
+// the values divided by the pivot of their row; DINV the reciprocal pivots.
 
 #include <cstdint>
 
@@ -42,31 +45,19 @@ void SymbolicLDU(TextOut& report, std::int32_t N, const PointerVector& IAP,
                  PointerVector& UPTR, WorkArea<std::int32_t> JU, EquationVector& UIDX,
                  SymbolicWork& work, std::int32_t& flag);
 
-// Rearranges the Newton-matrix values, given in the order of JA, into the order of JAP. The two
-// scratch areas (NNZ entries each; the integrator lends the UVAL and LVAL areas) take the rows
-// and the values in between; IPERMW and next are scratch.
-void ScatterValues(std::int32_t N, const PointerVector& IA, const PatternTable& JA,
-                   WorkArea<float> values, const PointerVector& IAP, WorkArea<float> rowscratch,
-                   WorkArea<float> valuescratch, const EquationVector& PERM, EquationVector& IPERMW,
-                   EquationVector& next);
-
-// The numeric factorisation in the structure of SymbolicLDU, row by row. flag is 0, or k when the
-// pivot of row k (in the permuted order) is exactly 0; the factorisation stops there and writes
-// nothing. ROW, next and waiting are scratch.
+// The numeric factorisation in the structure of SymbolicLDU, row by row, of the values given in
+// the order of JA (MSOURCE maps JAP to JA). flag is 0, or k when the pivot of row k (in the
+// permuted order) is exactly 0; the factorisation stops there and writes nothing. ROW is scratch.
 void NumericLDU(std::int32_t N, const PointerVector& IAP, WorkArea<const std::int32_t> JAP,
-                WorkArea<const float> values, const PointerVector& LPTR,
-                WorkArea<const std::int32_t> JL, const EquationVector& LIDX, WorkArea<float> LVAL,
-                RealVector& DINV, const PointerVector& UPTR, WorkArea<const std::int32_t> JU,
-                const EquationVector& UIDX, WorkArea<float> UVAL, RealVector& ROW,
-                EquationVector& next, EquationVector& waiting, std::int32_t& flag);
+                WorkArea<const float> values, const FactorLists& lists, WorkArea<float> LVAL,
+                RealVector& DINV, const PointerVector& UPTR, WorkArea<float> UVAL, RealVector& ROW,
+                std::int32_t& flag);
 
 // x with A*x = b, numbered like the species: RPERM permutes the rows and CPERM the columns (both
 // PERM in the integrator). x may be b itself; t (N reals) is scratch.
 void SolveLDU(std::int32_t N, const EquationVector& RPERM, const EquationVector& CPERM,
-              const PointerVector& LPTR, WorkArea<const std::int32_t> JL,
-              const EquationVector& LIDX, WorkArea<const float> LVAL, const RealVector& DINV,
-              const PointerVector& UPTR, WorkArea<const std::int32_t> JU,
-              const EquationVector& UIDX, WorkArea<const float> UVAL, RealVector& x,
+              const FactorLists& lists, WorkArea<const float> LVAL, const RealVector& DINV,
+              const PointerVector& UPTR, WorkArea<const float> UVAL, RealVector& x,
               const RealVector& b, WorkArea<float> t);
 
 // The three uses the integrator makes of the routines above, on its SparseWork.
@@ -74,13 +65,14 @@ void SolveLDU(std::int32_t N, const EquationVector& RPERM, const EquationVector&
 enum class SparseSetUp {
   Done,
   OrderFailed,     // the ordering wrote its error line
-  NoRoom,          // 2 * NNZ > 3000, or the matrix values and factors exceed W2
+  NoRoom,          // 2 * NNZ > 3000, the matrix values and factors exceed W2, or the factors
+                   // exceed FactorLists
   SymbolicFailed,  // the symbolic factorisation wrote its error line
 };
 
 // The set-up of the first call of a simulation, for N equations and the pattern in s.IA/s.JA:
-// ordering, permuted pattern and symbolic factorisation, and the partition of IW2 and W2. The
-// storage message of NoRoom is the caller's to write.
+// ordering, permuted pattern and symbolic factorisation, the partition of IW2 and W2 and the
+// expanded lists of s.lists. The storage message of NoRoom is the caller's to write.
 SparseSetUp SetUpSparse(TextOut& report, SparseWork& s, std::int32_t N);
 
 // Factorises the Newton matrix whose values the caller has put into s.W2(1..NNZ) in the order of

@@ -1,11 +1,10 @@
 #pragma once
 // The fixed storage of the sparse Newton-matrix solver: the Jacobian pattern, the integer and
 // real working storage IW2 and W2 that the ordering, the factors and the matrix values share, the
-// ordering itself and the pointers into the factors. One instance belongs to the integrator; the
-// set-up of the first call of a simulation partitions IW2 and W2, and the later calls reuse that
-// partition.
+// ordering itself, the pointers into the factors and the index lists and assembly plan the
+// per-step routines read. One instance belongs to the integrator; the set-up of the first call of
+// a simulation partitions IW2 and W2, and the later calls reuse that partition.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -19,9 +18,15 @@
 // Limits of the sparse storage. N counts the species besides M, so it reaches maxspecies, and
 // the pointer vectors need one entry more.
 constexpr std::int32_t maxequations = maxspecies;
-constexpr std::int32_t maxjacentries = 1300;  // JA
-constexpr std::int32_t maxsparsework = 3000;  // IW2, W2
-constexpr std::int32_t maxorderpool = 1500;   // cells of the minimum-degree ordering
+constexpr std::int32_t maxjacentries = 1300;              // JA
+constexpr std::int32_t maxsparsework = 3000;              // IW2, W2
+constexpr std::int32_t maxorderpool = 1500;               // cells of the minimum-degree ordering
+constexpr std::int32_t maxfactorentries = maxsparsework;  // entries of L, and of U
+// The Newton-matrix assembly: three partial rates per reaction, and at most one term for every
+// pair of reactant slots and every reactant slot and product slot.
+constexpr std::int32_t maxpartialrates = maxreactnum * maxreactants;
+constexpr std::int32_t maxnewtonterms = maxreactnum * maxreactants * (maxreactants + maxproducts);
+constexpr std::int32_t emptyslot = maxequations + 1;  // the concentration of an empty slot
 
 using EquationVector = Table<std::int32_t, maxequations>;     // N entries
 using PointerVector = Table<std::int32_t, maxequations + 1>;  // N + 1 entries
@@ -89,20 +94,38 @@ struct SymbolicWork {
   PointerVector LIST;   // the sorted list being formed; entry N + 1 is its head and its end
 };
 
-// The sparse storage of the integrator.
-// Where the Jacobian terms of one reaction go in the pattern, in the order the Newton matrix is
-// assembled: the reactant-by-reactant terms, then the product-by-reactant terms. Found once per
-// pattern, so that an assembly does no searching.
-struct ReactionEntries {
-  std::int32_t npair = 0;
-  std::array<std::int16_t, maxreactants * maxreactants> pairpos{};  // position in JA
-  std::array<std::int8_t, maxreactants * maxreactants> pairslot{};  // the slot differentiated by
-  std::int32_t nprod = 0;
-  std::array<std::int16_t, maxreactants * maxproducts> prodpos{};
-  std::array<std::int8_t, maxreactants * maxproducts> prodslot{};
-  std::array<std::int8_t, maxreactants * maxproducts> prodnum{};  // product number 1..15
+// The Newton-matrix assembly as a gather, planned once per pattern (BuildNewtonPlan): the
+// reactions that have reactants with the species of their three slots, and for every entry of
+// JA the partial rates it receives, in the order of the reaction table and, within a reaction,
+// the reactant-by-reactant terms before the product-by-reactant ones. A term adds its
+// coefficient times its partial rate: -1 for a reactant, the product coefficient for a product.
+struct NewtonPlan {
+  std::int32_t nreact = 0;                         // reactions with reactants
+  std::int32_t nnz = 0;                            // the entries of the pattern planned for
+  std::int32_t N = 0;                              // ... and its equations
+  Table<std::int16_t, maxreactnum> reaction;       // their numbers, ascending
+  Table<std::int16_t, maxpartialrates> reactant;   // slot a of reaction m at 3(m - 1) + a;
+                                                   // emptyslot for an empty slot
+  Table<std::int32_t, maxjacentries + 1> termptr;  // entry p: terms termptr(p)..termptr(p+1)-1
+  Table<std::int16_t, maxnewtonterms> termrate;    // the partial rate, numbered like reactant
+  Table<float, maxnewtonterms> termcoef;
+  EquationVector diagonal;  // the position of (j, j) in JA, 0 when the pattern lacks it
+
+  // Work of one assembly: the concentrations with 1 for an empty slot, the partial rates.
+  Table<float, emptyslot> conc;
+  Table<float, maxpartialrates> rates;
 };
 
+// The index lists the numeric factorisation and the solves read, expanded once from the
+// structure SymbolicLDU made (SetUpSparse), so that their loops index the values directly.
+struct FactorLists {
+  Table<std::int16_t, maxjacentries> MSOURCE;  // by entry of JAP: its position in JA
+  PointerVector LROWPTR;                       // row k of L: entries LROWPTR(k)..LROWPTR(k+1)-1
+  Table<std::int16_t, maxfactorentries> LCOL;  // their columns, ascending within each row
+  Table<std::int16_t, maxfactorentries> UCOL;  // by entry of U: its column
+};
+
+// The sparse storage of the integrator.
 struct SparseWork {
   // The Jacobian pattern, column by column (BuildJacPattern); IA(N + 1) - 1 = NNZ.
   PointerVector IA;
@@ -131,8 +154,10 @@ struct SparseWork {
   std::int32_t LROOM = 0;
   std::int32_t UROOM = 0;
 
-  // The Newton-matrix positions of every reaction's terms (BuildJacPattern).
-  Table<ReactionEntries, maxreactnum> entries;
+  // The assembly plan of the Newton matrix (BuildJacPattern) and the expanded factor lists
+  // (SetUpSparse).
+  NewtonPlan newton;
+  FactorLists lists;
 
   // Work vectors of the routines, kept here so that no step allocates.
   PointerVector IACOPY;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <type_traits>
 
 #include "integrator/newton_matrix.h"
 #include "integrator/sparse_ldu.h"
@@ -35,6 +37,74 @@ float Square(float x) {
   return x * x;
 }
 
+// The address of entry 0 of a vector, for the loops over species 1..N: Step checks once that N
+// lies within every vector.
+float* At(RealVector& v) {
+  return v.Origin();
+}
+float* At(StiffVector& v) {
+  return v.Origin();
+}
+
+// Calls f with the order q (1..QTOP) as a std::integral_constant, so that the loops over the
+// history columns of the per-species loops below have constant bounds.
+template <typename F>
+void WithOrder(std::int32_t q, F f) {
+  switch (q) {
+    case 1:
+      return f(std::integral_constant<std::int32_t, 1>{});
+    case 2:
+      return f(std::integral_constant<std::int32_t, 2>{});
+    case 3:
+      return f(std::integral_constant<std::int32_t, 3>{});
+    case 4:
+      return f(std::integral_constant<std::int32_t, 4>{});
+    case 5:
+      return f(std::integral_constant<std::int32_t, 5>{});
+    default:
+      throw std::logic_error("StiffStep: order outside 1..QTOP");
+  }
+}
+
+// The prediction of the formula of order q: y(j) = y(j) + y(j + 1) for j from q down to j1, for
+// j1 = 1..q. Species by species, so that the history of a species stays in registers; every
+// value receives the same sums in the same order as column by column.
+template <std::int32_t q>
+void PredictOrder(History& YHIST, std::int32_t N) {
+  float* y[q + 2];
+  for (std::int32_t j = 1; j <= q + 1; ++j) y[j] = At(YHIST[j]);
+  for (std::int32_t i = 1; i <= N; ++i) {
+    float v[q + 2];
+#pragma GCC unroll 6
+    for (std::int32_t j = 1; j <= q + 1; ++j) v[j] = y[j][i];
+#pragma GCC unroll 5
+    for (std::int32_t j1 = 1; j1 <= q; ++j1) {
+#pragma GCC unroll 5
+      for (std::int32_t j = q; j >= j1; --j) v[j] = v[j] + v[j + 1];
+    }
+#pragma GCC unroll 5
+    for (std::int32_t j = 1; j <= q; ++j) y[j][i] = v[j];
+  }
+}
+
+// The correction of a successful step of order q: y(j) = y(j) + l(j) * ACC for j = 1..q + 1.
+template <std::int32_t q>
+void CorrectOrder(History& YHIST, const Table<float, maxhistory>& LVEC, RealVector& ACC,
+                  std::int32_t N) {
+  float* y[q + 2];
+  float l[q + 2];
+  for (std::int32_t j = 1; j <= q + 1; ++j) {
+    y[j] = At(YHIST[j]);
+    l[j] = LVEC[j];
+  }
+  const float* acc = At(ACC);
+  for (std::int32_t i = 1; i <= N; ++i) {
+    const float a = acc[i];
+#pragma GCC unroll 6
+    for (std::int32_t j = 1; j <= q + 1; ++j) y[j][i] = y[j][i] + l[j] * a;
+  }
+}
+
 class Core {
  public:
   Core(Integrator& ig, StiffSystem& system, const Mechanism& mech)
@@ -49,6 +119,7 @@ class Core {
   std::int32_t Kind() const { return std::max(g.METHOD % 10, 1); }
 
   void Thresholds();
+  void StartHistory();
   void Derive();
   void Rescale(float r, bool lowerlimit);
   void Predict();
@@ -74,6 +145,15 @@ void Core::Thresholds() {
   g.NSIGPREV = g.NSIGNIF;
 }
 
+// The first derivative of the history from the rates at its values.
+void Core::StartHistory() {
+  const std::int32_t N = g.N;
+  const float H = g.H;
+  float* y2 = At(g.YHIST[2]);
+  const float* fv = At(g.FV);
+  for (std::int32_t i = 1; i <= N; ++i) y2[i] = H * fv[i];
+}
+
 void Core::Derive() {
   const OrderCoefficients& c = ordercoefficients[g.QORD];
   for (std::int32_t j = 1; j <= maxhistory; ++j) g.LVEC[j] = c.l[j];
@@ -88,10 +168,12 @@ void Core::Rescale(float r, bool lowerlimit) {
   const float h = std::fabs(g.H);
   if (lowerlimit) r = std::max(r, g.HLOW / h);
   r = std::min(std::min(r, g.HTOP / h), g.GROWMAX);
+  const std::int32_t N = g.N;
   float f = 1.0f;
   for (std::int32_t j = 2; j <= g.QORD + 1; ++j) {
     f = f * r;
-    for (std::int32_t i = 1; i <= g.N; ++i) g.YHIST[j][i] = g.YHIST[j][i] * f;
+    float* y = At(g.YHIST[j]);
+    for (std::int32_t i = 1; i <= N; ++i) y[i] = y[i] * f;
   }
   g.H = g.H * r;
   g.HLRATIO = g.HLRATIO * r;
@@ -99,20 +181,18 @@ void Core::Rescale(float r, bool lowerlimit) {
 }
 
 void Core::Predict() {
-  const std::int32_t q = g.QORD;
-  for (std::int32_t j1 = 1; j1 <= q; ++j1) {
-    for (std::int32_t j = q; j >= j1; --j) {
-      for (std::int32_t i = 1; i <= g.N; ++i) g.YHIST[j][i] = g.YHIST[j][i] + g.YHIST[j + 1][i];
-    }
-  }
+  WithOrder(g.QORD, [this](auto q) { PredictOrder<decltype(q)::value>(g.YHIST, g.N); });
 }
 
 void Core::Retract() {
   g.T = g.TENTRY;
   const std::int32_t q = g.QORD;
+  const std::int32_t N = g.N;
   for (std::int32_t j1 = 1; j1 <= q; ++j1) {
     for (std::int32_t j = q; j >= j1; --j) {
-      for (std::int32_t i = 1; i <= g.N; ++i) g.YHIST[j][i] = g.YHIST[j][i] - g.YHIST[j + 1][i];
+      float* y = At(g.YHIST[j]);
+      const float* next = At(g.YHIST[j + 1]);
+      for (std::int32_t i = 1; i <= N; ++i) y[i] = y[i] - next[i];
     }
   }
 }
@@ -121,14 +201,19 @@ void Core::Retract() {
 // earlier step is retried once with a fresh one from the same prediction.
 Core::Outcome Core::Correct() {
   const std::int32_t N = g.N;
+  const float* y1 = At(g.YHIST[1]);
+  const float* y2 = At(g.YHIST[2]);
+  float* acc = At(g.ACC);
+  const float* fv = At(g.FV);
+  float* delta = At(g.DELTA);
+  const float* ywt = At(g.YWT);
+  float* ytry = At(g.YTRY);
   for (;;) {
     for (std::int32_t i = 1; i <= N; ++i) {
       // A value that is not negligible and would cross zero within two such steps: the step is
       // too long for it, whatever the error test would say.
-      if (g.YHIST[1][i] >= guardlevel && -2.0f * g.YHIST[2][i] > g.YHIST[1][i]) {
-        return Outcome::Failed;
-      }
-      g.ACC[i] = 0.0f;
+      if (y1[i] >= guardlevel && -2.0f * y2[i] > y1[i]) return Outcome::Failed;
+      acc[i] = 0.0f;
     }
     std::int32_t m = 0;
     sys.Rates(N, g.T, g.YHIST[1], g.FV, g.TENTRY);
@@ -143,16 +228,16 @@ Core::Outcome Core::Correct() {
     }
     float Dprev = 0.0f;
     for (;;) {
-      for (std::int32_t i = 1; i <= N; ++i) {
-        g.DELTA[i] = g.H * g.FV[i] - (g.YHIST[2][i] + g.ACC[i]);
-      }
+      const float H = g.H;
+      for (std::int32_t i = 1; i <= N; ++i) delta[i] = H * fv[i] - (y2[i] + acc[i]);
       SolveSparse(g.sparse, N, g.DELTA);
       ++g.counts.solves;
+      const float l1 = g.LVEC[1];
       float D = 0.0f;
       for (std::int32_t i = 1; i <= N; ++i) {
-        g.ACC[i] = g.ACC[i] + g.DELTA[i];
-        D = D + Square(g.DELTA[i] / g.YWT[i]);
-        g.YTRY[i] = g.YHIST[1][i] + g.LVEC[1] * g.ACC[i];
+        acc[i] = acc[i] + delta[i];
+        D = D + Square(delta[i] / ywt[i]);
+        ytry[i] = y1[i] + l1 * acc[i];
       }
       if (m > 0) g.CONV = std::max(0.9f * g.CONV, D / Dprev);
       if (D * std::min(1.0f, 2.0f * g.CONV) <= g.ECONV) return Outcome::Converged;
@@ -168,8 +253,11 @@ Core::Outcome Core::Correct() {
 }
 
 float Core::ErrorNorm() const {
+  const std::int32_t N = g.N;
+  const float* acc = At(g.ACC);
+  const float* ywt = At(g.YWT);
   float E = 0.0f;
-  for (std::int32_t i = 1; i <= g.N; ++i) E = E + Square(g.ACC[i] / g.YWT[i]);
+  for (std::int32_t i = 1; i <= N; ++i) E = E + Square(acc[i] / ywt[i]);
   return E;
 }
 
@@ -178,11 +266,9 @@ void Core::Success(float E) {
   ++g.STEPNO;
   ++g.counts.steps;
   g.HLAST = g.H;
-  for (std::int32_t j = 1; j <= g.QORD + 1; ++j) {
-    for (std::int32_t i = 1; i <= g.N; ++i) {
-      g.YHIST[j][i] = g.YHIST[j][i] + g.LVEC[j] * g.ACC[i];
-    }
-  }
+  const std::int32_t N = g.N;
+  WithOrder(g.QORD,
+            [this, N](auto q) { CorrectOrder<decltype(q)::value>(g.YHIST, g.LVEC, g.ACC, N); });
   if (g.QWAIT == 1) {
     Select(E, true);
     return;
@@ -191,7 +277,9 @@ void Core::Success(float E) {
   // The correction of the step before a selection tells the selection how the next higher
   // derivative behaves.
   if (g.QWAIT == 1 && g.QORD < QTOP) {
-    for (std::int32_t i = 1; i <= g.N; ++i) g.YHIST[maxhistory][i] = g.ACC[i];
+    float* y = At(g.YHIST[maxhistory]);
+    const float* acc = At(g.ACC);
+    std::copy(acc + 1, acc + N + 1, y + 1);
   }
   Finish();
 }
@@ -200,19 +288,22 @@ void Core::Success(float E) {
 // that step. After a failure the factor is always applied and no higher order is considered.
 void Core::Select(float E, bool success) {
   const std::int32_t q = g.QORD;
+  const std::int32_t N = g.N;
+  const float* acc = At(g.ACC);
+  const float* ywt = At(g.YWT);
   float pplus = noratio;
   if (success && q < QTOP) {
+    const float* y = At(g.YHIST[maxhistory]);
     float D = 0.0f;
-    for (std::int32_t i = 1; i <= g.N; ++i) {
-      D = D + Square((g.ACC[i] - g.YHIST[maxhistory][i]) / g.YWT[i]);
-    }
+    for (std::int32_t i = 1; i <= N; ++i) D = D + Square((acc[i] - y[i]) / ywt[i]);
     pplus = std::pow(D / g.EHIGH, 0.5f / static_cast<float>(q + 2)) * 1.4f + 1.4e-6f;
   }
   const float psame = std::pow(E / g.ESAME, 0.5f / static_cast<float>(q + 1)) * 1.2f + 1.2e-6f;
   float pminus = noratio;
   if (q > 1) {
+    const float* y = At(g.YHIST[q + 1]);
     float D = 0.0f;
-    for (std::int32_t i = 1; i <= g.N; ++i) D = D + Square(g.YHIST[q + 1][i] / g.YWT[i]);
+    for (std::int32_t i = 1; i <= N; ++i) D = D + Square(y[i] / ywt[i]);
     pminus = std::pow(D / g.ELOW, 0.5f / static_cast<float>(q)) * 1.3f + 1.3e-6f;
   }
 
@@ -237,9 +328,10 @@ void Core::Select(float E, bool success) {
     return;
   }
   if (choice == Choice::Up) {
-    for (std::int32_t i = 1; i <= g.N; ++i) {
-      g.YHIST[q + 2][i] = g.ACC[i] * g.LVEC[q + 1] / static_cast<float>(q + 1);
-    }
+    float* y = At(g.YHIST[q + 2]);
+    const float l = g.LVEC[q + 1];
+    const float order = static_cast<float>(q + 1);
+    for (std::int32_t i = 1; i <= N; ++i) y[i] = acc[i] * l / order;
     g.QORD = q + 1;
     Derive();
   } else if (choice == Choice::Down) {
@@ -259,12 +351,15 @@ void Core::Finish() {
 }
 
 void Core::Step() {
+  if (g.N < 0 || g.N > maxequations) {
+    throw std::out_of_range("StiffStep: N outside 0..maxequations");
+  }
   g.KFLAG = 0;
   g.TENTRY = g.T;
   if (g.RESTART == 0) {
     sys.Rates(g.N, g.T, g.YHIST[1], g.FV, g.TENTRY);
     ++g.counts.rates;
-    for (std::int32_t i = 1; i <= g.N; ++i) g.YHIST[2][i] = g.H * g.FV[i];
+    StartHistory();
     g.QORD = 1;
     g.QWAIT = 3;
     g.GROWMAX = startgrowth;
@@ -335,7 +430,7 @@ void Core::Step() {
       g.H = g.H * r;
       sys.Rates(g.N, g.T, g.YHIST[1], g.FV, g.TENTRY);
       ++g.counts.rates;
-      for (std::int32_t i = 1; i <= g.N; ++i) g.YHIST[2][i] = g.H * g.FV[i];
+      StartHistory();
       g.NEWJAC = Kind();
       g.QWAIT = 10;
       if (g.QORD > 1) {

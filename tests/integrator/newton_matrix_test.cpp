@@ -59,4 +59,47 @@ TEST(BuildNewtonMatrix, IsIdentityMinusHL1TimesJacobianLessLosses) {
   EXPECT_EQ(seen, 9);
 }
 
+// The position of (row i, column j) in the pattern of s.
+int Position(const SparseWork& s, int i, int j) {
+  for (int p = s.IA[j]; p < s.IA[j + 1]; ++p) {
+    if (s.JA[p] == i) return p;
+  }
+  ADD_FAILURE() << i << "," << j << " not in the pattern";
+  return 1;
+}
+
+TEST(BuildNewtonMatrix, AddsTheTermsOfAnEntryInTheOrderOfTheReactionTable) {
+  // A = 1, B = 2, C = 3, D = 4, all at 1 ppm. A term of 5 is absorbed or not by the terms of 1e8
+  // depending on the order they are added in: (B, A) receives +5, +1e8 and -1e8 from the first
+  // three reactions in turn, and (C, D) the reactant terms -5 and -1e8 of the last two before
+  // the product term +0.5e8.
+  auto m = MakeMechanism(4, {
+                                {{1}, {{1.0f, 2}}, 5.0f},
+                                {{1}, {{1.0f, 2}}, 1.0e8f},
+                                {{1}, {{-1.0f, 2}}, 1.0e8f},
+                                {{3, 4}, {{1.0f, 2}}, 5.0f},
+                                {{3, 4}, {{0.5f, 3}}, 1.0e8f},
+                            });
+  stifftest::TableSystem sys(*m);
+  SparseWork s;
+  std::string text;
+  TextOut report(&text);
+  BuildJacPattern(report, *m, s);
+  StiffVector y;
+  for (int i = 1; i <= 4; ++i) y[i] = 1.0f;
+  const float H = 0.5f;
+  BuildNewtonMatrix(*m, sys, y, H, 1.0f, 4, s);
+
+  float ba = 0.0f;
+  ba = ba + 5.0f;
+  ba = ba + 1.0e8f;
+  ba = ba - 1.0e8f;
+  float cd = 0.0f;
+  cd = cd - 5.0f;
+  cd = cd - 1.0e8f;
+  cd = cd + 0.5f * 1.0e8f;
+  EXPECT_EQ(s.W2[Position(s, 2, 1)], -H * ba);
+  EXPECT_EQ(s.W2[Position(s, 3, 4)], -H * cd);
+}
+
 }  // namespace

@@ -562,6 +562,76 @@ TEST(SparseSolve, SolvesRandomSparseMatricesAfterEachRefactorisation) {
   }
 }
 
+// The solution of A*x = b in float by the row-by-row elimination of the ordered matrix in its
+// reference fill, operation for operation: row k takes the columns i of L ascending, each
+// subtracting l * u(i, j) from the entries j of row i of U, and divides its part of U by the
+// pivot; the solve subtracts t(i) * l(k, i) for ascending i, scales by the reciprocal pivot, then
+// subtracts the sum of u(k, j) * t(j) taken over ascending j.
+std::vector<float> EliminationSolve(const Dense& a, const EquationVector& PERM,
+                                    const std::vector<double>& b) {
+  int n = Order(a);
+  auto fill = ReferenceFill(a, PERM);
+  std::vector<std::vector<float>> L(n + 1, std::vector<float>(n + 1, 0.0f)), U = L;
+  std::vector<float> dinv(n + 1, 0.0f);
+  for (int k = 1; k <= n; ++k) {
+    std::vector<float> w(n + 1, 0.0f);
+    for (int c = 1; c <= n; ++c) w[c] = static_cast<float>(a[PERM[k]][PERM[c]]);
+    for (int i = 1; i < k; ++i) {
+      if (!fill[k][i]) continue;
+      const float l = w[i];
+      L[k][i] = l;
+      for (int j = i + 1; j <= n; ++j) {
+        if (fill[i][j]) w[j] = w[j] - l * U[i][j];
+      }
+    }
+    dinv[k] = 1.0f / w[k];
+    for (int j = k + 1; j <= n; ++j) {
+      if (fill[k][j]) U[k][j] = w[j] * dinv[k];
+    }
+  }
+  std::vector<float> t(n + 1, 0.0f), x(n + 1, 0.0f);
+  for (int k = 1; k <= n; ++k) {
+    float tk = static_cast<float>(b[PERM[k]]);
+    for (int i = 1; i < k; ++i) {
+      if (fill[k][i]) tk = tk - t[i] * L[k][i];
+    }
+    t[k] = dinv[k] * tk;
+  }
+  for (int k = n; k >= 1; --k) {
+    float sum = 0.0f;
+    for (int j = k + 1; j <= n; ++j) {
+      if (fill[k][j]) sum = sum + U[k][j] * t[j];
+    }
+    t[k] = t[k] - sum;
+    x[PERM[k]] = t[k];
+  }
+  return x;
+}
+
+TEST(SparseSolve, GivesTheFloatResultsOfTheRowByRowEliminationExactly) {
+  // Every rounding of the factors and the solve is fixed by the order of the operations, which
+  // the results of the simulations depend on.
+  std::mt19937 gen(31337);
+  std::vector<Dense> matrices;
+  for (const Shape& c : kShapes) matrices.push_back(Shaped(c.n, c.in));
+  for (int trial = 0; trial < 30; ++trial) {
+    int n = 2 + (trial * 23) % 64;
+    matrices.push_back(RandomDominant(gen, n, std::min(1.0, (trial % 2 ? 2.0 : 4.0) / n)));
+  }
+  for (const Dense& a : matrices) {
+    int n = Order(a);
+    Factored f(a);
+    SCOPED_TRACE(testing::Message() << "n " << n);
+    ASSERT_EQ(f.Factor(a), 0);
+    for (int rhs = 0; rhs < 2; ++rhs) {
+      std::vector<double> b = RandomVector(gen, n);
+      std::vector<float> want = EliminationSolve(a, f.s.PERM, b);
+      std::vector<double> x = f.Solve(b);
+      for (int i = 1; i <= n; ++i) ASSERT_EQ(static_cast<float>(x[i]), want[i]) << "x " << i;
+    }
+  }
+}
+
 TEST(NumericLDU, FlagsAZeroPivotByItsPermutedRowAndWritesNothing) {
   // The hub X = 1 of a three-vertex arrow is ordered second, after leaf 2; eliminating the leaf
   // leaves it a pivot of exactly 1 - 1 * (2 / 2) = 0.
