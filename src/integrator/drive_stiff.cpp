@@ -164,14 +164,16 @@ void Driver::AfterStep() {
   float* y1 = g.YHIST[1].Origin();
   float* ywt = g.YWT.Origin();
   const float threshold = g.threshold;
-  float D = 0.0f;
-  std::int32_t nsig = 0;
+  // A concentration below zero is no solution of the chemistry: it restarts from zero, with a
+  // history that does not drive it further down.
   for (std::int32_t i = 1; i <= N; ++i) {
-    // A concentration below zero is no solution of the chemistry: it restarts from zero, with
-    // a history that does not drive it further down.
     if (y1[i] < 0.0f) {
       for (std::int32_t j = 1; j <= maxhistory; ++j) g.YHIST[j][i] = 0.0f;
     }
+  }
+  float D = 0.0f;
+  std::int32_t nsig = 0;
+  for (std::int32_t i = 1; i <= N; ++i) {
     const float y = y1[i];
     if (y > threshold) ++nsig;
     ywt[i] = std::max(std::fabs(y), minweight);
