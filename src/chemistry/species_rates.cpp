@@ -172,6 +172,11 @@ void StartMode(SpecRatesContext& c, float t) {
     if (i > 0) s.fixed[i] = true;
   }
   BuildTerms(s, mech);
+  for (int g = 1; g <= c.emis.nemis; ++g) {
+    s.emisnox[g] = c.emis.emisname[g] == "NOX";
+    s.emisvoc[g] = c.emis.emisname[g] == "VOC";
+  }
+  for (int d = 1; d <= c.boun.ndepo; ++d) s.depovoc[d] = c.boun.deponame[d] == "VOC";
   StartProfiles(c.met, c.profiles, c.scenario.startclock, t);
   StartPhot(c.phot, mech, c.solar, c.control, c.scenario, c.console, c.report, t);
   PlanRateConst(s.rateplan, mech.nreact, ratefull, mech, c.console, c.report);
@@ -267,10 +272,10 @@ void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, S
     const float tf = c.control.emismode == 0 ? 1.0f : tnew / 298.15f;
     for (int g = 1; g <= e.nemis; ++g) {
       const float em = HourlyCurve(e.emiscoef[g], k + 1, f) * scale / 60.0f;
-      if (e.emisname[g] == "NOX") {
+      if (s.emisnox[g]) {
         if (mech.ino2 != 0) dydt[mech.ino2] += b.emisno2 * em * s.nox0 * tf;
         if (mech.ino != 0) dydt[mech.ino] += b.emisno * em * s.nox0 * tf;
-      } else if (e.emisname[g] == "VOC") {
+      } else if (s.emisvoc[g]) {
         for (int h = 1; h <= mech.nhcspecie; ++h) {
           std::int32_t sp = mech.hcindex[h];
           if (sp != 0) dydt[sp] += b.reacinit[h] * em * s.voc0 * tf / mech.hccarbon[h];
@@ -285,7 +290,7 @@ void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, S
   if (inslots && t < b.depoend) {
     for (int d = 1; d <= b.ndepo; ++d) {
       const float v = HourlyCurve(b.depocoef[d], k + 1, f) / H / 60.0f;
-      if (b.deponame[d] == "VOC") {
+      if (s.depovoc[d]) {
         for (int h = 1; h <= mech.nhcspecie; ++h) {
           std::int32_t sp = mech.hcindex[h];
           if (sp == 0) continue;

@@ -99,6 +99,12 @@ struct SpecRatesState {
   float voc0 = 0.0f;
   float nox0 = 0.0f;
   Table<float, maxemiss> emlevel;
+
+  // Which emission groups are the NOX and VOC groups and which deposition entries the VOC one,
+  // found at the start of each simulation.
+  Table<bool, maxemiss> emisnox;
+  Table<bool, maxemiss> emisvoc;
+  Table<bool, maxdeposspecie> depovoc;
 };
 
 // Everything the species-rate function reads or advances, by reference.

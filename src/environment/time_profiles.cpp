@@ -49,6 +49,7 @@ Growth GrowthCurve(float f) {
 void BuildDilution(Meteorology& met, Profiles& prof, const Scenario& scen, float firstlight,
                    float declination) {
   float t1 = std::max(firstlight, 600.0f);
+  prof.curveminute = -1;
 
   // The reference day is that of a fixed latitude of about 38.6 degrees, whatever the place.
   float delta = declination * 3.14159f / 180.0f;
@@ -97,6 +98,7 @@ void StartProfiles(const Meteorology& met, Profiles& prof, std::int32_t startclo
   prof.mixsegment = 0;
   prof.lasttime = t0;
   prof.simclock = static_cast<float>(startclock);
+  prof.curveminute = -1;
 }
 
 void EvalDilution(const Meteorology& met, Profiles& prof, float t, float tbase, float t0) {
@@ -104,12 +106,19 @@ void EvalDilution(const Meteorology& met, Profiles& prof, float t, float tbase, 
   if (t < met.risestart || t0 > met.risestart + met.riselen) {
     prof.dilrate = 0.0f;  // a step begun inside the period dilutes to its end
   } else if (first <= -1.0f) {
-    float clock = ClockPlus(prof.simclock, TruncToInt(t));
-    float f = std::max(0.0f, (MinutesOfClock(clock) - prof.curvezero) / prof.daylen);
-    Growth g = GrowthCurve(f);
-    prof.curmix = prof.hslope * g.y + prof.hoffset;
-    // A height of nothing (from absurd heights) has no dilution rather than an infinite one.
-    prof.dilrate = prof.curmix > 0.0f ? prof.hslope * g.dydf / (prof.curmix * prof.daylen) : 0.0f;
+    const std::int32_t minute = TruncToInt(t);
+    if (minute != prof.curveminute || prof.curveminute < 0) {
+      float clock = ClockPlus(prof.simclock, minute);
+      float f = std::max(0.0f, (MinutesOfClock(clock) - prof.curvezero) / prof.daylen);
+      Growth g = GrowthCurve(f);
+      prof.curvemix = prof.hslope * g.y + prof.hoffset;
+      // A height of nothing (from absurd heights) has no dilution rather than an infinite one.
+      prof.curverate =
+          prof.curvemix > 0.0f ? prof.hslope * g.dydf / (prof.curvemix * prof.daylen) : 0.0f;
+      prof.curveminute = minute;
+    }
+    prof.curmix = prof.curvemix;
+    prof.dilrate = prof.curverate;
   } else if (first < 0.0f) {
     // Neither curve nor table: the rate in force stays.
   } else if (met.nmixi < 2) {

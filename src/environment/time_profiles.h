@@ -57,6 +57,11 @@ struct Profiles {
   float simclock = 800.0f;      // start clock of the simulation, HHMM
   std::int32_t mixsegment = 0;  // hour segment of the hourly heights at the last evaluation
   float lasttime = 0.0f;        // time of the last evaluation
+  // The growth curve at the last whole minute it was evaluated for (StartProfiles forgets it):
+  // the curve's height and rate change only from one whole minute to the next.
+  std::int32_t curveminute = -1;
+  float curvemix = 0.0f;
+  float curverate = 0.0f;
 };
 
 // The zero time of the growth curve (clock HHMM): the first time from 04:00 on, in steps of 5
