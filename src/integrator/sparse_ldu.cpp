@@ -364,19 +364,36 @@ void SolveLDU(std::int32_t N, const EquationVector& RPERM, const EquationVector&
   float* tt = t.origin();
 
   // Row k of L subtracts the finished values of its columns in ascending order: the same
-  // differences, in the same order, as the columns of L applied one after the other.
+  // differences, in the same order, as the columns of L applied one after the other. The value
+  // of the row just finished is taken from a register rather than read back from memory: most
+  // rows end with the column before them (and most rows of U begin with the column after them),
+  // and that read would wait for the store of the row before.
+  float last = 0.0f;  // the value of row k - 1 (k + 1 going back)
   for (std::int32_t k = 1; k <= N; ++k) {
     float tk = bb[rperm[k]];
-    for (std::int32_t m = lrowptr[k]; m < lrowptr[k + 1]; ++m) tk = tk - tt[lcol[m]] * lval[m];
-    tt[k] = dinv[k] * tk;
+    std::int32_t m = lrowptr[k];
+    const std::int32_t end = lrowptr[k + 1];
+    const bool lastcolumn = m < end && lcol[end - 1] == k - 1;
+    for (const std::int32_t stop = lastcolumn ? end - 1 : end; m < stop; ++m) {
+      tk = tk - tt[lcol[m]] * lval[m];
+    }
+    if (lastcolumn) tk = tk - last * lval[end - 1];
+    last = dinv[k] * tk;
+    tt[k] = last;
   }
   // b is read completely before x is written, so x may be b.
   for (std::int32_t k = N; k >= 1; --k) {
     float sum = 0.0f;
-    for (std::int32_t q = uptr[k]; q < uptr[k + 1]; ++q) sum = sum + uval[q] * tt[ucol[q]];
-    const float tk = tt[k] - sum;
-    tt[k] = tk;
-    xx[cperm[k]] = tk;
+    std::int32_t q = uptr[k];
+    const std::int32_t end = uptr[k + 1];
+    if (q < end && ucol[q] == k + 1) {
+      sum = sum + uval[q] * last;
+      ++q;
+    }
+    for (; q < end; ++q) sum = sum + uval[q] * tt[ucol[q]];
+    last = tt[k] - sum;
+    tt[k] = last;
+    xx[cperm[k]] = last;
   }
 }
 
