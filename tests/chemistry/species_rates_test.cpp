@@ -59,6 +59,40 @@ TEST(SpecRates, RepeatedTimeReusesTheRateConstants) {
   EXPECT_FLOAT_EQ(box.Rate("NO2"), first);
 }
 
+// The terms a species receives are added in the order of the reaction table, losses before
+// gains within a reaction: with these sizes any other order gives another float result.
+TEST(SpecRates, TermsOfASpeciesAddInTheOrderOfTheReactions) {
+  Box box("= X #1.0;\n = X #1.0E-8;\n X = Y #1.0;\n Y = X + Z #1.0E-8;\n");
+  box.Y("X") = 1.0f;
+  box.Y("Y") = 1.0f;
+  box.At(5.0f);
+  // (((-0 + 1) + 1e-8) - 1) + 1e-8: the small gain of reaction 2 is lost against 1, that of
+  // reaction 4 is not.
+  EXPECT_EQ(box.Rate("X"), 1.0e-8f);
+}
+
+// A reaction whose rate constant is 0 changes nothing; once its constant is no longer 0 it
+// applies again, and once it is 0 again it stops.
+TEST(SpecRates, ReactionsComeAndGoWithTheirRateConstants) {
+  Box box("NO2 = NO + O3 #0.0;\n NO + O3 = NO2 #0.5;\n");
+  box.Y("NO2") = 0.2f;
+  box.Y("NO") = 0.1f;
+  box.Y("O3") = 0.4f;
+  box.At(5.0f);
+  const float r2 = 0.5f * 0.1f * 0.4f;
+  EXPECT_FLOAT_EQ(box.Rate("NO2"), r2);
+  EXPECT_FLOAT_EQ(box.Rate("NO"), -r2);
+  box.mech.rk[1] = 0.3f;  // as the light comes up; the time is the same, so it stays
+  box.At(5.0f);
+  EXPECT_FLOAT_EQ(box.Rate("NO2"), r2 - 0.3f * 0.2f);
+  EXPECT_FLOAT_EQ(box.Rate("O3"), 0.3f * 0.2f - r2);
+  box.mech.rk[1] = 0.0f;
+  box.mech.rk[2] = 0.0f;
+  box.At(5.0f);
+  EXPECT_EQ(box.Rate("NO2"), 0.0f);
+  EXPECT_EQ(box.Rate("NO"), 0.0f);
+}
+
 TEST(SpecRates, DilutionAndEntrainmentInsideThePeriodOnly) {
   Box box("NO + O3 = NO2 #0.0; CO = CO2 #0.0;");
   box.met.mixitab[2] = 600.0f;
