@@ -231,13 +231,11 @@ void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, S
   const float* yv = y.Origin();
   float* dv = dydt.Origin();
   for (std::int32_t i = 1; i <= n; ++i) dv[i] = -yv[i] * D;
-  for (std::int32_t i : {mech.ico, mech.io3}) {
-    if (i < 1 || i > n || s.fixed[i]) continue;
-    if (i == mech.ico) dv[i] = dv[i] + D * b.coaloft;
-    if (i == mech.io3) dv[i] = (b.o3aloft - yv[i]) * D;
-  }
-  for (std::int32_t i : {mech.ih2o, mech.in2, mech.io2, mech.nspecies}) {
-    if (i >= 1 && i <= n && s.fixed[i]) dv[i] = 0.0f;
+  const auto integrated = [&](std::int32_t i) { return i >= 1 && i <= n && !s.fixed[i]; };
+  if (integrated(mech.ico)) dv[mech.ico] = dv[mech.ico] + D * b.coaloft;
+  if (integrated(mech.io3)) dv[mech.io3] = (b.o3aloft - yv[mech.io3]) * D;
+  for (std::int32_t i = 1; i <= n; ++i) {
+    if (s.fixed[i]) dv[i] = 0.0f;
   }
 
   if (met.risestart <= t && t <= met.risestart + met.riselen) {

@@ -49,7 +49,7 @@ Growth GrowthCurve(float f) {
 void BuildDilution(Meteorology& met, Profiles& prof, const Scenario& scen, float firstlight,
                    float declination) {
   float t1 = std::max(firstlight, 600.0f);
-  prof.curveminute = -1;
+  prof.curveknown = false;
 
   // The reference day is that of a fixed latitude of about 38.6 degrees, whatever the place.
   float delta = declination * 3.14159f / 180.0f;
@@ -98,7 +98,7 @@ void StartProfiles(const Meteorology& met, Profiles& prof, std::int32_t startclo
   prof.mixsegment = 0;
   prof.lasttime = t0;
   prof.simclock = static_cast<float>(startclock);
-  prof.curveminute = -1;
+  prof.curveknown = false;
 }
 
 void EvalDilution(const Meteorology& met, Profiles& prof, float t, float tbase, float t0) {
@@ -107,7 +107,7 @@ void EvalDilution(const Meteorology& met, Profiles& prof, float t, float tbase, 
     prof.dilrate = 0.0f;  // a step begun inside the period dilutes to its end
   } else if (first <= -1.0f) {
     const std::int32_t minute = TruncToInt(t);
-    if (minute != prof.curveminute || prof.curveminute < 0) {
+    if (!prof.curveknown || minute != prof.curveminute) {
       float clock = ClockPlus(prof.simclock, minute);
       float f = std::max(0.0f, (MinutesOfClock(clock) - prof.curvezero) / prof.daylen);
       Growth g = GrowthCurve(f);
@@ -116,6 +116,7 @@ void EvalDilution(const Meteorology& met, Profiles& prof, float t, float tbase, 
       prof.curverate =
           prof.curvemix > 0.0f ? prof.hslope * g.dydf / (prof.curvemix * prof.daylen) : 0.0f;
       prof.curveminute = minute;
+      prof.curveknown = true;
     }
     prof.curmix = prof.curvemix;
     prof.dilrate = prof.curverate;

@@ -59,7 +59,8 @@ struct Profiles {
   float lasttime = 0.0f;        // time of the last evaluation
   // The growth curve at the last whole minute it was evaluated for (StartProfiles forgets it):
   // the curve's height and rate change only from one whole minute to the next.
-  std::int32_t curveminute = -1;
+  bool curveknown = false;
+  std::int32_t curveminute = 0;
   float curvemix = 0.0f;
   float curverate = 0.0f;
 };

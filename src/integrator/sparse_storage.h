@@ -162,7 +162,6 @@ struct SparseWork {
   // Work vectors of the routines, kept here so that no step allocates.
   PointerVector IACOPY;
   EquationVector IWORK1;
-  EquationVector IWORK2;
   RealVector ROW;
   SymbolicWork SYMWORK;
 

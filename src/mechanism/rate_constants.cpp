@@ -370,9 +370,10 @@ void EvalRateConst(const RatePlan& plan, Table<float, maxreactnum>& kt, float T,
   const int n = plan.nstep;
   float* k = in.k;
 
-  if (plan.full) {
-    // The full plan is in kind order: each kind is one run.
-    int i = 0;
+  // Each pass takes the steps from i on kind by kind, in the order of the kinds, as long as
+  // they come in that order: the full plan is sorted by kind and takes one pass; a photolysis
+  // plan keeps the order of its list and may take more.
+  for (int i = 0; i < n;) {
     EvalRun<kindnone>(steps, n, i, in);
     EvalRun<kindlinked>(steps, n, i, in);
     EvalRun<kindlinear>(steps, n, i, in);
@@ -384,44 +385,6 @@ void EvalRateConst(const RatePlan& plan, Table<float, maxreactnum>& kt, float T,
     EvalRun<kindfalloff2>(steps, n, i, in);
     EvalRun<kindfalloff3>(steps, n, i, in);
     EvalRun<kindfalloff4>(steps, n, i, in);
-  } else {
-    for (int i = 0; i < n; ++i) {
-      const RateStep& step = steps[i];
-      switch (step.kind) {
-        case kindlinked:
-          EvalStep<kindlinked>(step, in);
-          break;
-        case kindlinear:
-          EvalStep<kindlinear>(step, in);
-          break;
-        case kindpower:
-          EvalStep<kindpower>(step, in);
-          break;
-        case kindexp:
-          EvalStep<kindexp>(step, in);
-          break;
-        case kindpowerexp:
-          EvalStep<kindpowerexp>(step, in);
-          break;
-        case kindpressure:
-          EvalStep<kindpressure>(step, in);
-          break;
-        case kindthreeterm:
-          EvalStep<kindthreeterm>(step, in);
-          break;
-        case kindfalloff2:
-          EvalStep<kindfalloff2>(step, in);
-          break;
-        case kindfalloff3:
-          EvalStep<kindfalloff3>(step, in);
-          break;
-        case kindfalloff4:
-          EvalStep<kindfalloff4>(step, in);
-          break;
-        default:
-          break;
-      }
-    }
   }
 
   const double cmppm = in.cmppm;
