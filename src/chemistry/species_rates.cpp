@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "common/field_format.h"
+#include "common/insertion_sort.h"
 #include "environment/hourly_curves.h"
 #include "mechanism/rate_constants.h"
 #include "photolysis/photolysis_rates.h"
@@ -86,8 +87,8 @@ void BuildRateLoop(SpecRatesState& s, const Mechanism& mech) {
   for (std::int32_t sp = 1; sp <= maxspname; ++sp) {
     if (count[sp] > 0) order[ntarget++] = sp;
   }
-  std::stable_sort(order, order + ntarget,
-                   [&](std::int32_t x, std::int32_t y) { return count[x] > count[y]; });
+  InsertionSort(order, order + ntarget,
+                [&](std::int32_t x, std::int32_t y) { return count[x] > count[y]; });
   std::int32_t next[maxspname + 1] = {};  // where the next term of a species goes
   std::int32_t total = 0;
   L.nblock = 0;
@@ -180,7 +181,8 @@ void StartMode(SpecRatesContext& c, float t) {
   StartProfiles(c.met, c.profiles, c.scenario.startclock, t);
   StartPhot(c.phot, mech, c.solar, c.control, c.scenario, c.console, c.report, t);
   PlanRateConst(s.rateplan, mech.nreact, ratefull, mech, c.console, c.report);
-  EvalRateConst(s.rateplan, mech.rk, c.met.curtemp, c.met.pressure, mech);
+  s.ratecache.valid = false;
+  EvalRateConst(s.rateplan, s.ratecache, mech.rk, c.met.curtemp, c.met.pressure, mech);
   for (int i = 1; i <= mech.nphotoreact; ++i) {
     float& k = mech.rk[mech.photrxn[i]];
     if (k < 0.0f) k = 0.0f;
@@ -303,7 +305,7 @@ void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, S
     }
   }
 
-  if (moved) EvalRateConst(s.rateplan, mech.rk, tnew, met.pressure, mech);
+  if (moved) EvalRateConst(s.rateplan, s.ratecache, mech.rk, tnew, met.pressure, mech);
 
   if (mech.ih2o != 0) y[mech.ih2o] = wnew;
   SetFixed(mech, n, y);

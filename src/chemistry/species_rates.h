@@ -93,6 +93,7 @@ struct SpecRatesState {
   Table<ReactionTerms, maxreactnum> terms;
   RateLoop loop;
   RatePlan rateplan;
+  RateCache ratecache;  // emptied with each new plan
 
   // Set by the simulation driver before each simulation: the VOC and NOx levels of the run and
   // the level each other emission group is scaled by.

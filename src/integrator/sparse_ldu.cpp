@@ -374,24 +374,37 @@ void SolveLDU(std::int32_t N, const EquationVector& RPERM, const EquationVector&
     std::int32_t m = lrowptr[k];
     const std::int32_t end = lrowptr[k + 1];
     const bool lastcolumn = m < end && lcol[end - 1] == k - 1;
-    for (const std::int32_t stop = lastcolumn ? end - 1 : end; m < stop; ++m) {
+    const std::int32_t stop = lastcolumn ? end - 1 : end;
+    for (; m + 1 < stop; m += 2) {
       tk = tk - tt[lcol[m]] * lval[m];
+      tk = tk - tt[lcol[m + 1]] * lval[m + 1];
     }
+    if (m < stop) tk = tk - tt[lcol[m]] * lval[m];
     if (lastcolumn) tk = tk - last * lval[end - 1];
     last = dinv[k] * tk;
     tt[k] = last;
   }
-  // b is read completely before x is written, so x may be b.
+  // Row k of U sums its products from 0 in ascending order of columns. The sum starts from the
+  // first product instead: 0 + p is p except that 0 + (-0) is +0, and from there on the two sums
+  // can differ only in a -0 where the true sum is +0. Of tt(k) - sum that changes only a
+  // difference of 0, which is then taken again with the true sum. The add saved is on the
+  // chain from each row to the next. b is read completely before x is written, so x may be b.
   for (std::int32_t k = N; k >= 1; --k) {
-    float sum = 0.0f;
     std::int32_t q = uptr[k];
     const std::int32_t end = uptr[k + 1];
-    if (q < end && ucol[q] == k + 1) {
-      sum = sum + uval[q] * last;
-      ++q;
+    const float tk = tt[k];
+    if (q < end) {
+      float sum = uval[q] * (ucol[q] == k + 1 ? last : tt[ucol[q]]);
+      for (++q; q + 1 < end; q += 2) {
+        sum = sum + uval[q] * tt[ucol[q]];
+        sum = sum + uval[q + 1] * tt[ucol[q + 1]];
+      }
+      if (q < end) sum = sum + uval[q] * tt[ucol[q]];
+      last = tk - sum;
+      if (last == 0.0f) last = tk - (sum + 0.0f);
+    } else {
+      last = tk;
     }
-    for (; q < end; ++q) sum = sum + uval[q] * tt[ucol[q]];
-    last = tt[k] - sum;
     tt[k] = last;
     xx[cperm[k]] = last;
   }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <span>
 #include <stdexcept>
 
 #include "common/field_format.h"
+#include "common/insertion_sort.h"
 #include "common/program_stop.h"
 
 namespace {
@@ -119,6 +121,7 @@ void PlanRateConst(RatePlan& plan, int n, int mode, const Mechanism& mech, TextO
   plan.full = full;
   plan.convert = mech.rateunits == cmunits;
   plan.nstep = 0;
+  plan.nthermal = 0;
   plan.nlink = 0;
   int pointer = 1;
 
@@ -240,9 +243,19 @@ void PlanRateConst(RatePlan& plan, int n, int mode, const Mechanism& mech, TextO
 
   if (!full) return;
   // Each reaction appears once and its constant depends on nothing else before the links, so the
-  // steps may go kind by kind.
-  std::stable_sort(plan.steps.begin(), plan.steps.begin() + plan.nstep,
-                   [](const RateStep& a, const RateStep& b) { return a.kind < b.kind; });
+  // steps may go in any order: those of temperature and pressure alone first, each group kind by
+  // kind.
+  const auto later = [](const RateStep& s) {
+    return s.photo != 0 || s.kind == kindnone || s.kind == kindlinked;
+  };
+  InsertionSort(plan.steps.begin(), plan.steps.begin() + plan.nstep,
+                [&](const RateStep& a, const RateStep& b) {
+                  if (later(a) != later(b)) return later(b);
+                  return a.kind < b.kind;
+                });
+  plan.nthermal =
+      static_cast<std::int32_t>(std::count_if(plan.steps.begin(), plan.steps.begin() + plan.nstep,
+                                              [&](const RateStep& s) { return !later(s); }));
   for (int i = 1; i <= mech.nlinkrate; ++i) {
     const int r = mech.linkrxn[i];
     const int q = mech.linkref[i];
@@ -342,10 +355,27 @@ inline void EvalRun(const RateStep* steps, int n, int& i, const RateInputs& in) 
   for (; i < n && steps[i].kind == Kind; ++i) EvalStep<Kind>(steps[i], in);
 }
 
-}  // namespace
+// The steps from..n - 1. Each pass takes the steps from i on kind by kind, in the order of the
+// kinds, as long as they come in that order: a group of the full plan sorted by kind takes one
+// pass; a photolysis plan keeps the order of its list and may take more.
+void EvalSteps(const RateStep* steps, int from, int n, const RateInputs& in) {
+  for (int i = from; i < n;) {
+    EvalRun<kindnone>(steps, n, i, in);
+    EvalRun<kindlinked>(steps, n, i, in);
+    EvalRun<kindlinear>(steps, n, i, in);
+    EvalRun<kindpower>(steps, n, i, in);
+    EvalRun<kindexp>(steps, n, i, in);
+    EvalRun<kindpowerexp>(steps, n, i, in);
+    EvalRun<kindpressure>(steps, n, i, in);
+    EvalRun<kindthreeterm>(steps, n, i, in);
+    EvalRun<kindfalloff2>(steps, n, i, in);
+    EvalRun<kindfalloff3>(steps, n, i, in);
+    EvalRun<kindfalloff4>(steps, n, i, in);
+  }
+}
 
-void EvalRateConst(const RatePlan& plan, Table<float, maxreactnum>& kt, float T, float P,
-                   const Mechanism& mech) {
+void Evaluate(const RatePlan& plan, RateCache* cache, Table<float, maxreactnum>& kt, float T,
+              float P, const Mechanism& mech) {
   // Every index was checked against its table when the plan was made.
   const double cm = AirDensity(T, P);
   RateInputs in{plan,
@@ -358,33 +388,34 @@ void EvalRateConst(const RatePlan& plan, Table<float, maxreactnum>& kt, float T,
                 cm / kPpm,
                 {},
                 {}};
-  double k0 = 1.0;
-  for (int m = 0; m <= maxmreactants; ++m) {
-    in.plain[m] = k0;
-    for (int o = 0; o <= maxorder; ++o) {
-      in.plainconverted[m][o] = Converted(plan.convert, o, k0, in.cmppm);
-    }
-    k0 *= kPpm;
-  }
   const RateStep* steps = plan.steps.begin();
   const int n = plan.nstep;
   float* k = in.k;
 
-  // Each pass takes the steps from i on kind by kind, in the order of the kinds, as long as
-  // they come in that order: the full plan is sorted by kind and takes one pass; a photolysis
-  // plan keeps the order of its list and may take more.
-  for (int i = 0; i < n;) {
-    EvalRun<kindnone>(steps, n, i, in);
-    EvalRun<kindlinked>(steps, n, i, in);
-    EvalRun<kindlinear>(steps, n, i, in);
-    EvalRun<kindpower>(steps, n, i, in);
-    EvalRun<kindexp>(steps, n, i, in);
-    EvalRun<kindpowerexp>(steps, n, i, in);
-    EvalRun<kindpressure>(steps, n, i, in);
-    EvalRun<kindthreeterm>(steps, n, i, in);
-    EvalRun<kindfalloff2>(steps, n, i, in);
-    EvalRun<kindfalloff3>(steps, n, i, in);
-    EvalRun<kindfalloff4>(steps, n, i, in);
+  const std::uint32_t tbits = std::bit_cast<std::uint32_t>(T);
+  const std::uint32_t pbits = std::bit_cast<std::uint32_t>(P);
+  if (cache != nullptr && cache->valid && cache->tbits == tbits && cache->pbits == pbits) {
+    // Only steps without a photolysis rate read the plain factors, and those are all cached.
+    const float* value = cache->value.begin();
+    for (int i = 0; i < plan.nthermal; ++i) k[steps[i].reaction] = value[i];
+    EvalSteps(steps, plan.nthermal, n, in);
+  } else {
+    double k0 = 1.0;
+    for (int m = 0; m <= maxmreactants; ++m) {
+      in.plain[m] = k0;
+      for (int o = 0; o <= maxorder; ++o) {
+        in.plainconverted[m][o] = Converted(plan.convert, o, k0, in.cmppm);
+      }
+      k0 *= kPpm;
+    }
+    EvalSteps(steps, 0, n, in);
+    if (cache != nullptr) {
+      float* value = cache->value.begin();
+      for (int i = 0; i < plan.nthermal; ++i) value[i] = k[steps[i].reaction];
+      cache->valid = true;
+      cache->tbits = tbits;
+      cache->pbits = pbits;
+    }
   }
 
   const double cmppm = in.cmppm;
@@ -399,6 +430,18 @@ void EvalRateConst(const RatePlan& plan, Table<float, maxreactnum>& kt, float T,
       k[r] = k[q] / k[r];
     }
   }
+}
+
+}  // namespace
+
+void EvalRateConst(const RatePlan& plan, Table<float, maxreactnum>& k, float T, float P,
+                   const Mechanism& mech) {
+  Evaluate(plan, nullptr, k, T, P, mech);
+}
+
+void EvalRateConst(const RatePlan& plan, RateCache& cache, Table<float, maxreactnum>& k, float T,
+                   float P, const Mechanism& mech) {
+  Evaluate(plan, &cache, k, T, P, mech);
 }
 
 void RateConst(Table<float, maxreactnum>& k, float T, float P, int n, int mode,

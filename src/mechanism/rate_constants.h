@@ -39,8 +39,20 @@ struct RatePlan {
   bool convert = false;  // the expressions are in molecule-cm-second units
   std::int32_t nstep = 0;
   Table<RateStep, maxreactnum> steps;
+  // In the full plan the steps whose constant depends on temperature and pressure alone (no
+  // photolysis rate, no link) come first: steps 1..nthermal.
+  std::int32_t nthermal = 0;
   std::int32_t nlink = 0;
   Table<RateLink, maxlinkrate> links;
+};
+
+// The constants the first nthermal steps of a full plan gave at the last evaluation that went
+// through a cache, and the temperature and pressure they are for.
+struct RateCache {
+  bool valid = false;
+  std::uint32_t tbits = 0;  // T and P bit for bit
+  std::uint32_t pbits = 0;
+  Table<float, maxreactnum> value;  // by step
 };
 
 // The plan of RateConst(k, T, P, n, mode, mech, ...): every stop RateConst would make is made
@@ -52,6 +64,12 @@ void PlanRateConst(RatePlan& plan, int n, int mode, const Mechanism& mech, TextO
 // photolysis rates and its rateinfo are read.
 void EvalRateConst(const RatePlan& plan, Table<float, maxreactnum>& k, float T, float P,
                    const Mechanism& mech);
+
+// The same, but at the T and P of the cache's last evaluation the temperature-only constants
+// are taken from the cache instead of being evaluated again; otherwise the cache keeps the new
+// ones. The cache must be emptied (valid = false) when the plan or rateinfo change.
+void EvalRateConst(const RatePlan& plan, RateCache& cache, Table<float, maxreactnum>& k, float T,
+                   float P, const Mechanism& mech);
 
 // Evaluates the rate constants into k at temperature T (K) and pressure P (atm). Full mode
 // (mode 1) evaluates reactions 1..n (n = nreact) in order and then the links; any other mode

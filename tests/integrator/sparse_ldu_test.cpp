@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -623,11 +624,20 @@ TEST(SparseSolve, GivesTheFloatResultsOfTheRowByRowEliminationExactly) {
     Factored f(a);
     SCOPED_TRACE(testing::Message() << "n " << n);
     ASSERT_EQ(f.Factor(a), 0);
-    for (int rhs = 0; rhs < 2; ++rhs) {
+    // Right-hand sides of zeros of either sign, alone and among other values, decide the sign
+    // of the zeros in the solution: those must come out as the elimination gives them, too.
+    for (int rhs = 0; rhs < 4; ++rhs) {
       std::vector<double> b = RandomVector(gen, n);
+      for (int i = 1; i <= n && rhs >= 2; ++i) {
+        if (rhs == 2 || gen() % 3 != 0) b[i] = gen() % 2 ? -0.0 : 0.0;
+      }
       std::vector<float> want = EliminationSolve(a, f.s.PERM, b);
       std::vector<double> x = f.Solve(b);
-      for (int i = 1; i <= n; ++i) ASSERT_EQ(static_cast<float>(x[i]), want[i]) << "x " << i;
+      for (int i = 1; i <= n; ++i) {
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(static_cast<float>(x[i])),
+                  std::bit_cast<std::uint32_t>(want[i]))
+            << "x " << i << " = " << x[i] << ", want " << want[i];
+      }
     }
   }
 }

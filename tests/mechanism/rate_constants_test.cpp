@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "mechanism/mech_on.h"
@@ -214,3 +216,39 @@ TEST(PrepareReactions, OrdersFromTheFilledSlots) {
 }
 
 }  // namespace
+
+TEST(RateConst, ACacheGivesTheConstantsOfAFullEvaluation) {
+  // Reaction 14's constant is divided by its *E link after the reactions, reaction 15's factor
+  // multiplied by its *K link, and reactions 16 and 17 follow their photolysis rates: none of
+  // them may be taken from the cache, even at the temperature it was filled at.
+  Evaluated cached(kCm);
+  Evaluated fresh(kCm);
+  RatePlan plan;
+  ASSERT_EQ(cached.Run([&] {
+    PlanRateConst(plan, cached.mech.nreact, ratefull, cached.mech, cached.console, cached.report);
+  }),
+            "");
+  EXPECT_GT(plan.nthermal, 0);
+  EXPECT_LT(plan.nthermal, plan.nstep);
+  RateCache cache;
+  const struct {
+    float T, P, photo1;
+  } calls[] = {{298.15f, 1.0f, 0.5f}, {298.15f, 1.0f, 0.7f}, {298.15f, 1.0f, 0.7f},
+               {310.0f, 1.0f, 0.7f},  {310.0f, 0.9f, 0.7f},  {310.0f, 0.9f, 0.0f},
+               {298.15f, 1.0f, 0.3f}};
+  for (const auto& c : calls) {
+    SCOPED_TRACE(testing::Message() << "T " << c.T << " P " << c.P << " photolysis " << c.photo1);
+    for (Evaluated* e : {&cached, &fresh}) {
+      e->mech.photrate[1] = c.photo1;
+      e->mech.photrate[2] = 2.0f * c.photo1;
+    }
+    cached.mech.rk.Fill(-1.0f);  // whatever the table held is overwritten
+    EvalRateConst(plan, cache, cached.mech.rk, c.T, c.P, cached.mech);
+    ASSERT_EQ(fresh.Eval(c.T, c.P), "");
+    for (int r = 1; r <= cached.mech.nreact; ++r) {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(cached.mech.rk[r]),
+                std::bit_cast<std::uint32_t>(fresh.mech.rk[r]))
+          << "reaction " << r;
+    }
+  }
+}
