@@ -464,7 +464,8 @@ class FormatRun {
 
 void FieldList::Add(FieldValue v) {
   if (count_ == capacity) throw std::logic_error("FieldList: more than capacity values");
-  values_[count_++] = v;
+  ::new (room_ + count_ * sizeof(FieldValue)) FieldValue(v);
+  ++count_;
 }
 
 void Write(TextOut& out, const Format& format, std::span<const FieldValue> values) {

@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "common/fixed_text.h"
 #include "common/text_out.h"
@@ -44,16 +46,22 @@ class FieldValue {
   std::string_view text_;
 };
 
-// A list of values built up at run time (a row of a table), without allocation.
+// A list of values built up at run time (a row of a table), without allocation. Its room is
+// left unwritten until values are added: a list is made for every printed row, and clearing all
+// of it each time would cost more than the row.
 class FieldList {
  public:
   static constexpr std::size_t capacity = 512;
   void Add(FieldValue v);  // more than capacity values is a programming error (throws)
-  std::span<const FieldValue> Values() const { return {values_, count_}; }
+  std::span<const FieldValue> Values() const {
+    return {std::launder(reinterpret_cast<const FieldValue*>(room_)), count_};
+  }
   void Clear() { count_ = 0; }
 
  private:
-  FieldValue values_[capacity];
+  static_assert(std::is_trivially_copyable_v<FieldValue> &&
+                std::is_trivially_destructible_v<FieldValue>);
+  alignas(FieldValue) std::byte room_[capacity * sizeof(FieldValue)];
   std::size_t count_ = 0;
 };
 

@@ -9,7 +9,6 @@
 #include <stdexcept>
 
 #include "common/field_format.h"
-#include "common/insertion_sort.h"
 #include "common/program_stop.h"
 
 namespace {
@@ -244,18 +243,20 @@ void PlanRateConst(RatePlan& plan, int n, int mode, const Mechanism& mech, TextO
   if (!full) return;
   // Each reaction appears once and its constant depends on nothing else before the links, so the
   // steps may go in any order: those of temperature and pressure alone first, each group kind by
-  // kind.
-  const auto later = [](const RateStep& s) {
-    return s.photo != 0 || s.kind == kindnone || s.kind == kindlinked;
+  // kind, otherwise in reaction order (a counting sort by that key).
+  constexpr int nkinds = kindfalloff4 + 1;
+  const auto key = [](const RateStep& s) {
+    const bool later = s.photo != 0 || s.kind == kindnone || s.kind == kindlinked;
+    return (later ? nkinds : 0) + s.kind;
   };
-  InsertionSort(plan.steps.begin(), plan.steps.begin() + plan.nstep,
-                [&](const RateStep& a, const RateStep& b) {
-                  if (later(a) != later(b)) return later(b);
-                  return a.kind < b.kind;
-                });
-  plan.nthermal =
-      static_cast<std::int32_t>(std::count_if(plan.steps.begin(), plan.steps.begin() + plan.nstep,
-                                              [&](const RateStep& s) { return !later(s); }));
+  std::array<std::int32_t, 2 * nkinds + 1> place{};
+  for (const RateStep& s : std::span(plan.steps.begin(), plan.nstep)) ++place[key(s) + 1];
+  for (int q = 1; q <= 2 * nkinds; ++q) place[q] += place[q - 1];
+  plan.nthermal = place[nkinds];
+  const Table<RateStep, maxreactnum> unsorted = plan.steps;
+  for (const RateStep& s : std::span(unsorted.begin(), plan.nstep)) {
+    plan.steps.begin()[place[key(s)]++] = s;
+  }
   for (int i = 1; i <= mech.nlinkrate; ++i) {
     const int r = mech.linkrxn[i];
     const int q = mech.linkref[i];
