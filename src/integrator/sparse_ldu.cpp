@@ -125,6 +125,13 @@ bool ExpandFactorLists(SparseWork& s, std::int32_t N) {
       f.UCOL[q] = static_cast<std::int16_t>(JU[s.UIDX[k] + q - s.UPTR[k]]);
     }
   }
+
+  for (std::int32_t k = 1; k <= N; ++k) {
+    const std::int32_t end = f.LROWPTR[k + 1];
+    f.LPLAIN[k] = end > f.LROWPTR[k] && f.LCOL[end - 1] == k - 1 ? end - 1 : end;
+    const std::int32_t q = s.UPTR[k];
+    f.UPLAIN[k] = q < s.UPTR[k + 1] && f.UCOL[q] == k + 1 ? q + 1 : q;
+  }
   return true;
 }
 
@@ -358,6 +365,8 @@ void SolveLDU(std::int32_t N, const EquationVector& RPERM, const EquationVector&
   const float* dinv = Origin(DINV);
   const std::int32_t* uptr = Origin(UPTR);
   const std::int16_t* ucol = Origin(lists.UCOL);
+  const std::int32_t* lplain = Origin(lists.LPLAIN);
+  const std::int32_t* uplain = Origin(lists.UPLAIN);
   const float* uval = UVAL.origin();
   const float* bb = Origin(b);
   float* xx = Origin(x);
@@ -367,20 +376,17 @@ void SolveLDU(std::int32_t N, const EquationVector& RPERM, const EquationVector&
   // differences, in the same order, as the columns of L applied one after the other. The value
   // of the row just finished is taken from a register rather than read back from memory: most
   // rows end with the column before them (and most rows of U begin with the column after them),
-  // and that read would wait for the store of the row before.
+  // and that read would wait for the store of the row before. The rows of L follow one another,
+  // so one index runs through all of them.
   float last = 0.0f;  // the value of row k - 1 (k + 1 going back)
+  std::int32_t m = lrowptr[1];
   for (std::int32_t k = 1; k <= N; ++k) {
     float tk = bb[rperm[k]];
-    std::int32_t m = lrowptr[k];
-    const std::int32_t end = lrowptr[k + 1];
-    const bool lastcolumn = m < end && lcol[end - 1] == k - 1;
-    const std::int32_t stop = lastcolumn ? end - 1 : end;
-    for (; m + 1 < stop; m += 2) {
-      tk = tk - tt[lcol[m]] * lval[m];
-      tk = tk - tt[lcol[m + 1]] * lval[m + 1];
+    for (const std::int32_t stop = lplain[k]; m < stop; ++m) tk = tk - tt[lcol[m]] * lval[m];
+    if (m < lrowptr[k + 1]) {
+      tk = tk - last * lval[m];
+      ++m;
     }
-    if (m < stop) tk = tk - tt[lcol[m]] * lval[m];
-    if (lastcolumn) tk = tk - last * lval[end - 1];
     last = dinv[k] * tk;
     tt[k] = last;
   }
@@ -389,22 +395,26 @@ void SolveLDU(std::int32_t N, const EquationVector& RPERM, const EquationVector&
   // can differ only in a -0 where the true sum is +0. Of tt(k) - sum that changes only a
   // difference of 0, which is then taken again with the true sum. The add saved is on the
   // chain from each row to the next. b is read completely before x is written, so x may be b.
+  std::int32_t end = uptr[N + 1];  // the end of row k, the start of row k + 1
   for (std::int32_t k = N; k >= 1; --k) {
-    std::int32_t q = uptr[k];
-    const std::int32_t end = uptr[k + 1];
+    const std::int32_t first = uptr[k];
     const float tk = tt[k];
-    if (q < end) {
-      float sum = uval[q] * (ucol[q] == k + 1 ? last : tt[ucol[q]]);
-      for (++q; q + 1 < end; q += 2) {
-        sum = sum + uval[q] * tt[ucol[q]];
-        sum = sum + uval[q + 1] * tt[ucol[q + 1]];
+    if (first < end) {
+      std::int32_t q = uplain[k];
+      float sum = 0.0f;
+      if (q > first) {
+        sum = uval[first] * last;
+      } else {
+        sum = uval[first] * tt[ucol[first]];
+        ++q;
       }
-      if (q < end) sum = sum + uval[q] * tt[ucol[q]];
+      for (; q < end; ++q) sum = sum + uval[q] * tt[ucol[q]];
       last = tk - sum;
       if (last == 0.0f) last = tk - (sum + 0.0f);
     } else {
       last = tk;
     }
+    end = first;
     tt[k] = last;
     xx[cperm[k]] = last;
   }

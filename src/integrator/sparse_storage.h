@@ -123,6 +123,12 @@ struct FactorLists {
   PointerVector LROWPTR;                       // row k of L: entries LROWPTR(k)..LROWPTR(k+1)-1
   Table<std::int16_t, maxfactorentries> LCOL;  // their columns, ascending within each row
   Table<std::int16_t, maxfactorentries> UCOL;  // by entry of U: its column
+  // The solves take the value of the neighbouring row from a register: row k of L reads its
+  // entries LROWPTR(k)..LPLAIN(k)-1 from memory, and an entry LPLAIN(k) < LROWPTR(k+1) is in
+  // column k - 1; row k of U reads UPLAIN(k)..UPTR(k+1)-1 from memory, and an entry UPTR(k) <
+  // UPLAIN(k) is in column k + 1.
+  EquationVector LPLAIN;
+  EquationVector UPLAIN;
 };
 
 // The sparse storage of the integrator.
