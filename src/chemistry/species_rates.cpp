@@ -1,6 +1,7 @@
 #include "chemistry/species_rates.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 
@@ -162,6 +163,16 @@ bool LoopRates(const RateLoop& L, const float* k, const float* y, float* rate) {
   return true;
 }
 
+// The four sums of a gather block side by side: each lane is multiplied and added as a single
+// float would be, so the sums are those of four separate loops.
+using Lanes = float __attribute__((vector_size(gatherlanes * sizeof(float))));
+
+Lanes LoadLanes(const float* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
 void StartMode(SpecRatesContext& c, float t) {
   SpecRatesState& s = c.state;
   Mechanism& mech = c.mech;
@@ -320,20 +331,15 @@ void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, S
   for (const GatherBlock& g : std::span(L.blocks.begin(), L.nblock)) {
     const std::int16_t* term = L.term.Origin() + g.first;
     const float* coef = L.coef.Origin() + g.first;
-    float a0 = dv[g.species[0]];
-    float a1 = dv[g.species[1]];
-    float a2 = dv[g.species[2]];
-    float a3 = dv[g.species[3]];
+    Lanes a = {dv[g.species[0]], dv[g.species[1]], dv[g.species[2]], dv[g.species[3]]};
     for (std::int32_t p = 0; p < g.length; ++p, term += gatherlanes, coef += gatherlanes) {
-      a0 = a0 + coef[0] * rate[term[0]];
-      a1 = a1 + coef[1] * rate[term[1]];
-      a2 = a2 + coef[2] * rate[term[2]];
-      a3 = a3 + coef[3] * rate[term[3]];
+      const Lanes r = {rate[term[0]], rate[term[1]], rate[term[2]], rate[term[3]]};
+      a = a + LoadLanes(coef) * r;
     }
-    dv[g.species[0]] = a0;
-    if (g.nlane > 1) dv[g.species[1]] = a1;
-    if (g.nlane > 2) dv[g.species[2]] = a2;
-    if (g.nlane > 3) dv[g.species[3]] = a3;
+    dv[g.species[0]] = a[0];
+    if (g.nlane > 1) dv[g.species[1]] = a[1];
+    if (g.nlane > 2) dv[g.species[2]] = a[2];
+    if (g.nlane > 3) dv[g.species[3]] = a[3];
   }
 
   SetFixed(mech, n, y);
