@@ -1,13 +1,39 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Profile feedback: the programs are optimised with the counts of an instrumented tavro's run of
+# the example design day (built in $(BUILD)/training). PROFILE=0 builds without it.
+PROFILE ?= 1
+TRAINING := $(BUILD)/training
+PROFILE_DATA := $(abspath $(BUILD))/profile
+ifeq ($(PROFILE),1)
+  PROFILE_ARGS := -DKESTO_PROFILE=use -DKESTO_PROFILE_DATA=$(PROFILE_DATA)
+else
+  PROFILE_ARGS := -DKESTO_PROFILE=
+endif
 
-.PHONY: all test demo bench sanitize clean
+.PHONY: all configure profile test demo bench sanitize clean
 
-all: $(BUILD)/Makefile
+all: configure
+ifeq ($(PROFILE),1)
+	@$(MAKE) --no-print-directory profile
+endif
 	cmake --build $(BUILD) -j $(JOBS)
 
-$(BUILD)/Makefile: CMakeLists.txt
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+configure:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(PROFILE_ARGS) $(CMAKE_ARGS) >/dev/null
+
+# The counts are made again whenever the instrumented tavro has changed.
+profile:
+	@cmake -S . -B $(TRAINING) -DCMAKE_BUILD_TYPE=Release -DKESTO_PROFILE=generate \
+	  -DKESTO_PROFILE_DATA=$(PROFILE_DATA) >/dev/null
+	cmake --build $(TRAINING) -j $(JOBS) --target tavro
+	@if [ ! -f $(PROFILE_DATA)/complete ] || [ $(TRAINING)/tavro -nt $(PROFILE_DATA)/complete ]; then \
+	  echo "Training run of the example design day for profile feedback" && \
+	  rm -rf $(PROFILE_DATA) $(TRAINING)/run && mkdir -p $(TRAINING)/run && \
+	  cp -r examples/. $(TRAINING)/run/ && \
+	  (cd $(TRAINING)/run && ../tavro DESIGN >/dev/null) && \
+	  touch $(PROFILE_DATA)/complete; \
+	fi
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -21,7 +47,7 @@ bench: all
 	@if [ -x $(BUILD)/benchmarks ]; then $(BUILD)/benchmarks; else echo "no benchmarks yet"; fi
 
 sanitize:
-	$(MAKE) test BUILD=build-sanitize CMAKE_ARGS=-DKESTO_SANITIZE=ON
+	$(MAKE) test BUILD=build-sanitize PROFILE=0 CMAKE_ARGS=-DKESTO_SANITIZE=ON
 
 clean:
 	rm -rf build build-sanitize
