@@ -14,6 +14,7 @@ void Begin(RunningAverages& avg, const ReportSpecies& rep, const Integrator& ig)
   for (std::int32_t i = 1; i <= rep.nrepspec; ++i) {
     SpeciesAverage& a = avg.species[i];
     a.samples[1] = ig.YHIST[1][rep.repindex[i]];
+    a.oldest = 1;
     a.count = 1;
     a.nextsample = ig.T + 1.0f;
     a.sum4 = 0.0f;
@@ -40,14 +41,16 @@ void Enter(const AverageSettings& w, SpeciesAverage& a, float& peak, float& peak
       a.sum2 = a.sum2 + a.samples[2 * r + 1];
     }
   }
-  const float S = v + 2.0f * a.sum2 + 4.0f * a.sum4 + a.samples[1];
+  // The window is the avgwin samples kept and v. Once it has been summed, its oldest sample
+  // leaves and v takes its place in the ring; the first time round the ring is samples 2..avgwin
+  // and then 1, v being both the first and the last of the full table.
+  const std::int32_t second = a.oldest == w.avgwin ? 1 : a.oldest + 1;
+  const float S = v + 2.0f * a.sum2 + 4.0f * a.sum4 + a.samples[a.oldest];
   const float sum2 = a.sum2;
-  a.sum2 = a.sum4 - a.samples[2];
+  a.sum2 = a.sum4 - a.samples[second];
   a.sum4 = v + sum2;
-  a.samples[w.avgpts] = v;
-  // The window moves on by one sample (avgpts lies inside the table: SetAverageWindow).
-  float* samples = a.samples.Origin();
-  std::copy(samples + 2, samples + w.avgpts + 1, samples + 1);
+  a.samples[a.oldest] = v;
+  a.oldest = second;
   a.lastwindow = S;
   if (S > peak) {
     peak = S;

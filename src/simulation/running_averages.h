@@ -29,13 +29,16 @@ bool SetAverageWindow(AverageSettings& settings, std::int32_t hours);
 
 // The samples and sums of one report species.
 struct SpeciesAverage {
-  Table<float, maxavgsamples> samples;  // the window, oldest first
-  Table<float, maxavgsamples> fresh;    // samples of the current pass
-  float nextsample = 1.0f;              // time of the next whole-minute sample
-  std::int32_t count = 0;               // samples in the window (at most avgpts)
-  float sum4 = 0.0f;                    // window samples of Simpson weight 4
-  float sum2 = 0.0f;                    // ... of weight 2
-  float lastwindow = 0.0f;              // Simpson sum of the newest window; average at the end
+  // The window: oldest first while it fills; once full, a ring of avgwin samples whose oldest is
+  // at position oldest.
+  Table<float, maxavgsamples> samples;
+  std::int32_t oldest = 1;
+  Table<float, maxavgsamples> fresh;  // samples of the current pass
+  float nextsample = 1.0f;            // time of the next whole-minute sample
+  std::int32_t count = 0;             // samples in the window (at most avgpts)
+  float sum4 = 0.0f;                  // window samples of Simpson weight 4
+  float sum2 = 0.0f;                  // ... of weight 2
+  float lastwindow = 0.0f;            // Simpson sum of the newest window; average at the end
 };
 
 struct RunningAverages {
