@@ -286,14 +286,14 @@ struct RateInputs {
   std::array<std::array<double, maxorder + 1>, maxmreactants + 1> plainconverted;
 };
 
-// One step of a known kind.
-template <int Kind>
+// One step of a known kind; Thermal: known to have no photolysis rate.
+template <int Kind, bool Thermal>
 inline void EvalStep(const RateStep& step, const RateInputs& in) {
   const double* R = in.R;
   const double t = in.t;
   const int r = step.reaction;
   int pointer = step.pointer;
-  const bool plain = step.photo == 0;
+  const bool plain = Thermal || step.photo == 0;
   double k0 = in.plain[step.mcount];
   if (!plain) {
     k0 = in.photrate[step.photo];
@@ -351,27 +351,29 @@ inline void EvalStep(const RateStep& step, const RateInputs& in) {
 }
 
 // The steps of one kind from i on, as long as they last.
-template <int Kind>
+template <int Kind, bool Thermal>
 inline void EvalRun(const RateStep* steps, int n, int& i, const RateInputs& in) {
-  for (; i < n && steps[i].kind == Kind; ++i) EvalStep<Kind>(steps[i], in);
+  for (; i < n && steps[i].kind == Kind; ++i) EvalStep<Kind, Thermal>(steps[i], in);
 }
 
-// The steps from..n - 1. Each pass takes the steps from i on kind by kind, in the order of the
-// kinds, as long as they come in that order: a group of the full plan sorted by kind takes one
-// pass; a photolysis plan keeps the order of its list and may take more.
+// The steps from..n - 1, all without a photolysis rate when Thermal. Each pass takes the steps
+// from i on kind by kind, in the order of the kinds, as long as they come in that order: a group
+// of the full plan sorted by kind takes one pass; a photolysis plan keeps the order of its list
+// and may take more.
+template <bool Thermal>
 void EvalSteps(const RateStep* steps, int from, int n, const RateInputs& in) {
   for (int i = from; i < n;) {
-    EvalRun<kindnone>(steps, n, i, in);
-    EvalRun<kindlinked>(steps, n, i, in);
-    EvalRun<kindlinear>(steps, n, i, in);
-    EvalRun<kindpower>(steps, n, i, in);
-    EvalRun<kindexp>(steps, n, i, in);
-    EvalRun<kindpowerexp>(steps, n, i, in);
-    EvalRun<kindpressure>(steps, n, i, in);
-    EvalRun<kindthreeterm>(steps, n, i, in);
-    EvalRun<kindfalloff2>(steps, n, i, in);
-    EvalRun<kindfalloff3>(steps, n, i, in);
-    EvalRun<kindfalloff4>(steps, n, i, in);
+    EvalRun<kindnone, Thermal>(steps, n, i, in);
+    EvalRun<kindlinked, Thermal>(steps, n, i, in);
+    EvalRun<kindlinear, Thermal>(steps, n, i, in);
+    EvalRun<kindpower, Thermal>(steps, n, i, in);
+    EvalRun<kindexp, Thermal>(steps, n, i, in);
+    EvalRun<kindpowerexp, Thermal>(steps, n, i, in);
+    EvalRun<kindpressure, Thermal>(steps, n, i, in);
+    EvalRun<kindthreeterm, Thermal>(steps, n, i, in);
+    EvalRun<kindfalloff2, Thermal>(steps, n, i, in);
+    EvalRun<kindfalloff3, Thermal>(steps, n, i, in);
+    EvalRun<kindfalloff4, Thermal>(steps, n, i, in);
   }
 }
 
@@ -399,7 +401,7 @@ void Evaluate(const RatePlan& plan, RateCache* cache, Table<float, maxreactnum>&
     // Only steps without a photolysis rate read the plain factors, and those are all cached.
     const float* value = cache->value.begin();
     for (int i = 0; i < plan.nthermal; ++i) k[steps[i].reaction] = value[i];
-    EvalSteps(steps, plan.nthermal, n, in);
+    EvalSteps<false>(steps, plan.nthermal, n, in);
   } else {
     double k0 = 1.0;
     for (int m = 0; m <= maxmreactants; ++m) {
@@ -409,7 +411,8 @@ void Evaluate(const RatePlan& plan, RateCache* cache, Table<float, maxreactnum>&
       }
       k0 *= kPpm;
     }
-    EvalSteps(steps, 0, n, in);
+    EvalSteps<true>(steps, 0, plan.nthermal, in);
+    EvalSteps<false>(steps, plan.nthermal, n, in);
     if (cache != nullptr) {
       float* value = cache->value.begin();
       for (int i = 0; i < plan.nthermal; ++i) value[i] = k[steps[i].reaction];
