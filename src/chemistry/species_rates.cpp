@@ -180,8 +180,11 @@ void StartMode(SpecRatesContext& c, float t) {
   s.rec60 = 1.0f / 60.0f;
   s.showprogress = c.console.IsTerminal();
   s.fixed.Fill(false);
+  s.nfixed = 0;
   for (std::int32_t i : {mech.ih2o, mech.in2, mech.io2, mech.nspecies}) {
-    if (i > 0) s.fixed[i] = true;
+    if (i <= 0 || s.fixed[i]) continue;
+    s.fixed[i] = true;
+    s.fixedlist[s.nfixed++] = i;
   }
   BuildTerms(s, mech);
   for (int g = 1; g <= c.emis.nemis; ++g) {
@@ -247,8 +250,8 @@ void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, S
   const auto integrated = [&](std::int32_t i) { return i >= 1 && i <= n && !s.fixed[i]; };
   if (integrated(mech.ico)) dv[mech.ico] = dv[mech.ico] + D * b.coaloft;
   if (integrated(mech.io3)) dv[mech.io3] = (b.o3aloft - yv[mech.io3]) * D;
-  for (std::int32_t i = 1; i <= n; ++i) {
-    if (s.fixed[i]) dv[i] = 0.0f;
+  for (const std::int32_t i : std::span(s.fixedlist.begin(), s.nfixed)) {
+    if (i <= n) dv[i] = 0.0f;
   }
 
   if (met.risestart <= t && t <= met.risestart + met.riselen) {

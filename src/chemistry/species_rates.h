@@ -83,8 +83,10 @@ struct RateLoop {
 struct SpecRatesState {
   float prevtime = 0.0f;  // time of the previous evaluation
   float rec60 = 1.0f / 60.0f;
-  bool showprogress = false;     // the running time is shown on a terminal only
-  Table<bool, maxspname> fixed;  // N2, O2, H2O and M: never integrated
+  bool showprogress = false;                // the running time is shown on a terminal only
+  Table<bool, maxspname> fixed;             // N2, O2, H2O and M: never integrated
+  std::array<std::int32_t, 4> fixedlist{};  // the same species by number
+  std::int32_t nfixed = 0;
   // The deposition loss rate (1/min) of each species at the last evaluation, for the
   // integrator's Newton matrix.
   Table<float, maxspname> deporate;
