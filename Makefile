@@ -1,7 +1,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-# Profile feedback: the programs are optimised with the counts of an instrumented tavro's run of
-# the example design day (built in $(BUILD)/training). PROFILE=0 builds without it.
+# Profile feedback: the programs are optimised with the counts of an instrumented tavro (built in
+# $(BUILD)/training) simulating the example design day at several initial levels, as a planning
+# run does (bench/profile_training.inp). PROFILE=0 builds without it.
 PROFILE ?= 1
 TRAINING := $(BUILD)/training
 PROFILE_DATA := $(abspath $(BUILD))/profile
@@ -22,16 +23,20 @@ endif
 configure:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(PROFILE_ARGS) $(CMAKE_ARGS) >/dev/null
 
-# The counts are made again whenever the instrumented tavro has changed.
+# The counts are made again whenever the instrumented tavro or the training input has changed.
 profile:
 	@cmake -S . -B $(TRAINING) -DCMAKE_BUILD_TYPE=Release -DKESTO_PROFILE=generate \
 	  -DKESTO_PROFILE_DATA=$(PROFILE_DATA) >/dev/null
 	cmake --build $(TRAINING) -j $(JOBS) --target tavro
-	@if [ ! -f $(PROFILE_DATA)/complete ] || [ $(TRAINING)/tavro -nt $(PROFILE_DATA)/complete ]; then \
+	@if [ ! -f $(PROFILE_DATA)/complete ] || [ $(TRAINING)/tavro -nt $(PROFILE_DATA)/complete ] || \
+	    [ bench/profile_training.inp -nt $(PROFILE_DATA)/complete ] || \
+	    [ examples/DESIGN.INP -nt $(PROFILE_DATA)/complete ]; then \
 	  echo "Training run of the example design day for profile feedback" && \
 	  rm -rf $(PROFILE_DATA) $(TRAINING)/run && mkdir -p $(TRAINING)/run && \
 	  cp -r examples/. $(TRAINING)/run/ && \
-	  (cd $(TRAINING)/run && ../tavro DESIGN >/dev/null) && \
+	  sed '/^CALC;/,$$d' examples/DESIGN.INP > $(TRAINING)/run/TRAIN.INP && \
+	  cat bench/profile_training.inp >> $(TRAINING)/run/TRAIN.INP && \
+	  (cd $(TRAINING)/run && ../tavro TRAIN >/dev/null) && \
 	  touch $(PROFILE_DATA)/complete; \
 	fi
 
