@@ -3,64 +3,20 @@
 // whole simulated day.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <string>
+#include <cstdint>
 
 #include "integrator/newton_matrix.h"
 #include "integrator/sparse_ldu.h"
 #include "simulation/simulation_driver.h"
-#include "tavro/option_loop.h"
+#include "support/design_day.h"
 
 namespace {
 
-std::tm FixedClock() {
-  return std::tm{};
-}
-
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The design day read up to its CALC in a scratch folder, and simulated once, so that the
-// pattern and the factor structure are built.
-struct DesignDay {
-  std::filesystem::path dir;
-  std::filesystem::path old;
-  std::string console_text;
-  TextOut console{&console_text};
-  std::unique_ptr<TavroRun> run;
-
-  DesignDay() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kesto-bench-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    const std::string examples = std::string(KESTO_SOURCE_DIR) + "/examples/";
-    for (const char* f : {"cb4.mec", "light.zen"}) {
-      std::ofstream(dir / f, std::ios::binary) << ReadFile(examples + f);
-    }
-    std::string design = ReadFile(examples + "DESIGN.INP");
-    design = design.substr(0, design.find("CALC;")) + "END\n";
-    std::ofstream(dir / "DAY.INP", std::ios::binary) << design;
-    old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);  // the includes are found beside the command file
-    run = std::make_unique<TavroRun>(console, FixedClock);
-    StartRun(*run, "DAY");
-    OptionLoop(*run);
-    PrepareCalculation(*run);
-    RunSim(*run, 1.0f, 0.12f, 1.5f, 1);
-  }
-  ~DesignDay() {
-    run.reset();
-    std::filesystem::current_path(old);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  }
+// The design day of the tests, simulated once so that the pattern and the factor structure are
+// built.
+struct SimulatedDay : DesignDay {
+  SimulatedDay() { RunSim(run, 1.0f, 0.12f, 1.5f, 1); }
 };
 
 // Constant dilution and no deposition: what the assembly reads of the system.
@@ -74,8 +30,8 @@ class QuietSystem final : public StiffSystem {
 };
 
 void BM_SpecRates(benchmark::State& state) {
-  DesignDay day;  // set up before the timing starts
-  TavroRun& m = *day.run;
+  SimulatedDay day;  // set up before the timing starts
+  TavroRun& m = day.run;
   SpecRatesContext c = m.RatesContext();
   SpeciesVector y = m.sim.conc, dydt;
   float t = 300.0f;
@@ -88,8 +44,8 @@ void BM_SpecRates(benchmark::State& state) {
 BENCHMARK(BM_SpecRates);
 
 void BM_NewtonMatrixAndFactor(benchmark::State& state) {
-  DesignDay day;  // set up before the timing starts
-  TavroRun& m = *day.run;
+  SimulatedDay day;  // set up before the timing starts
+  TavroRun& m = day.run;
   QuietSystem system;
   const std::int32_t n = m.mech.nspecies - 1;
   for (auto _ : state) {
@@ -100,8 +56,8 @@ void BM_NewtonMatrixAndFactor(benchmark::State& state) {
 BENCHMARK(BM_NewtonMatrixAndFactor);
 
 void BM_SolveLDU(benchmark::State& state) {
-  DesignDay day;  // set up before the timing starts
-  TavroRun& m = *day.run;
+  SimulatedDay day;  // set up before the timing starts
+  TavroRun& m = day.run;
   QuietSystem system;
   const std::int32_t n = m.mech.nspecies - 1;
   BuildNewtonMatrix(m.mech, system, m.sim.conc, 0.5f, 1.0f, n, m.integ.sparse);
@@ -116,8 +72,8 @@ void BM_SolveLDU(benchmark::State& state) {
 BENCHMARK(BM_SolveLDU);
 
 void BM_DesignDay(benchmark::State& state) {
-  DesignDay day;  // set up before the timing starts
-  TavroRun& m = *day.run;
+  SimulatedDay day;  // set up before the timing starts
+  TavroRun& m = day.run;
   for (auto _ : state) benchmark::DoNotOptimize(RunSim(m, 1.0f, 0.12f, 1.5f, 1));
   // What one simulation of the day costs the integrator.
   const StiffCounts& n = m.integ.counts;
