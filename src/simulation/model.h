@@ -22,13 +22,9 @@
 #include "simulation/running_averages.h"
 #include "simulation/simulation_state.h"
 
-struct Model {
-  TextOut& console;
-  TextOut& report;
-  TextOut& print;
-  Reader& reader;
-  TextOut* isofile = nullptr;  // the isopleth data file while an ISOP option runs
-
+// The state proper: plain values throughout, so that a copy is a model of its own (a worker of
+// an isopleth grid simulates on one).
+struct ModelState {
   RunControl control;
   Scenario scenario;
   Mechanism mech;
@@ -45,9 +41,27 @@ struct Model {
   CalcSettings calc;
   DumpStore dumps;
   SimulationState sim;
+};
+
+// The state with the destinations its calculations write to and the reader their species
+// look-ups go through.
+struct Model : ModelState {
+  TextOut& console;
+  TextOut& report;
+  TextOut& print;
+  Reader& reader;
+  TextOut* isofile = nullptr;  // the isopleth data file while an ISOP option runs
 
   Model(TextOut& console_out, TextOut& report_out, TextOut& print_out, Reader& command_reader)
       : console(console_out), report(report_out), print(print_out), reader(command_reader) {}
+  // A copy of another model's state that writes to destinations of its own.
+  Model(const ModelState& state, TextOut& console_out, TextOut& report_out, TextOut& print_out,
+        Reader& command_reader)
+      : ModelState(state),
+        console(console_out),
+        report(report_out),
+        print(print_out),
+        reader(command_reader) {}
   Model(const Model&) = delete;
   Model& operator=(const Model&) = delete;
 

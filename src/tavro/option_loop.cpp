@@ -1,5 +1,6 @@
 #include "tavro/option_loop.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -16,6 +17,8 @@
 #include "mechanism/mechanism_option.h"
 #include "photolysis/light_tables.h"
 #include "photolysis/photolysis_rates.h"
+#include "planning/isopleth_grid.h"
+#include "planning/isopleth_option.h"
 #include "simulation/calc_option.h"
 #include "simulation/simulation_driver.h"
 #include "tavro/file_names.h"
@@ -134,7 +137,8 @@ void DoIsop(TavroRun& run) {
   c.headcode = 2;
   CheckPrerequisites(c, "ISOP", false);
   PrepareCalculation(run);
-  NotAvailable(c.option);
+  RunIsop(run, run.planning.isop, run.iso_file, c.basename, run.workers);
+  c.emisread = false;
 }
 
 void DoEnd(TavroRun& run) {
@@ -269,23 +273,79 @@ void PrepareCalculation(TavroRun& run) {
   FindSunTimes(s, run.solar, run.console);
 }
 
+namespace {
+
+constexpr const char* kUsage = "usage: tavro [-j N] COMMANDFILE[.INP]";
+constexpr const char* kUsageWorkers =
+    "  -j N  run the grid points of an ISOP option on N threads (default: one per processor)";
+
+// The command line: options first, then the command-file name (further arguments ignored).
+struct CommandLine {
+  bool help = false;
+  std::int32_t workers = 0;  // 0: one per available processor
+  std::string_view cmdarg;
+  bool have_cmdarg = false;
+  std::string error;  // a malformed option
+};
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  CommandLine cl;
+  for (int k = 1; k < argc && !cl.have_cmdarg; ++k) {
+    const std::string_view a = argv[k];
+    if (a == "-h" || a == "--help") {
+      cl.help = true;
+      return cl;
+    }
+    if (a.starts_with("-j")) {
+      std::string_view count = a.substr(2);
+      if (count.empty() && k + 1 < argc) count = argv[++k];
+      std::int32_t n = 0;
+      bool digits = !count.empty() && count.size() <= 4;
+      for (char ch : count) {
+        if (ch < '0' || ch > '9') digits = false;
+      }
+      if (digits) {
+        for (char ch : count) n = n * 10 + (ch - '0');
+      }
+      if (!digits || n < 1) {
+        cl.error = " -j needs a whole number of threads, 1 or more";
+        return cl;
+      }
+      cl.workers = n;
+      continue;
+    }
+    cl.cmdarg = a;
+    cl.have_cmdarg = true;
+  }
+  return cl;
+}
+
+}  // namespace
+
 int TavroMain(int argc, const char* const* argv, TextOut& console, ClockSource clock) {
-  constexpr const char* kUsage = "usage: tavro COMMANDFILE[.INP]";
-  if (argc >= 2 && (std::string_view(argv[1]) == "-h" || std::string_view(argv[1]) == "--help")) {
+  const CommandLine cl = ParseCommandLine(argc, argv);
+  if (cl.help) {
     console.Line(kUsage);
+    console.Line(kUsageWorkers);
     console.Flush();
     return 0;
   }
   // The run's tables are large: they live on the heap, allocated once before anything runs.
   auto run = std::make_unique<TavroRun>(console, clock);
+  run->workers = cl.workers > 0 ? std::min(cl.workers, gridpoints) : DefaultWorkers();
   int status = 0;
   std::string stop_text = "-NORMAL TAVRO exit";
   try {
-    if (argc < 2) {
+    if (!cl.error.empty()) {
+      console.Line(cl.error);
       console.Line(kUsage);
       throw ProgramStop("Stop - Program terminated.");
     }
-    StartRun(*run, argv[1]);
+    if (!cl.have_cmdarg) {
+      console.Line(kUsage);
+      throw ProgramStop("Stop - Program terminated.");
+    }
+    StartRun(*run, cl.cmdarg);
     OptionLoop(*run);
   } catch (const ProgramStop& stop) {
     stop_text = std::string(stop.StopText());
@@ -297,6 +357,7 @@ int TavroMain(int argc, const char* const* argv, TextOut& console, ClockSource c
   }
   run->report.Close();
   run->print.Close();
+  run->iso_file.Close();
   run->reader.CloseSources();
   // A stop without text (the rate-expression errors) ends after its diagnostic lines.
   if (!stop_text.empty()) console.Line(stop_text);

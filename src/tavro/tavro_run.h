@@ -2,10 +2,12 @@
 // Everything one run of tavro holds, owned by main and handed down by reference: the files and
 // the command reader, and the model every option fills.
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
 #include "common/text_out.h"
+#include "planning/planning_settings.h"
 #include "reader/command_reader.h"
 #include "simulation/model.h"
 
@@ -17,12 +19,15 @@ using ClockSource = std::tm (*)();
 struct RunFiles {
   TextOut report_file;
   TextOut print_file;
+  TextOut iso_file;       // the isopleth data file of the last ISOP option, open to the end
   std::string printname;  // deleted at END when nothing was written to it
   Reader command_reader;
 };
 
 struct TavroRun : RunFiles, Model {
   ClockSource clock;
+  PlanningSettings planning;
+  std::int32_t workers = 1;  // threads of an isopleth grid
 
   TavroRun(TextOut& console_out, ClockSource clock_source)
       : Model(console_out, report_file, print_file, command_reader), clock(clock_source) {

@@ -2,7 +2,6 @@
 // report, the files left behind and the exit status.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,26 +10,15 @@
 #include <utility>
 #include <vector>
 
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct Result {
-  int status;  // -1 when the program did not end by itself
-  std::string console;
-};
+using Result = ProgramResult;
 
 Result RunTavroBinary(const std::string& args) {
-  std::string command = std::string(KESTO_TAVRO_BIN) + " " + args + " > console.txt 2>&1";
-  int raw = std::system(command.c_str());
-  int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return {status, TempDir::Read("console.txt")};
-}
-
-std::string LastLine(const std::string& text) {
-  if (text.empty()) return "";
-  std::string t = text.substr(0, text.size() - 1);
-  return t.substr(t.rfind('\n') + 1);
+  return RunProgram(KESTO_TAVRO_BIN, args);
 }
 
 TEST(TavroProgram, EndAloneIsANormalRun) {
@@ -49,10 +37,11 @@ TEST(TavroProgram, UsageAndErrorsOfTheCommandLine) {
   TempDir dir;
   Result none = RunTavroBinary("");
   EXPECT_EQ(none.status, 1);
-  EXPECT_EQ(none.console, "usage: tavro COMMANDFILE[.INP]\nStop - Program terminated.\n");
+  EXPECT_EQ(none.console, "usage: tavro [-j N] COMMANDFILE[.INP]\nStop - Program terminated.\n");
   Result help = RunTavroBinary("-h");
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.console, "usage: tavro COMMANDFILE[.INP]\n");
+  EXPECT_EQ(help.console.substr(0, help.console.find('\n')),
+            "usage: tavro [-j N] COMMANDFILE[.INP]");
   Result missing = RunTavroBinary("NOFILE");
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(LastLine(missing.console), " Error opening input file");

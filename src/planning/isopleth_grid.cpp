@@ -1,0 +1,180 @@
+#include "planning/isopleth_grid.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "simulation/simulation_driver.h"
+
+namespace {
+
+constexpr std::int32_t isoprintcode = 1;
+// Room a point's texts start with, so that a result line is appended without allocating.
+constexpr std::size_t pointtextroom = 2048;
+
+// What one grid point wrote, kept until every point before it has been written out.
+struct PointOutput {
+  std::string console;
+  std::string report;
+  std::string iso;
+  std::exception_ptr failure;
+  bool done = false;
+};
+
+// A model of its own writing into texts of its own.
+struct GridWorker {
+  std::string console_text;
+  std::string report_text;
+  std::string iso_text;
+  TextOut console{&console_text};
+  TextOut report{&report_text};
+  TextOut iso{&iso_text};
+  TextOut print;  // a grid writes no print file
+  Reader reader;
+  Model model;
+  std::int32_t lastpoint = 0;
+
+  explicit GridWorker(const ModelState& state) : model(state, console, report, print, reader) {
+    reader.console = &console;
+    reader.report = &report;
+    model.isofile = &iso;
+    for (std::string* t : {&console_text, &report_text, &iso_text}) t->reserve(pointtextroom);
+  }
+  GridWorker(const GridWorker&) = delete;
+  GridWorker& operator=(const GridWorker&) = delete;
+};
+
+// The points still to be simulated and the outputs waiting to be written, shared by the
+// workers and the writing thread under one lock.
+struct GridQueue {
+  std::mutex lock;
+  std::condition_variable changed;
+  std::int32_t next = 0;             // the next point to hand out
+  std::int32_t stopat = gridpoints;  // no point after a stopped one is started
+  std::array<PointOutput, gridpoints + 1> points;
+};
+
+// A point's record is on disk as soon as it is written, so a grid that is stopped leaves a
+// prefix to resume from.
+void FlushRecord(Model& m) {
+  if (m.isofile != nullptr) m.isofile->Flush();
+}
+
+void WorkerLoop(GridWorker& w, GridQueue& q, const GridSimulation& simulate) {
+  for (;;) {
+    std::int32_t n = 0;
+    {
+      std::lock_guard<std::mutex> hold(q.lock);
+      if (q.next > q.stopat) return;
+      n = q.next++;
+    }
+    std::exception_ptr failure;
+    try {
+      simulate(w.model, n);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    w.lastpoint = n;
+    {
+      std::lock_guard<std::mutex> hold(q.lock);
+      PointOutput& out = q.points[static_cast<std::size_t>(n)];
+      out.console.swap(w.console_text);
+      out.report.swap(w.report_text);
+      out.iso.swap(w.iso_text);
+      out.failure = failure;
+      out.done = true;
+      if (failure) q.stopat = std::min(q.stopat, n);
+    }
+    q.changed.notify_all();
+    // A model that stopped is left in no state to go on with.
+    if (failure) return;
+    for (std::string* t : {&w.console_text, &w.report_text, &w.iso_text}) {
+      t->clear();
+      t->reserve(pointtextroom);
+    }
+  }
+}
+
+}  // namespace
+
+GridLevels GridPointLevels(std::int32_t n, float vocscale, float noxscale) {
+  const std::int32_t ix = (n - 1) % gridsize + 1;
+  const std::int32_t iv = (n - ix) / gridsize + 1;
+  return {static_cast<float>(iv - 1) * vocscale * 0.1f,
+          static_cast<float>(ix - 1) * noxscale * 0.1f};
+}
+
+std::int32_t DefaultWorkers() {
+  cpu_set_t set;
+  std::int32_t n = 0;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) n = CPU_COUNT(&set);
+  if (n < 1) n = static_cast<std::int32_t>(std::thread::hardware_concurrency());
+  return std::clamp(n, 1, gridpoints);
+}
+
+void RunIsoGrid(Model& m, std::int32_t first, float vocscale, float noxscale, float co0,
+                std::int32_t workers) {
+  RunGrid(m, first, workers, [=](Model& model, std::int32_t n) {
+    const GridLevels g = GridPointLevels(n, vocscale, noxscale);
+    RunSim(model, g.voc, g.nox, co0, isoprintcode);
+  });
+}
+
+void RunGrid(Model& m, std::int32_t first, std::int32_t workers, const GridSimulation& simulate) {
+  if (first > gridpoints) return;
+  // The first point always runs here: it prints the heading and the mechanism listing, builds
+  // the sparse pattern and gives the water warning, the once-only things of a grid, so that
+  // the copies start where every later point starts.
+  simulate(m, first);
+  FlushRecord(m);
+  const std::int32_t remaining = gridpoints - first;
+  const std::int32_t nworkers = std::min(workers, remaining);
+  if (nworkers <= 1) {
+    for (std::int32_t n = first + 1; n <= gridpoints; ++n) {
+      simulate(m, n);
+      FlushRecord(m);
+    }
+    return;
+  }
+
+  auto queue = std::make_unique<GridQueue>();
+  queue->next = first + 1;
+  std::vector<std::unique_ptr<GridWorker>> crew;
+  for (std::int32_t k = 0; k < nworkers; ++k) crew.push_back(std::make_unique<GridWorker>(m));
+  {
+    std::vector<std::jthread> threads;
+    for (auto& w : crew) {
+      threads.emplace_back(WorkerLoop, std::ref(*w), std::ref(*queue), std::cref(simulate));
+    }
+    for (std::int32_t n = first + 1; n <= gridpoints; ++n) {
+      PointOutput* out = nullptr;
+      {
+        std::unique_lock<std::mutex> hold(queue->lock);
+        out = &queue->points[static_cast<std::size_t>(n)];
+        queue->changed.wait(hold, [out] { return out->done; });
+      }
+      m.report.Put(out->report);
+      m.console.Put(out->console);
+      if (m.isofile != nullptr) m.isofile->Put(out->iso);
+      FlushRecord(m);
+      if (out->failure) {
+        m.report.Flush();
+        m.console.Flush();
+        // The threads are joined on the way out; none starts a point after this one.
+        std::rethrow_exception(out->failure);
+      }
+    }
+  }
+  // The model goes on from the state of the last simulation, as one run after another would.
+  for (auto& w : crew) {
+    if (w->lastpoint == gridpoints) static_cast<ModelState&>(m) = w->model;
+  }
+}

@@ -1,0 +1,251 @@
+#include "planning/isopleth_option.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "common/convert.h"
+#include "common/field_format.h"
+#include "common/field_input.h"
+#include "common/program_stop.h"
+#include "environment/input_summary.h"
+#include "mechanism/find_specie.h"
+#include "planning/isopleth_grid.h"
+
+namespace {
+
+constexpr Format kTitleRecord(R"(3X, A, A, A)");
+constexpr Format kCountRecord("(7F10.5)");
+constexpr Format kNamesRecord("(10(A4, 2X))");
+constexpr Format kDataRecord("(1X, 12E13.4)");
+constexpr Format kHeading(
+    R"(/, "Multiple Calculations Performed for ISOPLETH Diagram"/"   All Calculations use:  CO = ", F8.4, " ppm")");
+constexpr Format kMechFile(R"(/, "The CHEMICAL MECHANISM file is:  ", A30)");
+constexpr Format kReadInHeading(
+    R"(//14X, "The following results were READ in."////" ", 7X, "VOC", 8X, "NOx", 7X, "Ratio", 5X, A4, 12(6X, A4))");
+constexpr Format kReadInRow("(1X, 13F10.5)");
+constexpr Format kNameLine("(A, A)");
+
+// Data records hold VOC, NOx and the species; the scales are matched within this fraction.
+constexpr float kScaleLow = 0.998f;
+constexpr float kScaleHigh = 1.002f;
+constexpr float kCoLow = 0.99f;
+constexpr float kCoHigh = 1.01f;
+constexpr float kNoNoxRatio = 10000000.0f;  // the ratio shown for a point without NOx
+
+struct IsopRead {
+  std::int32_t nalr = 0;
+};
+
+[[noreturn]] void StopOnWord(Reader& r, std::string_view label, std::string_view stop) {
+  WriteList(*r.console, {label, r.curword});
+  throw ProgramStop(stop);
+}
+
+[[noreturn]] void CannotOpen(TextOut& console, const std::string& name) {
+  WriteList(console, {" ERROR: Creating File", name});
+  throw ProgramStop(" Error in MAIN, ISOP option");
+}
+
+float NumberAfterDelimiter(Reader& r) {
+  GetChar(r);
+  GetReal(r);
+  return r.realval;
+}
+
+void AddReportSpecies(Model& m) {
+  ReportSpecies& rep = m.repspec;
+  // The list holds maxisospecie names; the check after the keywords rejects a full one.
+  if (rep.nrepspec >= maxisospecie) throw ProgramStop("- increase maxisospecie");
+  Reader& r = m.reader;
+  r.specname = r.curword;
+  FindSpecie(r, m.mech);
+  ++rep.nrepspec;
+  rep.repname[rep.nrepspec] = r.curword;
+  rep.repindex[rep.nrepspec] = r.specnum;
+}
+
+void ReadPlotList(Model& m) {
+  Reader& r = m.reader;
+  for (;;) {
+    GetChar(r);
+    GetWord(r);
+    if (!(r.curword == "O3")) AddReportSpecies(m);
+    if (r.curchr == ';') return;
+    if (r.curchr != ',') {
+      WriteList(*r.console, {" Character read was ", std::string_view(&r.curchr, 1)});
+      throw ProgramStop(" Bad chr read while reading species in ISOP");
+    }
+  }
+}
+
+void CheckCoLevel(const Emissions& emis, float colevel) {
+  if (emis.cogroup < 1) return;
+  const float emitted = emis.emislevel[emis.cogroup];
+  if (!(emitted > 0.0f)) return;
+  const float q = colevel / emitted;
+  if (q < kCoLow || q > kCoHigh) throw ProgramStop(" ERR:  6-9 [CO] mismatch betw. ISOP & EMIS");
+}
+
+IsopRead ReadKeywords(Model& m, IsopSettings& s) {
+  Reader& r = m.reader;
+  IsopRead read;
+  GetChar(r);
+  while (r.curchr != '<') {
+    GetWord(r);
+    const FixedText<4>& w = r.curword;
+    if (WordStarts(w, "VOC")) {
+      s.vocscale = NumberAfterDelimiter(r);
+    } else if (WordStarts(w, "NOX")) {
+      s.noxscale = NumberAfterDelimiter(r);
+    } else if (w == "CO") {
+      s.colevel = NumberAfterDelimiter(r);
+      CheckCoLevel(m.emis, s.colevel);
+    } else if (w == "MAXT") {
+      m.control.runkind = -1;
+    } else if (w == "PLOT") {
+      ReadPlotList(m);
+    } else if (w == "NALR") {
+      read.nalr = std::min(TruncToInt(NumberAfterDelimiter(r) + 0.1f), maxnalr);
+    } else {
+      StopOnWord(r, " Word read was ", " Unrecognized command read in ISOP option");
+    }
+    GetChar(r);
+  }
+  return read;
+}
+
+// One record of the already-done file; the end of the file stops the run.
+std::string ReadRecord(std::FILE* f, const std::string& name, std::int32_t record,
+                       TextOut& console) {
+  std::string line;
+  int ch = 0;
+  bool any = false;
+  while ((ch = std::fgetc(f)) != EOF) {
+    any = true;
+    if (ch == '\n') break;
+    line += static_cast<char>(ch);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (!any) {
+    Write(console, kNameLine, {" ERR:  ALR file ended before record ", std::to_string(record)});
+    WriteList(console, {" File:", name});
+    throw ProgramStop(" ERR:  ALR file too short");
+  }
+  return line;
+}
+
+float RecordValue(const std::string& line, int first, int width, int decimals,
+                  const std::string& name, std::int32_t record, TextOut& console) {
+  std::optional<float> v = ReadRealField(line, first, width, decimals);
+  if (!v) {
+    Write(console, kNameLine, {" ERR:  Unreadable number in ALR record ", std::to_string(record)});
+    WriteList(console, {" File:", name});
+    throw ProgramStop(" ERR:  ALR file cannot be read");
+  }
+  return *v;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Copies the first nalr results of the already-done file into the data file and lists them.
+void CopyAlreadyDone(Model& m, const IsopSettings& s, std::int32_t nalr, TextOut& isofile,
+                     const std::string& name) {
+  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(name.c_str(), "r"));
+  if (!f) CannotOpen(m.console, name);
+  TextOut& con = m.console;
+  const ReportSpecies& rep = m.repspec;
+  std::int32_t record = 1;
+  ReadRecord(f.get(), name, record++, con);
+  const std::string counts = ReadRecord(f.get(), name, record, con);
+  const float filevoc = RecordValue(counts, 11, 10, 5, name, record, con);
+  const float filenox = RecordValue(counts, 21, 10, 5, name, record, con);
+  ++record;
+  const float vq = s.vocscale / filevoc;
+  if (!(vq >= kScaleLow && vq <= kScaleHigh)) {
+    throw ProgramStop(" ERR:  ALR VOC scales not same as ISOP scales");
+  }
+  const float nq = s.noxscale / filenox;
+  if (!(nq >= kScaleLow && nq <= kScaleHigh)) {
+    throw ProgramStop(" ERR:  ALR NOx scales not same as ISOP scales");
+  }
+  const std::string names = ReadRecord(f.get(), name, record++, con);
+  for (std::int32_t j = 1; j <= rep.nrepspec; ++j) {
+    const std::size_t at = static_cast<std::size_t>(j - 1) * 6;
+    const std::string_view field =
+        at < names.size() ? std::string_view(names).substr(at, 4) : std::string_view{};
+    if (!(FixedText<4>(field) == rep.repname[j])) {
+      throw ProgramStop(" ERR:  Order of ALR species not same as ISOP");
+    }
+  }
+  FieldList heading;
+  for (std::int32_t j = 1; j <= rep.nrepspec; ++j) heading.Add(rep.repname[j]);
+  Write(m.report, kReadInHeading, heading);
+  for (std::int32_t k = 1; k <= nalr; ++k, ++record) {
+    const std::string line = ReadRecord(f.get(), name, record, con);
+    FieldList data;
+    FieldList listed;
+    Table<float, maxisospecie + 2> v;
+    for (std::int32_t j = 1; j <= rep.nrepspec + 2; ++j) {
+      v[j] = RecordValue(line, 2 + 13 * (j - 1), 13, 4, name, record, con);
+      data.Add(v[j]);
+    }
+    listed.Add(v[1]);
+    listed.Add(v[2]);
+    listed.Add(v[2] > 0.0f ? v[1] / v[2] : v[1] * kNoNoxRatio);
+    for (std::int32_t j = 3; j <= rep.nrepspec + 2; ++j) listed.Add(v[j]);
+    Write(isofile, kDataRecord, data);
+    Write(m.report, kReadInRow, listed);
+  }
+  isofile.Flush();
+}
+
+}  // namespace
+
+void RunIsop(Model& m, IsopSettings& s, TextOut& isofile, const std::string& basename,
+             std::int32_t workers) {
+  ReportSpecies& rep = m.repspec;
+  rep.nrepspec = 1;
+  rep.repname[1] = FixedText<4>("O3");
+  m.reader.specname = rep.repname[1];
+  FindSpecie(m.reader, m.mech);
+  rep.repindex[1] = m.reader.specnum;
+
+  const std::string isoname = basename + ".ISO";
+  if (!isofile.Create(isoname)) CannotOpen(m.console, isoname);
+  Write(isofile, kTitleRecord, {"\"", m.scenario.title.Trimmed(), "\""});
+  isofile.Flush();
+
+  const IsopRead read = ReadKeywords(m, s);
+  if (rep.nrepspec >= maxisospecie) throw ProgramStop("- increase maxisospecie");
+  Write(isofile, kCountRecord, {static_cast<float>(rep.nrepspec), s.vocscale, s.noxscale});
+  FieldList names;
+  for (std::int32_t j = 1; j <= rep.nrepspec; ++j) names.Add(rep.repname[j]);
+  Write(isofile, kNamesRecord, names);
+  isofile.Flush();
+
+  Write(m.report, kHeading, {s.colevel});
+  Write(m.report, kMechFile, {m.control.mechfile});
+  PrintInputs(m.report, m.reader,
+              {m.scenario, m.met, m.profiles, m.solar, m.mech, m.boun, m.control, {}}, m.emis);
+
+  std::int32_t first = 1;
+  if (read.nalr >= 1) {
+    CopyAlreadyDone(m, s, read.nalr, isofile, basename + ".ALR");
+    first = read.nalr + 1;
+  }
+  if (first > gridpoints) return;
+  m.isofile = &isofile;
+  try {
+    RunIsoGrid(m, first, s.vocscale, s.noxscale, s.colevel, workers);
+  } catch (...) {
+    m.isofile = nullptr;
+    throw;
+  }
+  m.isofile = nullptr;
+  m.control.runkind = 0;
+}

@@ -1,0 +1,197 @@
+// The ISOP option of the built tavro on the example design day: the isopleth data file in its
+// layout, the same output for every number of workers, resuming from an already-done file, and
+// the option's errors.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// The design day of the examples with the given options in place of its CALC.
+void WriteScenario(const std::string& name, const std::string& options) {
+  const std::string examples = std::string(KESTO_SOURCE_DIR) + "/examples/";
+  for (const char* f : {"cb4.mec", "light.zen"}) TempDir::Write(f, TempDir::Read(examples + f));
+  std::string design = TempDir::Read(examples + "DESIGN.INP");
+  TempDir::Write(name + ".INP", design.substr(0, design.find("CALC;")) + options + "END\n");
+}
+
+ProgramResult Tavro(const std::string& args) {
+  return RunProgram(KESTO_TAVRO_BIN, args);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+// Text without the lines that carry the clock of the run.
+std::string WithoutStamps(const std::string& text) {
+  std::string kept;
+  for (const std::string& l : Lines(text)) {
+    if (l.find("Start time =") == std::string::npos && l.find("End time =") == std::string::npos) {
+      kept += l + "\n";
+    }
+  }
+  return kept;
+}
+
+const char* kGrid = "ISOP; VOC=2.0; NOX=0.28; CO=1.5; PLOT=O3,NO2; <\n";
+
+TEST(IsopProgram, DataFileLayout) {
+  TempDir dir;
+  WriteScenario("G", "TITLE=Grid;\nISOP; PLOT=O3,NO2,O3; <\n");
+  ProgramResult r = Tavro("-j 1 G");
+  ASSERT_EQ(r.status, 0) << r.console;
+  std::vector<std::string> iso = Lines(TempDir::Read("G.ISO"));
+  ASSERT_EQ(iso.size(), 124u);
+  EXPECT_EQ(iso[0], "   \"Grid\"");
+  // The default scales; O3 is listed once.
+  EXPECT_EQ(iso[1], "   2.00000   2.00000   0.14000");
+  EXPECT_EQ(iso[2], "O3    NO2 ");
+  // Point 1 is VOC 0 and NOx 0, point 2 the next NOx level, point 121 the two scales.
+  EXPECT_EQ(iso[3].substr(0, 27), "    0.0000E+00   0.0000E+00");
+  EXPECT_EQ(iso[4].substr(0, 27), "    0.0000E+00   0.1400E-01");
+  EXPECT_EQ(iso[14].substr(0, 27), "    0.2000E+00   0.0000E+00");
+  EXPECT_EQ(iso[123].substr(0, 27), "    0.2000E+01   0.1400E+00");
+  for (std::size_t k = 3; k < iso.size(); ++k) {
+    ASSERT_EQ(iso[k].size(), 1u + 4 * 13) << k;
+    for (std::size_t f = 0; f < 4; ++f) {
+      const std::string field = iso[k].substr(1 + 13 * f, 13);
+      EXPECT_EQ(field.substr(3, 2), "0.") << k << ": " << field;
+      EXPECT_EQ(field[9], 'E') << k << ": " << field;
+    }
+  }
+  // The listing of the grid, one line per point after the heading.
+  std::string report = TempDir::Read("G.OUT");
+  EXPECT_NE(report.find("Multiple Calculations Performed for ISOPLETH Diagram\n"
+                        "   All Calculations use:  CO =   0.0000 ppm"),
+            std::string::npos);
+  EXPECT_NE(report.find("The Following Simulations were Done."), std::string::npos);
+}
+
+TEST(IsopProgram, SameOutputForEveryNumberOfWorkers) {
+  TempDir dir;
+  WriteScenario("G", kGrid);
+  std::string console, report, iso;
+  for (const char* workers : {"-j 1", "-j 3", "-j3", ""}) {
+    ProgramResult r = Tavro(std::string(workers) + " G");
+    ASSERT_EQ(r.status, 0) << workers << r.console;
+    if (console.empty()) {
+      console = WithoutStamps(r.console);
+      report = WithoutStamps(TempDir::Read("G.OUT"));
+      iso = TempDir::Read("G.ISO");
+      EXPECT_EQ(Lines(iso).size(), 124u);
+      continue;
+    }
+    EXPECT_EQ(WithoutStamps(r.console), console) << workers;
+    EXPECT_EQ(WithoutStamps(TempDir::Read("G.OUT")), report) << workers;
+    EXPECT_EQ(TempDir::Read("G.ISO"), iso) << workers;
+  }
+}
+
+// Resuming from any prefix of a grid gives the same data file as the whole grid.
+TEST(IsopProgram, ResumeFromAlreadyDoneFile) {
+  TempDir dir;
+  WriteScenario("G", kGrid);
+  ASSERT_EQ(Tavro("G").status, 0);
+  const std::string whole = TempDir::Read("G.ISO");
+  const std::vector<std::string> lines = Lines(whole);
+  struct Case {
+    const char* nalr;
+    std::size_t records;  // data records in the already-done file
+    std::size_t simulated;
+  } cases[] = {{"1", 1, 120},   {"40.95", 41, 80}, {"77", 80, 44},
+               {"120", 120, 1}, {"121", 121, 0},   {"500", 121, 0}};
+  for (const Case& c : cases) {
+    std::string alr;
+    for (std::size_t k = 0; k < 3 + c.records; ++k) alr += lines[k] + "\n";
+    TempDir::Write("G.ALR", alr);
+    WriteScenario(
+        "G", std::string("ISOP; VOC=2.0; NOX=0.28; CO=1.5; PLOT=O3,NO2; NALR=") + c.nalr + "; <\n");
+    ProgramResult r = Tavro("-j 4 G");
+    ASSERT_EQ(r.status, 0) << c.nalr << r.console;
+    EXPECT_EQ(TempDir::Read("G.ISO"), whole) << c.nalr;
+    const std::string report = TempDir::Read("G.OUT");
+    EXPECT_NE(report.find("The following results were READ in."), std::string::npos);
+    // Only the points after the already-done ones are simulated and listed on the screen.
+    std::size_t listed = 0;
+    for (const std::string& l : Lines(r.console)) {
+      if (l.size() > 6 && l.compare(0, 5, "     ") == 0 && l[5] >= '0' && l[5] <= '9') ++listed;
+    }
+    EXPECT_EQ(listed, c.simulated) << c.nalr;
+  }
+}
+
+TEST(IsopProgram, ListingVariants) {
+  TempDir dir;
+  // After a CALC the grid is listed without a heading; MAXT lists the times of the maxima.
+  WriteScenario("G", "CALC; VOC=1.0; NOX=0.12; CO=1.5;<\nISOP; NOX=0.28; <\nISOP; MAXT; <\n");
+  ProgramResult r = Tavro("G");
+  ASSERT_EQ(r.status, 0) << r.console;
+  const std::string report = TempDir::Read("G.OUT");
+  const std::size_t timed = report.find("VOC      NOx    Ratio    O3       Time");
+  ASSERT_NE(timed, std::string::npos) << report;
+  EXPECT_EQ(report.find("The Following Simulations were Done."),
+            report.rfind("The Following Simulations were Done."));
+}
+
+TEST(IsopProgram, ErrorsEndWithTheirMessage) {
+  struct Case {
+    std::string options;
+    std::string alr;  // written as G.ALR when not empty
+    std::string stop;
+    std::string console_part;
+  } cases[] = {
+      {"ISOP; SCAL=1; <\n", "", " Unrecognized command read in ISOP option", " Word read was SCAL"},
+      {"ISOP; PLOT=O3,NO2< \n", "", " Bad chr read while reading species in ISOP",
+       " Character read was <"},
+      {"ISOP; PLOT=O3,NO2,NO,PAN,HNO3,H2O2,FORM,ALD2,OH,HO2; <\n", "", "- increase maxisospecie",
+       ""},
+      {"ISOP; PLOT=O3,ABCD; <\n", "", "", "ABCD"},
+      {"ISOP; NALR=3; <\n", "", " Error in MAIN, ISOP option", " ERROR: Creating FileG.ALR"},
+      {"ISOP; NALR=3; <\n", "   \"x\"\n   1.00000   2.10000   0.14000\nO3    \n", "", ""},
+      {"ISOP; NALR=1; <\n", "   \"x\"\n   1.00000   2.00000   0.15000\nO3    \n",
+       " ERR:  ALR NOx scales not same as ISOP scales", ""},
+      {"ISOP; NALR=1; <\n", "   \"x\"\n   1.00000   1.90000   0.14000\nO3    \n",
+       " ERR:  ALR VOC scales not same as ISOP scales", ""},
+      {"ISOP; PLOT=O3,NO2; NALR=1; <\n", "   \"x\"\n   2.00000   2.00000   0.14000\nNO2   O3    \n",
+       " ERR:  Order of ALR species not same as ISOP", ""},
+      {"ISOP; NALR=2; <\n",
+       "   \"x\"\n   1.00000   2.00000   0.14000\nO3    \n    0.0000E+00   0.0000E+00   "
+       "0.6411E-01\n",
+       " ERR:  ALR file too short", " ERR:  ALR file ended before record 5"},
+      {"ISOP; NALR=1; <\n",
+       "   \"x\"\n   1.00000   2.00000   0.14000\nO3    \n    0.0000E+00   0.0000E+0x\n",
+       " ERR:  ALR file cannot be read", " ERR:  Unreadable number in ALR record 4"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteScenario("G", c.options);
+    if (!c.alr.empty()) TempDir::Write("G.ALR", c.alr);
+    ProgramResult r = Tavro("G");
+    if (c.stop.empty() && c.console_part.empty()) {
+      // The VOC scale of the file is 2.1 against 2.0: beyond the 0.2 percent allowed.
+      EXPECT_EQ(LastLine(r.console), " ERR:  ALR VOC scales not same as ISOP scales");
+      continue;
+    }
+    EXPECT_EQ(r.status, 1) << c.options;
+    if (!c.stop.empty()) {
+      EXPECT_EQ(LastLine(r.console), c.stop) << c.options << r.console;
+    }
+    EXPECT_NE(r.console.find(c.console_part), std::string::npos) << c.options << r.console;
+    // The data file holds at least its title.
+    EXPECT_EQ(Lines(TempDir::Read("G.ISO")).at(0),
+              "   \"Design day - Los Angeles, 21 June 1990, CB4\"");
+  }
+}
+
+}  // namespace
