@@ -12,7 +12,7 @@ else
   PROFILE_ARGS := -DKESTO_PROFILE=
 endif
 
-.PHONY: all configure profile test demo bench sanitize clean
+.PHONY: all configure profile test demo bench sanitize install clean
 
 all: configure
 ifeq ($(PROFILE),1)
@@ -46,10 +46,24 @@ test: all
 demo: all
 	rm -rf $(BUILD)/demo && mkdir -p $(BUILD)/demo && cp -r examples/. $(BUILD)/demo/
 	cd $(BUILD)/demo && ../tavro DESIGN
-	@echo "The report is $(BUILD)/demo/DESIGN.OUT"
+	cd $(BUILD)/demo && ../tavro DRAV
+	cd $(BUILD)/demo && ../tavro ISOP
+	@echo "The design day's report is $(BUILD)/demo/DESIGN.OUT"
+	@echo "The control estimate's report is $(BUILD)/demo/DRAV.OUT"
+	@echo "The isopleth grid's report is $(BUILD)/demo/ISOP.OUT, its data file $(BUILD)/demo/ISOP.ISO"
+	@if [ -x $(BUILD)/ganto ]; then \
+	  cd $(BUILD)/demo && ../ganto O3 ISOP < /dev/null && \
+	  echo "The plot-description file is $(BUILD)/demo/O3.PRN"; fi
+	@if [ -x $(BUILD)/isodraw ]; then \
+	  cd $(BUILD)/demo && ../isodraw O3 ISOP && \
+	  for f in O3-*.svg; do echo "The isopleth diagram is $(BUILD)/demo/$$f"; done; fi
 
 bench: all
 	@if [ -x $(BUILD)/benchmarks ]; then $(BUILD)/benchmarks; else echo "no benchmarks yet"; fi
+
+PREFIX ?= /usr/local
+install: all
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 sanitize:
 	$(MAKE) test BUILD=build-sanitize PROFILE=0 CMAKE_ARGS=-DKESTO_SANITIZE=ON

@@ -150,18 +150,28 @@ void Prepare(Model& m, float voc0, float nox0, float co0) {
   }
 }
 
-void Compose(Model& m, float voc0, float nox0, float co0) {
+// The rate constants at the reference temperature and unit photolysis rates, as the listing
+// shows them.
+void ReferenceRates(Model& m) {
   Mechanism& mech = m.mech;
-  RunControl& c = m.control;
   FixedComposition(m);
   PrepareReactions(mech);
   for (int i = 1; i <= mech.nphotoreact; ++i) mech.photrate[i] = 1.0f;
   RateConst(mech.rk, referencetemp, m.met.pressure, mech.nreact, ratefull, mech, m.console,
             m.report);
-  if (c.listmech) {
-    MechList(m.report, mech, m.scenario.width, m.met.pressure);
-    c.listmech = false;
-  }
+}
+
+void ListMechanism(Model& m) {
+  if (!m.control.listmech) return;
+  MechList(m.report, m.mech, m.scenario.width, m.met.pressure);
+  m.control.listmech = false;
+}
+
+void Compose(Model& m, float voc0, float nox0, float co0) {
+  Mechanism& mech = m.mech;
+  RunControl& c = m.control;
+  ReferenceRates(m);
+  ListMechanism(m);
   PrintHeading(m.report, m.console, c.headcode, c.runkind, m.repspec, m.sim.vocl);
   c.headcode = 0;
   if (c.newpattern != 0) BuildJacPattern(m.report, mech, m.integ.sparse);
@@ -169,6 +179,12 @@ void Compose(Model& m, float voc0, float nox0, float co0) {
 }
 
 }  // namespace
+
+void ListMechanismIfPending(Model& m) {
+  if (!m.control.listmech) return;
+  ReferenceRates(m);
+  ListMechanism(m);
+}
 
 float RunSim(Model& m, float voc0, float nox0, float co0, std::int32_t printcode) {
   SimulationState& s = m.sim;

@@ -13,3 +13,7 @@
 // species are left in m.averages. printcode selects the result line of a DRAV (5 or more) or
 // ISOP run; a single calculation (calcmark set) prints periodically instead.
 float RunSim(Model& m, float voc0, float nox0, float co0, std::int32_t printcode);
+
+// The mechanism listing a calculation asked for, when it is still pending, produced as the
+// next simulation would produce it; the request is then cleared.
+void ListMechanismIfPending(Model& m);

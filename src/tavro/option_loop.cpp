@@ -17,6 +17,7 @@
 #include "mechanism/mechanism_option.h"
 #include "photolysis/light_tables.h"
 #include "photolysis/photolysis_rates.h"
+#include "planning/drav_option.h"
 #include "planning/isopleth_grid.h"
 #include "planning/isopleth_option.h"
 #include "simulation/calc_option.h"
@@ -54,12 +55,6 @@ void WriteSeparator(TextOut& report) {
   report.Line(" ");
   report.EndLine();
   report.EndLine();
-}
-
-// A reader that belongs to a part of the program not built yet stops plainly.
-[[noreturn]] void NotAvailable(const FixedText<4>& option) {
-  throw ProgramStop(" The " + std::string(option.Trimmed()) +
-                    " option is not available in this version");
 }
 
 void CheckPrerequisites(const RunControl& c, const char* calc, bool need_emissions) {
@@ -128,7 +123,11 @@ void DoDrav(TavroRun& run) {
   run.report.EndLine();
   run.report.EndLine();
   Write(run.report, kMechFile, {"The CHEMICAL MECHANISM file is:  ", c.mechfile});
-  NotAvailable(c.option);
+  PrintInputs(run.report, run.reader,
+              {run.scenario, run.met, run.profiles, run.solar, run.mech, run.boun, run.control, {}},
+              run.emis);
+  RunDrav(run, run.planning.drav);
+  c.emisread = false;
 }
 
 void DoIsop(TavroRun& run) {

@@ -1,0 +1,242 @@
+#include "planning/base_year_search.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "common/field_format.h"
+#include "common/program_stop.h"
+#include "spline/tension_spline.h"
+
+namespace {
+
+constexpr Format kNotFound(
+    R"(" "//" COULD NOT FIND ", F8.4, " OZONE IN ", I3, " TRYS "//" CHECK INPUT CONDITIONS, INCREASE TRYS, OR ", "GENERATE AN ISOPLETH DIAGRAM.")");
+constexpr Format kNoMaximum(
+    R"(/, I3, " Tries could not reach ozone maximum."/" Suggest you draw isopleth and check inputs."/)");
+constexpr Format kBelowDesign(
+    R"(/, " THE BASE YEAR OZONE OF ", F8.3, " PPM DOES NOT OCCUR ", "WITH THE GIVEN INPUTS."/" THE MAXIMUM CALCULATED OZONE IS ", F8.3, " PPM."//)");
+constexpr Format kTwoLocations(
+    R"(/, " THE BASE YEAR OZONE OCCURS AT TWO LOCATIONS ", "ALONG THE VOC/NOX RATIO:"/10X, " VOC", 10X, "NOX"/8X, F8.4, 8X, F8.4/8X, F8.4, 8X, F8.4//" THE LOCATION CLOSEST TO THE USER-SUPPLIED, MEASURED VOC OF ", F8.3, " PPMC "/" AND NOX OF ", F8.3, " PPM WILL BE USED."//2X, "THE FOLLOWING SIMULATIONS WERE DONE AT THIS POINT."//11X, "  VOC", 11X, " NOX", 12X, A4, 10X, "TIME")");
+constexpr Format kOutsideRange(
+    R"(" ", "BOTH CALCULATED VOC AND NOX LOCATIONS ARE  ,"/1X, "OUTSIDE RANGE OF INTERPOLATION.  CHECK INPUTS OR GENERATE"/1X, "AN ISOPLETH DIAGRAM.")");
+constexpr Format kSecondSetFailed(
+    R"(/, " CANNOT FIND OZONE OF ", F5.2, " AFTER SECOND SET OF ", " ITERATIONS."/" CHECK INPUTS OR GENERATE AN ISOPLETH ", "DIAGRAM.")");
+
+constexpr float kVertexNearEnd = 0.999f;  // a vertex this close to the last point is that point
+constexpr float kVertexPastStart = 1.001f;
+constexpr float kCollinearSlack = 1.0e-5f;
+constexpr float kTwoPointTension = -3.0f;  // times the tension factor
+constexpr float kSideTension = -60.0f;     // times the factor, over (n - 2) squared
+constexpr float kTensionGrowth = 10.0f;
+
+void Both(const SearchOutput& out, const Format& f, std::initializer_list<FieldValue> v) {
+  Write(out.report, f, v);
+  Write(out.console, f, v);
+}
+
+// The tries of one set in the order they were made.
+struct TrySet {
+  Table<float, maxtrys> o3;
+  Table<float, maxtrys> voc;
+  std::int32_t n = 0;  // tries made
+  bool converged = false;
+  BaseYearLocation found{};
+};
+
+// One set of secant iterations along the ratio line from VOC v. A secant step that cannot be
+// taken (two tries with the same ozone, a zero peak) ends the set as not converged, so every
+// search ends.
+TrySet RunSet(float v, const BaseYearInputs& in, const OzoneSimulation& simulate,
+              PreviousTry& previous) {
+  TrySet set;
+  const float T = in.design;
+  float nox = v / in.ratio;
+  for (std::int32_t i = 1; i <= in.trys; ++i) {
+    const float o3 = simulate(v, nox, in.co);
+    set.n = i;
+    set.o3[i] = o3;
+    set.voc[i] = v;
+    if (std::fabs(o3 - T) / T <= ozonetolerance) {
+      set.converged = true;
+      set.found = {v, nox, o3};
+      return set;
+    }
+    float vn = 0.0f;
+    if (previous.voc == novoc) {
+      vn = v * T / o3;
+    } else {
+      vn = (v - previous.voc) * (T - previous.o3) / (o3 - previous.o3) + previous.voc;
+      if (o3 > previous.o3 && previous.voc > v && o3 > T) vn = T * v / o3;
+      if (vn < 0.0f) vn = v / 2.0f;
+    }
+    previous = {v, o3};
+    if (!std::isfinite(vn)) return set;
+    v = vn;
+    nox = v / in.ratio;
+  }
+  return set;
+}
+
+// The tries ordered by ascending VOC, the earliest first among equal VOC.
+void SortTries(const TrySet& set, Table<float, maxtrys>& voc, Table<float, maxtrys>& o3) {
+  Table<bool, maxtrys> taken;
+  taken.Fill(false);
+  for (std::int32_t k = 1; k <= set.n; ++k) {
+    std::int32_t low = 0;
+    for (std::int32_t i = 1; i <= set.n; ++i) {
+      if (!taken[i] && (low == 0 || set.voc[i] < set.voc[low])) low = i;
+    }
+    taken[low] = true;
+    voc[k] = set.voc[low];
+    o3[k] = set.o3[low];
+  }
+}
+
+// The VOC at which one side of the maximum reaches the design ozone: ozone as abscissae, VOC
+// as ordinates, the tension raised until the value stays between its neighbours.
+float SideVoc(std::span<const float> o3, std::span<const float> voc, float T, float tension) {
+  const auto n = static_cast<std::int32_t>(o3.size());
+  float sigma = n <= 2 ? kTwoPointTension * tension
+                       : kSideTension * tension / static_cast<float>((n - 2) * (n - 2));
+  std::array<float, 2 * maxtrys> yp{};
+  std::array<float, 2 * maxtrys> temp{};
+  const std::span<float> ypn(yp.data(), o3.size());
+  const std::span<float> tempn(temp.data(), o3.size());
+  for (;;) {
+    FitTensionSpline(n, o3, voc, 0.0f, 0.0f, ypn, tempn, sigma);
+    std::int32_t flag = 1;
+    SplineCursor cursor;
+    const float v = EvalTensionSpline(T, n, o3, voc, ypn, sigma, flag, cursor);
+    if (flag > 0 || sigma <= splinelinear) return v;
+    sigma = std::max(splineabort, kTensionGrowth * sigma);
+  }
+}
+
+// Three points that fix no parabola: two with the same VOC, or all on one line (within the
+// rounding of single precision).
+bool Collinear(float x1, float y1, float x2, float y2, float x3, float y3) {
+  if (x1 == x2 || x2 == x3) return true;
+  const float cross = (x2 - x1) * (y3 - y2) - (x3 - x2) * (y2 - y1);
+  const float size = std::fabs((x2 - x1) * (y3 - y2)) + std::fabs((x3 - x2) * (y2 - y1));
+  return std::fabs(cross) <= kCollinearSlack * size;
+}
+
+}  // namespace
+
+OzonePeak FindOzonePeak(std::span<const float> xs, std::span<const float> ys) {
+  const auto N = static_cast<std::int32_t>(xs.size());
+  // 1-based views of the tries, as the steps below count them.
+  auto x = [&](std::int32_t i) { return xs[static_cast<std::size_t>(i - 1)]; };
+  auto y = [&](std::int32_t i) { return ys[static_cast<std::size_t>(i - 1)]; };
+  const OzonePeak last{N >= 1 ? x(N) : 0.0f, N >= 1 ? y(N) : 0.0f, N - 1};
+  if (N <= 2) return last;
+  std::int32_t K = 0;
+  std::int32_t i = 2;
+  while (i <= N && !(y(i - 1) >= y(i))) ++i;
+  if (i == N) {
+    K = N;
+  } else if (i < N && y(i) > y(i + 1)) {
+    K = i + 1;
+  } else {
+    return last;
+  }
+  float X = 0.0f;
+  float Y = 0.0f;
+  do {
+    K = std::max(K - 1, 3);
+    const float d1 = x(K - 1) - x(K - 2);
+    const float s1 = x(K - 1) * x(K - 1) - x(K - 2) * x(K - 2);
+    const float d2 = x(K) - x(K - 1);
+    const float q = x(K) * x(K);
+    const float denominator = s1 / d1 - (q - x(K - 1) * x(K - 1)) / d2;
+    const float a = ((y(K - 1) - y(K - 2)) / d1 - (y(K) - y(K - 1)) / d2) / denominator;
+    const float b = (y(K - 1) - y(K - 2) - a * s1) / d1;
+    const float e = y(K) - b * x(K) - a * q;
+    X = -0.5f * b / a;
+    Y = a * X * X + b * X + e;
+    if (Collinear(x(K - 2), y(K - 2), x(K - 1), y(K - 1), x(K), y(K))) {
+      // Points with equal VOC or on a straight line have no vertex: the highest of them is
+      // the maximum.
+      const std::int32_t top = y(K) >= y(K - 1) && y(K) >= y(K - 2) ? K
+                               : y(K - 1) >= y(K - 2)               ? K - 1
+                                                                    : K - 2;
+      X = x(top);
+      Y = y(top);
+    } else if (X >= kVertexNearEnd * x(K) || Y == y(K)) {
+      X = x(K);
+      Y = y(K);
+    }
+  } while (kVertexPastStart * x(K - 2) > X && K > 3);
+  K = K - 1;
+  if (x(K) >= X) K = K - 1;
+  return {X, Y, K};
+}
+
+BaseYearLocation BaseYearSearch(const BaseYearInputs& in, const OzoneSimulation& simulate,
+                                PreviousTry& previous, const SearchOutput& out) {
+  const float T = in.design;
+  const TrySet first = RunSet(1.0f, in, simulate, previous);
+  if (first.converged) return first.found;
+  Both(out, kNotFound, {T, first.n});
+
+  const std::int32_t N = first.n;
+  Table<float, maxtrys> voc;
+  Table<float, maxtrys> o3;
+  SortTries(first, voc, o3);
+  const OzonePeak peak = FindOzonePeak({voc.begin(), static_cast<std::size_t>(N)},
+                                       {o3.begin(), static_cast<std::size_t>(N)});
+  if (peak.K + 1 >= N) {
+    Both(out, kNoMaximum, {N});
+    throw ProgramStop("Program Terminated");
+  }
+  if (peak.Y < T) {
+    Both(out, kBelowDesign, {T, peak.Y});
+    throw ProgramStop("Program Terminated");
+  }
+
+  // Each side with ozone ascending, ending at the maximum.
+  std::array<float, maxtrys + 1> sideo3{};
+  std::array<float, maxtrys + 1> sidevoc{};
+  std::size_t n = 0;
+  for (std::int32_t k = 1; k <= peak.K; ++k, ++n) {
+    sideo3[n] = o3[k];
+    sidevoc[n] = voc[k];
+  }
+  sideo3[n] = peak.Y;
+  sidevoc[n++] = peak.X;
+  const float voc1 = SideVoc({sideo3.data(), n}, {sidevoc.data(), n}, T, in.tension);
+  n = 0;
+  for (std::int32_t k = N; k >= peak.K + 1; --k, ++n) {
+    sideo3[n] = o3[k];
+    sidevoc[n] = voc[k];
+  }
+  sideo3[n] = peak.Y;
+  sidevoc[n++] = peak.X;
+  const float voc2 = SideVoc({sideo3.data(), n}, {sidevoc.data(), n}, T, in.tension);
+  const float nox1 = voc1 / in.ratio;
+  const float nox2 = voc2 / in.ratio;
+  Both(out, kTwoLocations, {voc1, nox1, voc2, nox2, in.vocm, in.noxm, in.species});
+
+  const float d1 =
+      std::sqrt((nox1 - in.noxm) * (nox1 - in.noxm) + (voc1 - in.vocm) * (voc1 - in.vocm));
+  const float d2 =
+      std::sqrt((nox2 - in.noxm) * (nox2 - in.noxm) + (voc2 - in.vocm) * (voc2 - in.vocm));
+  const float lowest = voc[1];
+  const float highest = voc[N];
+  auto outside = [&](float v) { return !(v >= lowest && v <= highest); };
+  bool second = d2 < d1;
+  if (outside(voc1)) second = true;
+  if (outside(voc2)) second = false;
+  const float chosen = second ? voc2 : voc1;
+  if (outside(chosen)) {
+    Write(out.console, kOutsideRange);
+    Write(out.report, kOutsideRange);
+    throw ProgramStop(" Program Terminated");
+  }
+
+  const TrySet again = RunSet(chosen, in, simulate, previous);
+  if (again.converged) return again.found;
+  Both(out, kSecondSetFailed, {T});
+  throw ProgramStop(" Program Terminated");
+}

@@ -1,0 +1,363 @@
+#include "planning/drav_option.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "common/convert.h"
+#include "common/field_format.h"
+#include "common/program_stop.h"
+#include "planning/base_year_search.h"
+#include "simulation/simulation_driver.h"
+
+namespace {
+
+constexpr Format kNoDesign(
+    R"(/, 1X, "DRAV input has no BASE design O3"/1X, "Please include this value in DRAV/BASE/O3="/1X, "PROGRAM TERMINATING."/)");
+constexpr Format kHeader(
+    R"(//" DRAV Calculations are Performed to Estimate"/" Site-Specific VOC Control Requirements"//"    Base Year"//" Ozone                           ", F10.3, " ppm"/" VOC/NOX                         ", F10.3/" CO from Emissions (6 to 9 a.m.) ", F10.3, " ppm"//" ", 3X, "Future Year"//" Anticipated Change in NOx       ", F10.3, " Percent"/" Anticipated Change in CO        ", F10.3, " Percent"/" CO from Emissions (6 to 9 a.m.) ", F10.3, " ppm"/" Ozone Transported ALOFT         ", F10.3, " ppm"/" VOC   Transported ALOFT         ", F10.3, " ppmC"/" NOX   Transported ALOFT         ", F10.3, " ppm "/" CO    Transported ALOFT         ", F10.3, " ppm ")");
+constexpr Format kSurface(
+    R"(1X, "OZONE in the Surface Layer    ", F12.3, " ppm"/1X, "VOC   in the Surface Layer    ", F12.3, " ppmC"/1X, "NOX   in the Surface Layer    ", F12.3, " ppm"/1X, "CO    in the Surface Layer    ", F12.3, " ppm")");
+constexpr Format kGivenLocations(
+    R"(//1X, "Base Year VOC and NOx Locations are Already Determined"//1X, "Initial VOC Location          ", F12.3, " ppmC"/1X, "Initial NOx Location          ", F12.3, " ppm")");
+constexpr Format kThreeEmpty("(//)");
+constexpr Format kNotFound(
+    R"(" "//" COULD NOT FIND ", F8.4, " OZONE IN ", I3, " TRYS "//" CHECK INPUT CONDITIONS, INCREASE TRYS, OR ", "GENERATE AN ISOPLETH DIAGRAM.")");
+constexpr Format kRequirement(R"(" "//" VOC Control Requirement is ", F5.1, " Percent")");
+constexpr Format kUnrealistic(
+    R"(//" NOTE THE CALCULATED REDUCTION OF ", F6.2, " PERCENT"/" MAY BE UNREALISTIC WITH THE GIVEN INPUTS.  AN ISOPLETH ", "DIAGRAM IS RECOMMENDED.")");
+constexpr Format kTableRow(
+    "(F6.3, 2X, F5.3, 3X, F5.3, 3X, F5.4, 4X, F6.1, 5X, F6.1, 4X, F6.1, 5X, F6.1)");
+
+constexpr std::int32_t searchprintcode = 10;
+constexpr std::int32_t tableprintcode = 5;
+constexpr std::int32_t voclheading = 4;
+constexpr std::int32_t tablesteps = 11;  // 0, -10, ... -100 percent
+constexpr std::int32_t tablestep = -10;  // percent
+constexpr float kCoLow = 0.99f;
+constexpr float kCoHigh = 1.01f;
+constexpr float kTrysRounding = 0.001f;
+
+[[noreturn]] void Unrecognized(Reader& r, std::string_view label) {
+  WriteList(*r.console, {label, r.curword});
+  throw ProgramStop(" Err: Unrecognized command read in DRAV option");
+}
+
+float NumberAfterDelimiter(Reader& r) {
+  GetChar(r);
+  GetReal(r);
+  return r.realval;
+}
+
+// After a keyword: ";" ends the sub-option; otherwise the reader moves on to the next keyword.
+bool SubOptionEnds(Reader& r) {
+  if (r.curchr == ';') return true;
+  GetChar(r);
+  return false;
+}
+
+TransportedLevels Transported(const Boundary& b) {
+  return {b.o3surf, b.o3aloft, b.vocsurf, b.vocaloft, b.noxsurf, b.noxaloft, b.cosurf, b.coaloft};
+}
+
+void SetTransported(Boundary& b, const TransportedLevels& t) {
+  b.o3surf = t.o3surf;
+  b.o3aloft = t.o3aloft;
+  b.vocsurf = t.vocsurf;
+  b.vocaloft = t.vocaloft;
+  b.noxsurf = t.noxsurf;
+  b.noxaloft = t.noxaloft;
+  b.cosurf = t.cosurf;
+  b.coaloft = t.coaloft;
+}
+
+// The future levels that are given replace the base-year ones.
+TransportedLevels FutureTransported(const TransportedLevels& base, const TransportedLevels& f) {
+  auto pick = [](float future, float now) { return future < notransported ? now : future; };
+  return {pick(f.o3surf, base.o3surf),   pick(f.o3aloft, base.o3aloft),
+          pick(f.vocsurf, base.vocsurf), pick(f.vocaloft, base.vocaloft),
+          pick(f.noxsurf, base.noxsurf), pick(f.noxaloft, base.noxaloft),
+          pick(f.cosurf, base.cosurf),   pick(f.coaloft, base.coaloft)};
+}
+
+void ReadBase(Model& m, DravSettings& s, DravKept& kept) {
+  Reader& r = m.reader;
+  GetChar(r);
+  do {
+    GetWord(r);
+    const FixedText<4> w = r.curword;
+    const float v = NumberAfterDelimiter(r);
+    if (w == "O3") {
+      s.design = v;
+      s.designgiven = true;
+    } else if (w == "RATI") {
+      s.ratio = v;
+      s.locationsgiven = false;
+    } else if (WordStarts(w, "VOC")) {
+      s.basevoc = v;
+      s.locationsgiven = true;
+      s.ratio = s.basevoc / s.basenox;
+    } else if (WordStarts(w, "NOX")) {
+      s.basenox = v;
+      s.locationsgiven = true;
+      s.ratio = s.basevoc / s.basenox;
+    } else if (w == "CO") {
+      kept.baseco = v;
+      const Emissions& e = m.emis;
+      if (e.cogroup > 0 && e.emislevel[e.cogroup] > 0.0f) {
+        const float q = kept.baseco / e.emislevel[e.cogroup];
+        if (!(q >= kCoLow && q <= kCoHigh)) {
+          throw ProgramStop(" ERR: 6-9 [CO] mismatch betw. DRAV & EMIS");
+        }
+      }
+    } else {
+      r.curword = w;
+      Unrecognized(r, " In BASE, word = ");
+    }
+  } while (!SubOptionEnds(r));
+}
+
+void ReadFuture(Model& m, DravSettings& s) {
+  Reader& r = m.reader;
+  TransportedLevels& f = s.future;
+  GetChar(r);
+  do {
+    GetWord(r);
+    const FixedText<4> w = r.curword;
+    const float v = NumberAfterDelimiter(r);
+    if (w == "DELN") {
+      s.deln = v;
+    } else if (w == "DELC") {
+      s.delc = v;
+      s.cocredit = v != 0.0f;
+      if (m.emis.cogroup <= 0) WriteList(m.console, {" CO Credits requested but no CO emissions"});
+    } else if (WordStarts(w, "COS")) {
+      f.cosurf = v;
+    } else if (WordStarts(w, "COA")) {
+      f.coaloft = v;
+    } else if (WordStarts(w, "O3S")) {
+      f.o3surf = v;
+    } else if (WordStarts(w, "O3A")) {
+      f.o3aloft = v;
+    } else if (w == "VOCS") {
+      f.vocsurf = v;
+    } else if (w == "VOCA") {
+      f.vocaloft = v;
+    } else if (w == "NOXS") {
+      f.noxsurf = v;
+    } else if (w == "NOXA") {
+      f.noxaloft = v;
+    } else {
+      r.curword = w;
+      Unrecognized(r, " In FUTURE, word = ");
+    }
+  } while (!SubOptionEnds(r));
+}
+
+void ReadControl(Model& m, DravSettings& s, DravKept& kept) {
+  Reader& r = m.reader;
+  GetChar(r);
+  do {
+    GetWord(r);
+    const FixedText<4>& w = r.curword;
+    if (w == "VOCM") {
+      s.vocm = NumberAfterDelimiter(r);
+    } else if (w == "NOXM") {
+      s.noxm = NumberAfterDelimiter(r);
+    } else if (w == "VOCL") {
+      kept.vocl = NumberAfterDelimiter(r);
+      s.vocl = true;
+    } else if (w == "VOCT") {
+      s.voct = true;
+    } else if (w == "COTA") {
+      s.cota = true;
+    } else if (w == "NOXT") {
+      s.noxt = true;
+    } else if (w == "TRYS") {
+      const float v = NumberAfterDelimiter(r);
+      // The tries of a set are kept in tables of maxtrys entries.
+      if (!(v + kTrysRounding >= 1.0f && v + kTrysRounding < maxtrys + 1.0f)) {
+        WriteList(m.console, {" TRYS =", v});
+        throw ProgramStop(" Err: TRYS in DRAV must be 1 to 10 (maxtrys)");
+      }
+      s.trys = TruncToInt(v + kTrysRounding);
+    } else {
+      Unrecognized(r, " In CONTROL, word = ");
+    }
+  } while (!SubOptionEnds(r));
+}
+
+// Both destinations of the results, the report first.
+void Both(Model& m, const Format& f, std::initializer_list<FieldValue> v) {
+  Write(m.report, f, v);
+  Write(m.console, f, v);
+}
+
+float Simulate(Model& m, float voc0, float nox0, float co0, std::int32_t printcode) {
+  return RunSim(m, voc0, nox0, co0, printcode);
+}
+
+// The future VOC level at which the peak ozone is the target; false when it is not found.
+bool FutureYearSearch(Model& m, float basevoc, float futurenox, float co, std::int32_t trys,
+                      float& finalvoc, std::int32_t& made) {
+  const float T = futuretarget;
+  float current = 0.5f * basevoc;
+  float prevvoc = 0.0f;
+  float prevo3 = 0.0f;
+  float last = 0.5f;  // a positive mark: no estimate below 0 yet
+  made = 0;
+  for (std::int32_t i = 1; i <= trys; ++i) {
+    const float o3 = Simulate(m, current, futurenox, co, searchprintcode);
+    made = i;
+    if (std::fabs(o3 - T) / T <= ozonetolerance) {
+      finalvoc = current;
+      return true;
+    }
+    // Still above the target with the VOC already estimated below 0.
+    if (o3 > T && last <= 0.0f) return false;
+    const float slope = o3 == prevo3 ? 1.0f : (current - prevvoc) / (o3 - prevo3);
+    if (i == 1 || std::fabs(T - o3) <= std::fabs(T - prevo3)) {
+      last = (T - o3) * slope + current;
+      prevvoc = current;
+      prevo3 = o3;
+      current = last;
+    } else {
+      current = (T - prevo3) * slope + prevvoc;
+      last = current;
+    }
+    if (current < 0.0f) current = 0.0f;
+    if (!std::isfinite(current)) return false;
+  }
+  return false;
+}
+
+struct TableRun {
+  std::int32_t headcode;
+  float basevoc, basenox, futurenox, co, baseco, deln, delc, baseo3;
+};
+
+void PredictedChanges(Model& m, const TableRun& t) {
+  m.sim.rowsuppress = true;
+  m.control.headcode = static_cast<std::int16_t>(t.headcode);
+  for (std::int32_t k = 1; k <= tablesteps; ++k) {
+    const float p = static_cast<float>(tablestep * (k - 1));
+    const float f = 1.0f + p / 100.0f;
+    float voc = t.basevoc, nox = t.futurenox, co = t.co;
+    float pv = 0.0f, pn = t.deln, pc = t.delc;
+    if (t.headcode == 5) {
+      voc = f * t.basevoc;
+      pv = p;
+    } else if (t.headcode == 6) {
+      nox = f * t.basenox;
+      pn = p;
+    } else {
+      co = f * t.baseco;
+      pc = p;
+    }
+    const float o3 = Simulate(m, voc, nox, co, tableprintcode);
+    const float d = (o3 - t.baseo3) / t.baseo3 * 100.0f;
+    Both(m, kTableRow, {voc, nox, co, o3, pv, pn, pc, d});
+  }
+  m.sim.rowsuppress = false;
+}
+
+void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
+  RunControl& c = m.control;
+  if (!s.designgiven) {
+    Write(m.report, kNoDesign);
+    throw ProgramStop("");
+  }
+  const float noxfactor = 1.0f + s.deln * 0.01f;
+  const float cofactor = 1.0f + s.delc * 0.01f;
+  const TransportedLevels saved = Transported(m.boun);
+  const float savedco = kept.baseco;
+  const float futureco = kept.baseco * cofactor;
+
+  ListMechanismIfPending(m);
+  Write(m.report, kHeader,
+        {s.design, s.ratio, kept.baseco, s.deln, s.delc, futureco, s.future.o3aloft,
+         s.future.vocaloft, s.future.noxaloft, s.future.coaloft});
+  Write(m.report, kSurface, {s.future.o3surf, s.future.vocsurf, s.future.noxsurf, s.future.cosurf});
+  if (s.locationsgiven) Write(m.report, kGivenLocations, {s.basevoc, s.basenox});
+  Write(m.report, kThreeEmpty);
+
+  float co = kept.baseco;
+  BaseYearLocation base{s.basevoc, s.basenox, s.design};
+  if (!s.locationsgiven) {
+    PreviousTry previous;
+    const BaseYearInputs in{
+        s.design, s.ratio, co, s.trys, s.vocm, s.noxm, m.scenario.tension, m.repspec.repname[1]};
+    base = BaseYearSearch(in,
+                          [&m](float voc0, float nox0, float co0) {
+                            return Simulate(m, voc0, nox0, co0, searchprintcode);
+                          },
+                          previous, {m.report, m.console});
+  }
+
+  const float futurenox = base.nox * noxfactor;
+  if (s.cocredit) co = kept.baseco * cofactor;
+  SetTransported(m.boun, FutureTransported(saved, s.future));
+
+  if (s.vocl) {
+    c.headcode = voclheading;
+    m.sim.vocl = kept.vocl;
+    Simulate(m, (1.0f + kept.vocl * 0.01f) * base.voc, futurenox, co, searchprintcode);
+  } else if (!s.voct && !s.noxt && !s.cota) {
+    float finalvoc = 0.0f;
+    std::int32_t made = 0;
+    if (!FutureYearSearch(m, base.voc, futurenox, co, s.trys, finalvoc, made)) {
+      Both(m, kNotFound, {futuretarget, made});
+      throw ProgramStop(" Program Terminated");
+    }
+    const float cut = (base.voc - finalvoc) * 100.0f / base.voc;
+    Both(m, cut <= unrealisticcut ? kRequirement : kUnrealistic, {cut});
+  }
+
+  TableRun table{0, base.voc, base.nox, futurenox, co, savedco, s.deln, s.delc, base.o3};
+  const struct {
+    bool wanted;
+    std::int32_t headcode;
+  } tables[] = {{s.voct, 5}, {s.noxt, 6}, {s.cota, 7}};
+  for (const auto& t : tables) {
+    if (!t.wanted) continue;
+    table.headcode = t.headcode;
+    PredictedChanges(m, table);
+  }
+
+  c.runkind = 0;
+  c.calcmark = 0;
+  SetTransported(m.boun, saved);
+  kept.baseco = savedco;
+}
+
+}  // namespace
+
+void ReadDrav(Model& m, DravSettings& s, DravKept& kept) {
+  s = DravSettings{};
+  s.future = Transported(m.boun);
+  m.control.runkind = -1;
+  m.control.calcmark = 0;
+  Reader& r = m.reader;
+  GetChar(r);
+  for (;;) {
+    GetWord(r);
+    const FixedText<4>& w = r.curword;
+    if (w == "BASE") {
+      ReadBase(m, s, kept);
+    } else if (w == "FUTU") {
+      ReadFuture(m, s);
+    } else if (WordStarts(w, "EXT")) {
+      ReadControl(m, s, kept);
+    } else {
+      WriteList(m.console, {" Word read was: ", w});
+      throw ProgramStop(" Unrecognized command in DRAV option");
+    }
+    GetChar(r);
+    if (r.curchr == '<') return;
+  }
+}
+
+void RunDrav(Model& m, DravKept& kept) {
+  DravSettings s;
+  ReadDrav(m, s, kept);
+  RunCalculation(m, s, kept);
+}

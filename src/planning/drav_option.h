@@ -1,0 +1,52 @@
+#pragma once
+// The DRAV option: the cut in emitted VOC that brings the peak ozone of the design day down to
+// 0.12 ppm. The base-year VOC and NOx levels that reproduce the measured design ozone are
+// searched (or given), the future-year changes in NOx, CO and transported air are applied, and
+// the future VOC level that gives 0.12 ppm is searched; or, instead, one future simulation with
+// a given VOC change and tables of predicted ozone changes.
+
+#include <cstdint>
+
+#include "common/text_out.h"
+#include "planning/planning_settings.h"
+#include "simulation/model.h"
+
+constexpr float futuretarget = 0.12f;       // ppm
+constexpr float unrealisticcut = 90.0f;     // percent: a larger cut is only noted
+constexpr float notransported = -0.00001f;  // a future level below it keeps the base-year one
+
+// The transported levels of the boundary data that the future year replaces.
+struct TransportedLevels {
+  float o3surf = 0.0f, o3aloft = 0.0f;
+  float vocsurf = 0.0f, vocaloft = 0.0f;
+  float noxsurf = 0.0f, noxaloft = 0.0f;
+  float cosurf = 0.0f, coaloft = 0.0f;
+};
+
+// The settings of one DRAV option (the base CO level and the VOCL change are kept in DravKept).
+struct DravSettings {
+  float design = 0.12f;  // ppm
+  bool designgiven = false;
+  float ratio = 10.0f;
+  bool locationsgiven = false;
+  float basevoc = 1.0f;  // ppmC
+  float basenox = 0.1f;  // ppm
+  float deln = 0.0f;     // percent
+  float delc = 0.0f;
+  bool cocredit = false;
+  TransportedLevels future;
+  float vocm = 0.0f;
+  float noxm = 0.0f;
+  bool vocl = false;
+  bool voct = false;
+  bool noxt = false;
+  bool cota = false;
+  std::int32_t trys = 8;
+};
+
+// Reads the rest of the option (the reader stands on the character after the word DRAV) into
+// s and kept; the future levels start from the boundary data. Every error stops the run.
+void ReadDrav(Model& m, DravSettings& s, DravKept& kept);
+
+// Reads the option and runs the whole calculation.
+void RunDrav(Model& m, DravKept& kept);

@@ -1,0 +1,194 @@
+// The DRAV option of the built tavro on the example design day: the control requirement against
+// an independent search over the same simulations, the sub-options and the option's errors.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "simulation/simulation_driver.h"
+#include "support/design_day.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// The design day of the examples with the given options in place of its CALC.
+void WriteScenario(const std::string& name, const std::string& options) {
+  const std::string examples = std::string(KESTO_SOURCE_DIR) + "/examples/";
+  for (const char* f : {"cb4.mec", "light.zen"}) TempDir::Write(f, TempDir::Read(examples + f));
+  std::string design = TempDir::Read(examples + "DESIGN.INP");
+  TempDir::Write(name + ".INP", design.substr(0, design.find("CALC;")) + options + "END\n");
+}
+
+ProgramResult Tavro(const std::string& args) {
+  return RunProgram(KESTO_TAVRO_BIN, args);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+// The value after a label on the first line holding it.
+float ValueAfter(const std::string& text, const std::string& label) {
+  const std::size_t at = text.find(label);
+  if (at == std::string::npos) return NAN;
+  return std::stof(text.substr(at + label.size()));
+}
+
+// The VOC level on [low, high] at which the peak ozone is target, by bisection.
+template <typename Peak>
+float Bisect(Peak peak, float low, float high, float target) {
+  const bool rising = peak(high) > peak(low);
+  for (int k = 0; k < 40; ++k) {
+    const float mid = 0.5f * (low + high);
+    if ((peak(mid) > target) == rising) {
+      high = mid;
+    } else {
+      low = mid;
+    }
+  }
+  return 0.5f * (low + high);
+}
+
+TEST(DravProgram, ControlRequirementOfTheExample) {
+  TempDir dir;
+  const std::string examples = std::string(KESTO_SOURCE_DIR) + "/examples/";
+  for (const char* f : {"cb4.mec", "light.zen", "DRAV.INP"}) {
+    TempDir::Write(f, TempDir::Read(examples + f));
+  }
+  ProgramResult r = Tavro("DRAV");
+  ASSERT_EQ(r.status, 0) << r.console;
+  const std::string report = TempDir::Read("DRAV.OUT");
+  const float requirement = ValueAfter(report, " VOC Control Requirement is ");
+  ASSERT_FALSE(std::isnan(requirement)) << report;
+  EXPECT_NE(r.console.find(" VOC Control Requirement is "), std::string::npos);
+  EXPECT_NE(report.find(" DRAV Calculations are Performed to Estimate"), std::string::npos);
+
+  // The same simulations searched independently: the base-year VOC on the line VOC/NOx = 8 where
+  // the peak is the design ozone of 0.25 ppm, then the future VOC where it is 0.12 ppm with 20
+  // percent less NOx and the future transported levels.
+  DesignDay day;
+  Model& m = day.run;
+  m.control.runkind = -1;
+  auto peak = [&m](float voc, float nox) { return RunSim(m, voc, nox, 1.5f, 10); };
+  const float base = Bisect([&](float v) { return peak(v, v / 8.0f); }, 0.5f, 1.0f, 0.25f);
+  m.boun.o3aloft = 0.06f;
+  m.boun.vocaloft = 0.04f;
+  m.boun.noxaloft = 0.0015f;
+  m.boun.o3surf = 0.05f;
+  const float futurenox = base / 8.0f * 0.8f;
+  const float future = Bisect([&](float v) { return peak(v, futurenox); }, 0.0f, base, 0.12f);
+  const float independent = (base - future) * 100.0f / base;
+  // Both searches stop within 0.2 percent of their ozone targets.
+  EXPECT_NEAR(requirement, independent, 0.5f) << base << " " << future;
+}
+
+TEST(DravProgram, SubOptions) {
+  TempDir dir;
+  // Given locations: no base-year simulations, the ratio of the two, the design ozone as the
+  // base of the table's changes; the VOCL simulation before the VOCT table, no requirement.
+  WriteScenario("D", "DRAV/BASE/O3=0.2,VOC=1.2,NOX=0.1; EXT/VOCL=-30,VOCT;<\n");
+  ProgramResult r = Tavro("D");
+  ASSERT_EQ(r.status, 0) << r.console;
+  std::string report = TempDir::Read("D.OUT");
+  EXPECT_NE(report.find(" VOC/NOX                             12.000"), std::string::npos);
+  EXPECT_NE(report.find(" Base Year VOC and NOx Locations are Already Determined"),
+            std::string::npos);
+  EXPECT_EQ(report.find(" The Following DRAV Simulations were done."), std::string::npos);
+  const std::size_t vocl = report.find("The Following Simulation was done with a ");
+  const std::size_t table = report.find("Predicted Changes in Ozone for Future Changes in VOC");
+  ASSERT_NE(vocl, std::string::npos) << report;
+  ASSERT_NE(table, std::string::npos) << report;
+  EXPECT_LT(vocl, table);
+  EXPECT_NE(report.find("  -30.00 Percent Change in VOC."), std::string::npos);
+  EXPECT_EQ(report.find("VOC Control Requirement is"), std::string::npos);
+  // Eleven rows, VOC from the base location down to 0 in tenths.
+  std::vector<std::string> rows;
+  for (const std::string& l : Lines(report.substr(table))) {
+    if (l.size() == 71 && l[2] == '.') rows.push_back(l);
+  }
+  ASSERT_EQ(rows.size(), 11u) << report.substr(table);
+  EXPECT_EQ(rows[0].substr(0, 39), " 1.200  0.100   0.000   .2645       0.0");
+  EXPECT_EQ(rows[10].substr(0, 14), " 0.000  0.100 ");
+  EXPECT_EQ(rows[10].substr(33, 6), "-100.0");
+
+  // NOXT varies NOx from the base location and shows the step; a future level of -1 keeps the
+  // base-year level.
+  WriteScenario("N", "DRAV/BASE/O3=0.2,VOC=1.2,NOX=0.1; FUTURE/DELN=-50,O3A=-1; EXT/NOXT;<\n");
+  r = Tavro("N");
+  ASSERT_EQ(r.status, 0) << r.console;
+  report = TempDir::Read("N.OUT");
+  const std::size_t noxt = report.find("Future Changes in NOx");
+  ASSERT_NE(noxt, std::string::npos) << report;
+  rows.clear();
+  for (const std::string& l : Lines(report.substr(noxt))) {
+    if (l.size() == 71 && l[2] == '.') rows.push_back(l);
+  }
+  ASSERT_EQ(rows.size(), 11u);
+  EXPECT_EQ(rows[1].substr(0, 14), " 1.200  0.090 ");
+  EXPECT_EQ(rows[1].substr(44, 6), " -10.0");
+
+  // BASE/VOC followed by RATI: the ratio wins and the base year is searched.
+  WriteScenario("R", "DRAV/BASE/O3=0.25,VOC=1.2,NOX=0.1,RATI=8; EXT/VOCT;<\n");
+  r = Tavro("R");
+  ASSERT_EQ(r.status, 0) << r.console;
+  EXPECT_NE(TempDir::Read("R.OUT").find(" The Following DRAV Simulations were done."),
+            std::string::npos);
+}
+
+TEST(DravProgram, ErrorsEndWithTheirMessage) {
+  struct Case {
+    std::string options;
+    std::string stop;
+    std::string console_part;
+  } cases[] = {
+      {"DRAV/BASE/O3=0.2,OZON=1;<\n", " Err: Unrecognized command read in DRAV option",
+       " In BASE, word = OZON"},
+      {"DRAV/BASE/O3=0.2; FUTURE/DELX=1;<\n", " Err: Unrecognized command read in DRAV option",
+       " In FUTURE, word = DELX"},
+      {"DRAV/BASE/O3=0.2; EXT/TRY=1;<\n", " Err: Unrecognized command read in DRAV option",
+       " In CONTROL, word = TRY"},
+      {"DRAV/BAS/O3=0.2;<\n", " Unrecognized command in DRAV option", " Word read was: BAS"},
+      {"DRAV/BASE/O3=0.2; EXT/TRYS=11;<\n", " Err: TRYS in DRAV must be 1 to 10 (maxtrys)",
+       " TRYS ="},
+      {"DRAV/BASE/O3=0.2; EXT/TRYS=0.5;<\n", " Err: TRYS in DRAV must be 1 to 10 (maxtrys)", ""},
+      {"CALC; VOC=1.0; NOX=0.12; CO=1.5;<\nEMIS=2,[CO,0.1,0.1;<\n"
+       "CALC; VOC=1.0; NOX=0.12; CO=1.5;<\n"
+       "DRAV/BASE/O3=0.2,CO=1.6;<\n",
+       " ERR: 6-9 [CO] mismatch betw. DRAV & EMIS", ""},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::string options = c.options;
+    WriteScenario("D", options);
+    ProgramResult r = Tavro("D");
+    EXPECT_EQ(r.status, 1) << c.options << r.console;
+    EXPECT_EQ(LastLine(r.console), c.stop) << c.options << r.console;
+    EXPECT_NE(r.console.find(c.console_part), std::string::npos) << c.options << r.console;
+  }
+
+  // Without the design ozone the report says so and the run ends without a further message.
+  TempDir dir;
+  WriteScenario("D", "DRAV/BASE/RATI=8;<\n");
+  ProgramResult r = Tavro("D");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(TempDir::Read("D.OUT").find(" DRAV input has no BASE design O3\n"
+                                        " Please include this value in DRAV/BASE/O3=\n"
+                                        " PROGRAM TERMINATING.\n"),
+            std::string::npos);
+  EXPECT_EQ(r.console.find("-NORMAL TAVRO exit"), std::string::npos);
+
+  // CO credits without CO emissions are only a warning.
+  WriteScenario("D", "DRAV/BASE/O3=0.2,VOC=1.2,NOX=0.1; FUTURE/DELC=-10; EXT/VOCL=0;<\n");
+  r = Tavro("D");
+  EXPECT_EQ(r.status, 0) << r.console;
+  EXPECT_NE(r.console.find(" CO Credits requested but no CO emissions"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The base-year search on ozone curves of known shape along the ratio line: convergence, the
+// two locations on either side of a maximum, and the ends of a search that cannot succeed.
+
+#include "planning/base_year_search.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/program_stop.h"
+
+namespace {
+
+struct Search {
+  std::string report_text, console_text;
+  TextOut report{&report_text}, console{&console_text};
+  std::vector<float> tried;  // VOC of every simulation, in order
+  std::string stop;
+  bool stopped = false;
+  BaseYearLocation found{};
+
+  Search(float design, std::int32_t trys, float (*ozone)(float voc), float vocm = 0.0f,
+         float noxm = 0.0f) {
+    const BaseYearInputs in{design, 8.0f, 1.5f, trys, vocm, noxm, 2.0f, "O3"};
+    PreviousTry previous;
+    try {
+      found = BaseYearSearch(in,
+                             [&](float voc, float nox, float) {
+                               EXPECT_FLOAT_EQ(nox, voc / 8.0f);
+                               tried.push_back(voc);
+                               return ozone(voc);
+                             },
+                             previous, {report, console});
+    } catch (const ProgramStop& s) {
+      stopped = true;
+      stop = std::string(s.StopText());
+    }
+  }
+};
+
+// Ozone rising to a maximum of 0.3 ppm at vp ppmC and falling beyond it.
+float HumpAt(float v, float vp) {
+  return 0.3f * (v / vp) * std::exp(1.0f - v / vp);
+}
+float Hump(float v) {
+  return HumpAt(v, 2.0f);
+}
+float Hump07(float v) {
+  return HumpAt(v, 0.7f);
+}
+float Hump05(float v) {
+  return HumpAt(v, 0.5f);
+}
+// Rising along the whole line towards 0.3 ppm.
+float Rising(float v) {
+  return 0.3f * v / (1.0f + v);
+}
+float Low(float v) {
+  return 0.1f * (v / 2.0f) * std::exp(1.0f - v / 2.0f);
+}
+float Flat(float) {
+  return 0.1f;
+}
+
+TEST(BaseYearSearch, ConvergesOnTheRatioLine) {
+  // Hump(1.0) is the design ozone itself: the first try succeeds.
+  Search first(Hump(1.0f), 8, Hump);
+  ASSERT_FALSE(first.stopped);
+  EXPECT_EQ(first.tried, std::vector<float>{1.0f});
+  EXPECT_EQ(first.found.voc, 1.0f);
+  EXPECT_EQ(first.report_text, "");
+
+  // A set that converges on its last allowed try is a success without any message.
+  Search many(0.2f, 10, Hump);
+  ASSERT_FALSE(many.stopped) << many.console_text;
+  const auto needed = static_cast<std::int32_t>(many.tried.size());
+  ASSERT_GT(needed, 1);
+  Search exact(0.2f, needed, Hump);
+  EXPECT_FALSE(exact.stopped);
+  EXPECT_EQ(exact.report_text, "");
+  EXPECT_LE(std::fabs(exact.found.o3 - 0.2f) / 0.2f, ozonetolerance);
+  EXPECT_FLOAT_EQ(exact.found.nox, exact.found.voc / 8.0f);
+}
+
+TEST(BaseYearSearch, TwoLocationsAroundTheMaximum) {
+  // Six tries straddle the maximum at 0.7 ppmC without converging: the two locations of
+  // 0.26 ppm are interpolated, the one beyond the tried range is dropped, and the second set
+  // starts from the other one.
+  Search s(0.26f, 6, Hump07);
+  EXPECT_NE(s.report_text.find(" COULD NOT FIND   0.2600 OZONE IN   6 TRYS "), std::string::npos)
+      << s.report_text;
+  EXPECT_NE(s.report_text.find(" THE BASE YEAR OZONE OCCURS AT TWO LOCATIONS "), std::string::npos);
+  EXPECT_EQ(s.report_text, s.console_text);
+  ASSERT_FALSE(s.stopped) << s.report_text;
+  EXPECT_GT(s.tried.size(), 6u);
+  EXPECT_LT(s.found.voc, 0.7f);
+  EXPECT_LE(std::fabs(s.found.o3 - 0.26f) / 0.26f, ozonetolerance);
+
+  // Both locations outside the tried range.
+  Search outside(0.2f, 5, Hump05);
+  EXPECT_TRUE(outside.stopped);
+  EXPECT_EQ(outside.stop, " Program Terminated");
+  EXPECT_NE(outside.console_text.find("OUTSIDE RANGE OF INTERPOLATION."), std::string::npos)
+      << outside.console_text;
+}
+
+TEST(BaseYearSearch, SearchesThatCannotSucceed) {
+  struct Case {
+    float design;
+    std::int32_t trys;
+    float (*ozone)(float);
+    const char* stop;
+    const char* message;
+  } cases[] = {
+      // Rising all along the line: no maximum among the tries.
+      {0.35f, 4, Rising, "Program Terminated", "  4 Tries could not reach ozone maximum."},
+      // The highest ozone along the line is below the design value.
+      {0.2f, 6, Low, "Program Terminated", " THE MAXIMUM CALCULATED OZONE IS "},
+      // Two tries with the same ozone: no secant step, the search ends all the same.
+      {0.2f, 8, Flat, "Program Terminated", " COULD NOT FIND "},
+      {0.35f, 1, Rising, "Program Terminated", "  1 Tries could not reach ozone maximum."},
+  };
+  for (const Case& c : cases) {
+    Search s(c.design, c.trys, c.ozone);
+    EXPECT_TRUE(s.stopped) << c.message;
+    EXPECT_EQ(s.stop, c.stop) << c.message;
+    EXPECT_NE(s.report_text.find(c.message), std::string::npos) << s.report_text;
+    EXPECT_LE(s.tried.size(), static_cast<std::size_t>(c.trys));
+  }
+}
+
+TEST(FindOzonePeak, LocatesTheMaximumOfSortedTries) {
+  struct Case {
+    std::vector<float> x, y;
+    float X, Y;
+    std::int32_t K;
+  } cases[] = {
+      // Two tries or fewer: the last one.
+      {{1.0f, 2.0f}, {0.1f, 0.2f}, 2.0f, 0.2f, 1},
+      // Rising to the end: no peak found, the last try.
+      {{1.0f, 2.0f, 3.0f, 4.0f}, {0.1f, 0.2f, 0.3f, 0.4f}, 4.0f, 0.4f, 3},
+      // A symmetric parabola 0.3 - (x - 2)^2 / 10 sampled at 1, 2, 3: the vertex at 2.
+      {{1.0f, 2.0f, 3.0f}, {0.2f, 0.3f, 0.2f}, 2.0f, 0.3f, 1},
+      // The vertex beyond 0.999 of the last point of the parabola: that try is the maximum.
+      {{1.0f, 2.0f, 3.0f, 3.5f}, {0.1f, 0.2f, 0.3f, 0.29f}, 3.0f, 0.3f, 2},
+  };
+  for (const Case& c : cases) {
+    OzonePeak p = FindOzonePeak(c.x, c.y);
+    EXPECT_NEAR(p.X, c.X, 1e-4f) << c.x.size();
+    EXPECT_NEAR(p.Y, c.Y, 1e-5f) << c.x.size();
+    EXPECT_EQ(p.K, c.K) << c.x.size();
+  }
+  // Equal VOC make the parabola degenerate: the result stays finite.
+  OzonePeak d = FindOzonePeak(std::vector<float>{1.0f, 1.0f, 1.0f, 2.0f},
+                              std::vector<float>{0.1f, 0.3f, 0.2f, 0.1f});
+  EXPECT_TRUE(std::isfinite(d.X) && std::isfinite(d.Y));
+}
+
+}  // namespace
