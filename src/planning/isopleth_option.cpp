@@ -92,6 +92,8 @@ void CheckCoLevel(const Emissions& emis, float colevel) {
 IsopRead ReadKeywords(Model& m, IsopSettings& s) {
   Reader& r = m.reader;
   IsopRead read;
+  // ISOP written straight before its "<" has no keywords: the defaults hold.
+  if (r.curchr == '<') return read;
   GetChar(r);
   while (r.curchr != '<') {
     GetWord(r);

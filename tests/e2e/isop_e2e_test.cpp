@@ -133,15 +133,24 @@ TEST(IsopProgram, ResumeFromAlreadyDoneFile) {
 
 TEST(IsopProgram, ListingVariants) {
   TempDir dir;
-  // After a CALC the grid is listed without a heading; MAXT lists the times of the maxima.
-  WriteScenario("G", "CALC; VOC=1.0; NOX=0.12; CO=1.5;<\nISOP; NOX=0.28; <\nISOP; MAXT; <\n");
+  // After a CALC the grid is listed without a heading; MAXT lists the times of the maxima; an
+  // ISOP without keywords keeps the scales of the one before.
+  WriteScenario("G",
+                "CALC; VOC=1.0; NOX=0.12; CO=1.5;<\nISOP; NOX=0.28; <\nISOP; MAXT; <\nISOP<\n");
   ProgramResult r = Tavro("G");
   ASSERT_EQ(r.status, 0) << r.console;
   const std::string report = TempDir::Read("G.OUT");
   const std::size_t timed = report.find("VOC      NOx    Ratio    O3       Time");
   ASSERT_NE(timed, std::string::npos) << report;
-  EXPECT_EQ(report.find("The Following Simulations were Done."),
-            report.rfind("The Following Simulations were Done."));
+  // Headings for the second and third grids only.
+  std::size_t headings = 0;
+  for (std::size_t at = report.find("The Following Simulations were Done.");
+       at != std::string::npos; at = report.find("The Following Simulations were Done.", at + 1)) {
+    ++headings;
+    EXPECT_GT(at, report.find("Multiple Calculations Performed"));
+  }
+  EXPECT_EQ(headings, 2u);
+  EXPECT_EQ(Lines(TempDir::Read("G.ISO")).at(1), "   1.00000   2.00000   0.28000");
 }
 
 TEST(IsopProgram, ErrorsEndWithTheirMessage) {
