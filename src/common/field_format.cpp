@@ -372,6 +372,10 @@ class FormatRun {
           scale_ = item.count;
           ++i;
           break;
+        case Format::Op::KeepOpen:
+          keep_open_ = true;
+          ++i;
+          break;
         default:
           // A data field: output stops at the first one left without a value.
           for (int r = 0; r < item.count && !stopped; ++r) {
@@ -408,9 +412,10 @@ class FormatRun {
     pos_ += n;
     size_ = std::max(size_, pos_);
   }
-  // A record ended by the format's end (also when output resumes at the reversion point).
+  // A record ended by the format's end (also when output resumes at the reversion point), or
+  // by the early stop.
   void Finish() {
-    if (!format_.leaves_open_) return EndRecord();
+    if (!keep_open_) return EndRecord();
     out_.Put(std::string_view(record_, size_));
     pos_ = 0;
     size_ = 0;
@@ -460,6 +465,9 @@ class FormatRun {
   std::size_t pos_ = 0;       // the next column, from 0
   std::size_t size_ = 0;      // the furthest column written
   int scale_ = 0;             // nP holds until the next P, across records, for the whole Write
+  // A "\" works once output has reached it, as with gfortran: when the values run out at a
+  // field before it, the record is ended as usual.
+  bool keep_open_ = false;
 };
 
 void FieldList::Add(FieldValue v) {

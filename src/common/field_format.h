@@ -71,7 +71,8 @@ class FieldList {
 // blanks; literals in double or single quotes (a doubled quote stands for one); / with an
 // optional count; Iw, Iw.m, Fw.d, Ew.d, A, Aw, each with an optional repeat count; nX and X; Tn;
 // nP (also negative, and joined to the next descriptor as in 1PE10.3); n( ... ) groups; and
-// "\" (or "$"), which leaves the last record open. Descriptors may be written in lower case.
+// "\" (or "$"), which leaves the last record open once output has reached it. Descriptors may be
+// written in lower case.
 class Format {
  public:
   static constexpr std::size_t kMaxItems = 96;  // a literal, a descriptor or a parenthesis each
@@ -81,7 +82,8 @@ class Format {
 
   constexpr explicit Format(std::string_view text);
 
-  // True when the last record of each Write is left open for the next output.
+  // True when the format has a "\": the last record of a Write is left open for the next output
+  // when the output gets as far as it (not when the values run out at a field before it).
   constexpr bool LeavesOpen() const { return leaves_open_; }
   constexpr std::size_t ItemCount() const { return count_; }
 
@@ -97,7 +99,8 @@ class Format {
     Blanks,  // nX
     Column,  // Tn
     Slash,
-    Scale,  // nP
+    KeepOpen,  // \ or $
+    Scale,     // nP
     GroupOpen,
     GroupClose,
   };
@@ -281,6 +284,7 @@ constexpr Format::Format(std::string_view text) {
       ++i;
     } else if (c == '\\' || c == '$') {
       leaves_open_ = true;
+      Add(text, Item{Op::KeepOpen, 1, 0, 0, 0, 0});
       ++i;
     } else if (c == '(') {
       if (depth == kMaxDepth) Malformed(text, "groups nested too deep");

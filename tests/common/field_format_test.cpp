@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -10,8 +11,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -249,6 +252,15 @@ const GoldenCase kRecordsCases[] = {
      "    11    22    33    44    55    66    77    88    99   110\n   121   132\n"},
     {"('Hdr', I3, (' r', I2))", {1, 2, 3, 4}, "Hdr  1 r 2\n r 3\n r 4\n"},
     {"(F6.2, 1P, (E10.2))", {1.5, 2.5, 3.5}, "  1.50  2.50E+00\n  3.50E+00\n"},
+    // The values end just before a "/": the "/" still ends the line, and the record it opens is
+    // ended empty at the next field.
+    {"(\" Hour \", 9I8 / (6X, 9I8))",
+     {0, 1, 2, 3, 4, 5, 6, 7, 8},
+     " Hour        0       1       2       3       4       5       6       7       8\n\n"},
+    {"(\" Hour \", 9I8 / (6X, 9I8))",
+     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+     " Hour        0       1       2       3       4       5       6       7       8\n"
+     "             9\n"},
 };
 
 const GoldenCase kNotationCases[] = {
@@ -265,6 +277,11 @@ const GoldenCase kNotationCases[] = {
     {"('a', 3X, '')", {}, "a   \n"},
     {"('a', 3X, A)", {""}, "a   \n"},
     {"(A, I4, F6.2, E10.3)", {"mix", 12, 2.5f, -3.25}, "mix  12  2.50-0.325E+01\n"},
+    // A "\\" after the field where the values run out is never reached: the line is ended.
+    {"(I2, I2, \\)", {1}, " 1\n"},
+    {"(I2, \\)", {}, "\n"},
+    {"(2(I2, \\))", {1}, " 1"},
+    {"(I2, /, \\)", {1}, " 1\n"},
 };
 
 void ExpectGolden(std::span<const GoldenCase> cases) {
@@ -557,43 +574,147 @@ RandomCase MakeRandomCase(std::mt19937_64& rng) {
   return c;
 }
 
-TEST(FieldFormatAgainstGfortran, RandomFieldsMatch) {
-  if (std::system("command -v gfortran > /dev/null 2>&1") != 0) GTEST_SKIP() << "no gfortran";
+bool HaveGfortran() {
+  return std::system("command -v gfortran > /dev/null 2>&1") == 0;
+}
+
+// One write statement for gfortran: the format as the writer takes it and the output list in
+// Fortran.
+struct FortranWrite {
+  std::string format;
+  std::string values;
+};
+
+// The format as gfortran takes it: within parentheses, and "$" for "\\" (no literal in these
+// tests holds a backslash).
+std::string FortranFormat(std::string_view format) {
+  std::string f(format);
+  std::replace(f.begin(), f.end(), '\\', '$');
+  std::size_t first = f.find_first_not_of(' ');
+  std::size_t last = f.find_last_not_of(' ');
+  bool enclosed = first != std::string::npos && f[first] == '(';
+  if (enclosed) {
+    int depth = 0;
+    for (std::size_t k = first; k <= last; ++k) {
+      char c = f[k];
+      if (c == '"' || c == '\'') {
+        k = f.find(c, k + 1);  // a doubled quote is two quoted runs in a row
+      } else if (c == '(') {
+        ++depth;
+      } else if (c == ')' && --depth == 0) {
+        enclosed = k == last;
+        break;
+      }
+    }
+  }
+  if (!enclosed) f = "(" + f + ")";
+  std::string quoted;
+  for (char c : f) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted;
+}
+
+// What gfortran prints for each write, in order: its records joined by newlines, with no final
+// newline after a record left open.
+void RunGfortran(const std::vector<FortranWrite>& writes, std::vector<std::string>& outputs) {
+  constexpr std::string_view kEnd = "@@\n";
   std::string dir = (std::filesystem::temp_directory_path() / "field_format_XXXXXX").string();
   ASSERT_NE(mkdtemp(dir.data()), nullptr);
-
-  std::mt19937_64 rng(20240611);
-  std::vector<RandomCase> cases;
-  for (int k = 0; k < 600; ++k) cases.push_back(MakeRandomCase(rng));
   {
     std::ofstream program(dir + "/check.f90");
-    program << "program check\n  character(len=200) :: f\n";
-    for (const RandomCase& c : cases) {
-      program << "  f = \"" << c.format << "\"\n  write(*, f) " << c.fortran_values << "\n";
+    program << "program check\n  use, intrinsic :: ieee_arithmetic\n"
+               "  character(len=400) :: f\n  real(8) :: pinf, qnan\n"
+               "  pinf = ieee_value(1d0, ieee_positive_inf)\n"
+               "  qnan = ieee_value(1d0, ieee_quiet_nan)\n";
+    for (const FortranWrite& w : writes) {
+      program << "  f = \"" << FortranFormat(w.format) << "\"\n  write(*, f) " << w.values
+              << "\n  write(*, '(A)') '" << kEnd.substr(0, 2) << "'\n";
     }
     program << "end program\n";
   }
   std::string command = "cd '" + dir +
-                        "' && gfortran -ffree-line-length-none -o check check.f90 > build.log 2>&1"
-                        " && ./check > out.txt 2>&1";
+                        "' && gfortran -ffree-line-length-none -fno-range-check -o check check.f90"
+                        " > build.log 2>&1 && ./check > out.txt 2>&1";
   int status = std::system(command.c_str());
   std::ifstream output(dir + "/out.txt");
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(output, line);) lines.push_back(line);
+  std::string text((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
   std::filesystem::remove_all(dir);
   ASSERT_EQ(status, 0) << "gfortran build or run failed";
-  ASSERT_EQ(lines.size(), cases.size());
+  for (std::size_t at = 0, end; (end = text.find(kEnd, at)) != std::string::npos;
+       at = end + kEnd.size()) {
+    outputs.push_back(text.substr(at, end - at));
+  }
+  ASSERT_EQ(outputs.size(), writes.size());
+}
+
+std::string FortranValue(const FieldValue& v) {
+  switch (v.kind()) {
+    case FieldValue::Kind::Integer:
+      if (v.integer() == std::numeric_limits<std::int64_t>::min()) return "(-huge(1_8) - 1_8)";
+      return std::to_string(v.integer()) + "_8";
+    case FieldValue::Kind::Single:
+    case FieldValue::Kind::Double: {
+      bool single = v.kind() == FieldValue::Kind::Single;
+      double r = v.real();
+      if (std::isnan(r)) return single ? "real(qnan, 4)" : "qnan";
+      if (std::isinf(r)) return std::string(r < 0 ? "-" : "") + (single ? "real(pinf, 4)" : "pinf");
+      return FortranReal(r, single);
+    }
+    case FieldValue::Kind::Text:
+      break;
+  }
+  std::string quoted = "'";
+  for (char c : v.text()) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  return quoted + "'";
+}
+
+TEST(FieldFormatAgainstGfortran, RandomFieldsMatch) {
+  if (!HaveGfortran()) GTEST_SKIP() << "no gfortran";
+  std::mt19937_64 rng(20240611);
+  std::vector<RandomCase> cases;
+  std::vector<FortranWrite> writes;
+  for (int k = 0; k < 600; ++k) {
+    cases.push_back(MakeRandomCase(rng));
+    writes.push_back({cases.back().format, cases.back().fortran_values});
+  }
+  std::vector<std::string> outputs;
+  RunGfortran(writes, outputs);
+  if (HasFatalFailure()) return;
 
   int mismatches = 0;
   for (std::size_t k = 0; k < cases.size(); ++k) {
     std::string ours = FormatText(Format(cases[k].format), cases[k].values);
-    ours.pop_back();
-    if (ours != lines[k] && ++mismatches <= 20) {
+    if (ours != outputs[k] && ++mismatches <= 20) {
       ADD_FAILURE() << cases[k].format << " " << cases[k].fortran_values << "\n  ours     [" << ours
-                    << "]\n  gfortran [" << lines[k] << "]";
+                    << "]\n  gfortran [" << outputs[k] << "]";
     }
   }
   EXPECT_EQ(mismatches, 0);
+}
+
+// The expected texts of the tables above are what gfortran prints.
+TEST(FieldFormatAgainstGfortran, TablesAreGfortransOutput) {
+  if (!HaveGfortran()) GTEST_SKIP() << "no gfortran";
+  std::vector<const GoldenCase*> cases;
+  for (std::span<const GoldenCase> table :
+       {std::span<const GoldenCase>(kIntegerCases), std::span<const GoldenCase>(kFixedCases),
+        std::span<const GoldenCase>(kScaleCases), std::span<const GoldenCase>(kExponentCases),
+        std::span<const GoldenCase>(kTextAndPositionCases),
+        std::span<const GoldenCase>(kRecordsCases), std::span<const GoldenCase>(kNotationCases)}) {
+    for (const GoldenCase& c : table) cases.push_back(&c);
+  }
+  std::vector<FortranWrite> writes;
+  for (const GoldenCase* c : cases) {
+    FortranWrite w{c->format, ""};
+    for (const FieldValue& v : c->values)
+      w.values += (w.values.empty() ? "" : ", ") + FortranValue(v);
+    writes.push_back(w);
+  }
+  std::vector<std::string> outputs;
+  RunGfortran(writes, outputs);
+  if (HasFatalFailure()) return;
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    EXPECT_EQ(outputs[k], cases[k]->expected) << cases[k]->format;
+  }
 }
 
 }  // namespace
