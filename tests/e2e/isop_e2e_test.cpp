@@ -167,6 +167,9 @@ TEST(IsopProgram, ErrorsEndWithTheirMessage) {
        ""},
       {"ISOP; PLOT=O3,ABCD; <\n", "", "", "ABCD"},
       {"ISOP; NALR=3; <\n", "", " Error in MAIN, ISOP option", " ERROR: Creating FileG.ALR"},
+      {"CALC; VOC=1.0; NOX=0.12; CO=1.5;<\nEMIS=2,[CO,0.1,0.1;<\n"
+       "CALC; VOC=1.0; NOX=0.12; CO=1.5;<\nISOP; CO=1.6; <\n",
+       "", " ERR:  6-9 [CO] mismatch betw. ISOP & EMIS", ""},
       {"ISOP; NALR=3; <\n", "   \"x\"\n   1.00000   2.10000   0.14000\nO3    \n", "", ""},
       {"ISOP; NALR=1; <\n", "   \"x\"\n   1.00000   2.00000   0.15000\nO3    \n",
        " ERR:  ALR NOx scales not same as ISOP scales", ""},
