@@ -1,0 +1,43 @@
+#pragma once
+// Where the diagram goes on the page: the plot area, the axis ranges and the mapping of VOC and
+// NOx values to page positions, and the ticks along the axes.
+
+#include <vector>
+
+#include "isodraw/plot_file.h"
+
+namespace isodraw {
+
+// The page, in SVG user units (pixels at 100 percent).
+constexpr double pagewidth = 800.0;
+constexpr double pageheight = 640.0;
+
+// A position on the page; y grows downwards.
+struct ScreenPoint {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+struct PlotFrame {
+  double left = 96.0;  // room for the NOx tick labels and axis title
+  double top = 88.0;   // room for the run title and the species line
+  double width = 664.0;
+  double height = 472.0;
+  double vocmax = 1.0;  // the x axis runs from 0 to vocmax ppmC
+  double noxmax = 1.0;  // the y axis from 0 to noxmax ppm
+};
+
+// The frame of a diagram of this file: axis maxima of the options section when given, else
+// those of the header.
+PlotFrame FrameOf(const PlotFile& plot);
+
+ScreenPoint MapToScreen(const PlotFrame& frame, DataPoint p);
+DataPoint MapToData(const PlotFrame& frame, ScreenPoint s);
+
+// Tick values from 0 to max: count equal intervals when count > 0, otherwise steps of 1, 2 or 5
+// times a power of ten, at most ten intervals, the last tick at or below max.
+std::vector<double> AxisTicks(double max, int count);
+// The decimals that show every tick value (at most 4).
+int TickDecimals(const std::vector<double>& ticks);
+
+}  // namespace isodraw

@@ -1,0 +1,91 @@
+#include "isodraw/isodraw_run.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/program_stop.h"
+#include "isodraw/diagram_svg.h"
+#include "isodraw/grid_file.h"
+#include "isodraw/output_files.h"
+#include "isodraw/plot_file.h"
+#include "isodraw/ridge_line.h"
+
+namespace isodraw {
+
+namespace {
+
+constexpr std::string_view usage = "usage: isodraw PLOTNAME[.PRN] [GRIDNAME[.ISO]]";
+
+std::string Count(std::size_t n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+void DrawAll(const std::string& plotbase, const PlotFile& plot, const std::optional<IsoGrid>& grid,
+             const std::string& gridname, TextOut& console) {
+  std::map<std::string, int> seen;
+  for (const SpeciesPlot& species : plot.species) {
+    std::optional<RidgeLine> ridge;
+    std::string ridgenote;
+    if (grid) {
+      int s = FindGridSpecies(*grid, species.name);
+      if (s == 0) {
+        ridgenote = "; no ridge line: " + species.name + " is not in " + gridname;
+      } else {
+        ridge = FindRidgeLine(*grid, s);
+        ridgenote = ridge->stretches.empty()
+                        ? "; no ridge line: every column of the grid peaks at an edge"
+                        : ", ridge line";
+      }
+    }
+    std::string svg = DiagramSvg(plot, species, ridge ? &*ridge : nullptr);
+    std::string name = SvgFileName(plotbase, species.name, ++seen[species.name]);
+    WriteFileReplacing(name, svg);
+    console.Line("Wrote " + name + " (" + species.name + ": " +
+                 Count(species.lines.size(), "isopleth", "isopleths") + ridgenote + ")");
+  }
+}
+
+}  // namespace
+
+int IsodrawMain(int argc, const char* const* argv, TextOut& console) {
+  if (argc == 2 && (std::string_view(argv[1]) == "-h" || std::string_view(argv[1]) == "--help")) {
+    console.Line(usage);
+    console.Flush();
+    return 0;
+  }
+  if (argc < 2 || argc > 3) {
+    console.Line(usage);
+    console.Flush();
+    return 1;
+  }
+  int status = 0;
+  try {
+    const std::string plotbase = NameWithoutExtension(argv[1]);
+    const std::string plotname = plotbase + ".PRN";
+    PlotFile plot = ReadPlotFile(plotname);
+    std::optional<IsoGrid> grid;
+    std::string gridname;
+    if (argc == 3) {
+      gridname = NameWithoutExtension(argv[2]) + ".ISO";
+      grid = ReadGridFile(gridname);
+    }
+    for (const std::string& note : plot.notes) console.Line("isodraw: " + note);
+    if (plot.species.empty()) {
+      console.Line("isodraw: " + plotname + " holds no isopleths; nothing to draw");
+    } else {
+      DrawAll(plotbase, plot, grid, gridname, console);
+    }
+  } catch (const ProgramStop& stop) {
+    console.Line(stop.StopText());
+    status = stop.Status();
+  } catch (const std::exception& fault) {
+    console.Line(std::string("isodraw: internal error: ") + fault.what());
+    status = 1;
+  }
+  console.Flush();
+  return status;
+}
+
+}  // namespace isodraw

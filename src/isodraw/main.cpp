@@ -1,0 +1,9 @@
+#include <cstdio>
+
+#include "common/text_out.h"
+#include "isodraw/isodraw_run.h"
+
+int main(int argc, char** argv) {
+  TextOut console(stdout);
+  return isodraw::IsodrawMain(argc, argv, console);
+}
