@@ -36,7 +36,7 @@ profile:
 	  cp -r examples/. $(TRAINING)/run/ && \
 	  sed '/^CALC;/,$$d' examples/DESIGN.INP > $(TRAINING)/run/TRAIN.INP && \
 	  cat bench/profile_training.inp >> $(TRAINING)/run/TRAIN.INP && \
-	  (cd $(TRAINING)/run && ../tavro TRAIN >/dev/null) && \
+	  (cd $(TRAINING)/run && ../tavro -j 1 TRAIN >/dev/null) && \
 	  touch $(PROFILE_DATA)/complete; \
 	fi
 
