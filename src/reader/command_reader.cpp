@@ -1,59 +1,22 @@
 #include "reader/command_reader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 
 #include "common/field_format.h"
 #include "common/program_stop.h"
+#include "reader/char_class.h"
+#include "reader/number_text.h"
 
 namespace {
 
 constexpr Format kEcho("(A80)");
 constexpr Format kIncludeFailed("(A, A, A, A)");
 
-bool IsLetter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 bool IsOpener(char c) {
   return c == '(' || c == '{';
 }
 bool IsCloser(char c) {
   return c == ')' || c == '}';
-}
-
-// Opens a text file for reading; a directory or anything unreadable does not open.
-std::FILE* OpenForReading(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "r");
-  if (f == nullptr) return nullptr;
-  struct stat st {};
-  if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-    std::fclose(f);
-    return nullptr;
-  }
-  return f;
-}
-
-// Reads one line of any length: the first 81 characters are kept, the rest are dropped.
-// A carriage return just before the line end belongs to the line end. False at end of file.
-bool ReadLine(std::FILE* f, FixedText<linelength>& line) {
-  int c = std::getc(f);
-  if (c == EOF) return false;
-  char kept[linelength + 1];
-  std::size_t total = 0;
-  for (; c != EOF && c != '\n'; c = std::getc(f)) {
-    if (total < sizeof kept) kept[total] = static_cast<char>(c);
-    ++total;
-  }
-  if (total <= sizeof kept && total > 0 && kept[total - 1] == '\r') --total;
-  line.Assign(std::string_view(kept, std::min<std::size_t>(total, linelength)));
-  return true;
 }
 
 // One step of the scan: the next non-blank character of the command text, comments not yet
@@ -83,38 +46,6 @@ FixedText<N> CutColumns(const FixedText<linelength>& line, int first, int count)
   return out;
 }
 
-// The conversion of a prepared number: sign, digits with at most one point, and an optional
-// exponent with its own sign; trailing blanks are allowed.
-bool ConvertNumber(std::string_view text, float& value) {
-  std::size_t end = text.find_last_not_of(' ');
-  if (end == std::string_view::npos) return false;
-  text = text.substr(0, end + 1);
-  std::size_t i = 0;
-  auto digits = [&] {
-    std::size_t start = i;
-    while (i < text.size() && IsDigit(text[i])) ++i;
-    return i - start;
-  };
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  std::size_t mantissa = digits();
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    mantissa += digits();
-  }
-  if (mantissa == 0) return false;
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (digits() == 0) return false;
-  }
-  if (i != text.size()) return false;
-  char buffer[16] = {};
-  std::copy(text.begin(), text.end(), buffer);
-  errno = 0;
-  value = std::strtof(buffer, nullptr);
-  return errno != ERANGE || std::isfinite(value);
-}
-
 // The end of the command file met while a word is read: the word ends there, so that a file
 // whose last line is END needs nothing after it.
 struct EndOfCommandText {};
@@ -132,24 +63,20 @@ bool Reader::OpenCommandFile(const std::string& path) {
   CloseSources();
   std::FILE* f = OpenForReading(path);
   if (f == nullptr) return false;
-  sources[0] = f;
-  nsources = 1;
+  sources.Push(f);
   return true;
 }
 
 void Reader::CloseSources() {
-  for (int i = 0; i < nsources; ++i) std::fclose(sources[i]);
-  sources.fill(nullptr);
-  nsources = 0;
+  sources.CloseAll();
 }
 
 void GetLine(Reader& r) {
   for (;;) {
     FixedText<linelength> line;
-    if (!ReadLine(r.sources[r.nsources - 1], line)) {
-      if (r.nsources > 1) {
-        std::fclose(r.sources[r.nsources - 1]);
-        r.sources[--r.nsources] = nullptr;
+    if (!ReadLine(r.sources.Top(), line)) {
+      if (r.sources.Depth() > 1) {
+        r.sources.Pop();
         continue;
       }
       if (r.inword) throw EndOfCommandText{};
@@ -162,7 +89,7 @@ void GetLine(Reader& r) {
     char first = r.inbuf.Col(1);
     if (first == '!') continue;
     if (first == '@') {
-      if (r.nsources >= maxsources) {
+      if (r.sources.Full()) {
         WriteList(*r.console,
                   {" ERR: Can't call file from a second             called file:", r.inbuf});
         continue;
@@ -174,11 +101,11 @@ void GetLine(Reader& r) {
       if (f == nullptr) {
         // The directive is dropped and reading goes on in the including file.
         Write(*r.console, kIncludeFailed,
-              {" ERR opening ", r.nsources == 1 ? "first " : "second",
+              {" ERR opening ", r.sources.Depth() == 1 ? "first " : "second",
                " nested file at line: ", r.inbuf});
         continue;
       }
-      r.sources[r.nsources++] = f;
+      r.sources.Push(f);
       continue;
     }
     r.curcol = 0;
@@ -252,7 +179,7 @@ void GetReal(Reader& r) {
   FixedText<16> text = CutColumns<16>(r.savebuf, start, n);
   if (!point && n < 16) text.Col(n + 1) = '.';
   r.numstring = text.Columns(1, 15);
-  if (!ConvertNumber(r.numstring.Columns(1, 12), r.realval)) NumberError(r, false);
+  if (!ConvertDecimal(r.numstring.Columns(1, 12), "Ee", r.realval)) NumberError(r, false);
 }
 
 bool WordStarts(const FixedText<4>& word, const char* text) {

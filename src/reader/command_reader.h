@@ -2,17 +2,15 @@
 // The lexical layer under every option reader of the command file: one significant character at
 // a time across line ends and nested include files, words, numbers, comments and echo.
 
-#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "common/fixed_text.h"
 #include "common/text_out.h"
+#include "reader/source_files.h"
 
 constexpr int linelength = 81;   // characters of a line that are stored
 constexpr int scancolumns = 80;  // columns the scanner looks at
-constexpr int maxsources = 3;    // the command file and two nested include files
 
 struct Reader {
   FixedText<linelength> inbuf;
@@ -30,9 +28,8 @@ struct Reader {
   std::int64_t linesread = 0;  // lines handed to the scanner so far (tells a line change)
   FixedText<30> incname;
 
-  // Source stack: [0] the command file, then the first and second include files.
-  std::array<std::FILE*, maxsources> sources{};
-  int nsources = 0;
+  // The command file, then the first and second include files.
+  SourceStack sources;
 
   TextOut* console = nullptr;
   TextOut* report = nullptr;  // receives the echo
@@ -40,12 +37,11 @@ struct Reader {
   Reader() = default;
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
-  ~Reader() { CloseSources(); }
 
   // Puts the command file at the bottom of the source stack; false when it cannot be read.
   bool OpenCommandFile(const std::string& path);
   void CloseSources();
-  bool InIncludeFile() const { return nsources > 1; }
+  bool InIncludeFile() const { return sources.Depth() > 1; }
 };
 
 void GetLine(Reader& r);

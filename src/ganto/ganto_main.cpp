@@ -1,0 +1,147 @@
+#include "ganto/ganto_main.h"
+
+#include <exception>
+#include <memory>
+#include <span>
+
+#include "common/field_format.h"
+#include "common/program_stop.h"
+#include "reader/source_files.h"
+
+namespace {
+
+constexpr Format kText("(A)");
+constexpr Format kNamed("(A, A)");
+constexpr Format kEndRequest("(A, 1X, A)");
+constexpr Format kAxes("(1P, 2E10.2)");
+constexpr Format kTitle("(A72)");
+constexpr Format kDrawn("(\" \", A4, \\)");
+constexpr Format kNone("(A, A4)");
+
+constexpr const char* kMessageFile = "ErrMes.tmp";
+constexpr float endofline = 9.9f;
+
+// The tracer's points go to the plot output.
+class ToPlot final : public IsoplethSink {
+ public:
+  explicit ToPlot(PlotOutput& out) : out_(out) {}
+  void Point(float x, float y, int pen, float level) override { AddPoint(out_, x, y, pen, level); }
+
+ private:
+  PlotOutput& out_;
+};
+
+[[noreturn]] void CannotOpen(GantoRun& run, const std::string& name) {
+  Write(run.screen.out, kNamed, {"Error in GANTO opening file: ", name});
+  throw ReturnCode(codefile);
+}
+
+void CloseAll(GantoRun& run) {
+  if (run.isofile != nullptr) std::fclose(run.isofile);
+  run.isofile = nullptr;
+  run.reader.sources.CloseAll();
+  run.plot.Close();
+  run.errmes.Close();
+}
+
+}  // namespace
+
+std::string GantoBaseName(std::string_view name) {
+  std::size_t slash = name.find_last_of('/');
+  std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+  std::size_t dot = name.find('.', start);
+  return std::string(name.substr(0, dot));
+}
+
+void OpenFiles(GantoRun& run, std::string_view infoarg, std::string_view isoarg) {
+  run.infobase = GantoBaseName(infoarg);
+  run.isobase = GantoBaseName(isoarg);
+  std::string infoname = run.infobase + ".INF";
+  run.isoname = run.isobase + ".ISO";
+  std::string plotname = run.infobase + ".PRN";
+  if (!run.reader.OpenOptionsFile(infoname)) CannotOpen(run, infoname);
+  run.isofile = OpenForReading(run.isoname);
+  if (run.isofile == nullptr) CannotOpen(run, run.isoname);
+  if (!run.plot.Create(plotname)) CannotOpen(run, plotname);
+  if (!run.errmes.Create(kMessageFile)) CannotOpen(run, kMessageFile);
+  run.reader.errmes = &run.errmes;
+  run.reader.plot = &run.plot;
+  run.reader.infoname = run.infobase;
+  run.output.plot = &run.plot;
+}
+
+void WriteHeader(GantoRun& run) {
+  Write(run.plot, kText, {"ISOPLOTDATA"});
+  Write(run.plot, kTitle, {run.iso.title});
+  Write(run.plot, kAxes, {AxisMaximum(run.iso.vocscale), AxisMaximum(run.iso.noxscale)});
+}
+
+void DrawRequests(GantoRun& run) {
+  const IsoData& iso = run.iso;
+  PlotOutput& out = run.output;
+  out.oneplot = run.options.oneplot;
+  out.vocscale = iso.vocscale;
+  out.noxscale = iso.noxscale;
+  ToPlot sink(out);
+  for (int k = 1; k <= run.options.nplots; ++k) {
+    const PlotRequest& q = run.options.requests[k];
+    for (int s = 1; s <= iso.nspec; ++s) {
+      if (iso.names[s] != q.species) continue;
+      BeginRequest(out, q.species, q.units, q.factor);
+      Table<float, maxlevels> levels;
+      for (int l = 1; l <= q.nlevels; ++l) levels[l] = q.levels[l] / q.factor;
+      DrawSpecies(run.contour, iso, s, std::span<const float>(levels.begin(), q.nlevels), sink);
+      if (out.requestopen) {
+        WriteList(run.plot, {endofline, endofline});
+        Write(run.plot, kEndRequest, {"END      ", q.species});
+        Write(run.screen.out, kDrawn, {q.species});
+        run.screen.nameline = true;
+      } else {
+        EndNameLine(run.screen);
+        Write(run.screen.out, kNone, {"No Isopleths within Concentration Range for ", q.species});
+        Pause(run.screen, "Press Enter to continue...");
+      }
+    }
+  }
+}
+
+int GantoMain(int argc, const char* const* argv, TextOut& console, std::FILE* keyboard) {
+  auto run = std::make_unique<GantoRun>(console, keyboard);
+  std::string stop_text;
+  int status = 0;
+  try {
+    if (argc != 3) {
+      Write(console, kText, {"Error in GANTO: Two input files must be given on CmdLine"});
+      throw ProgramStop(" Error in GANTO", 1);
+    }
+    OpenFiles(*run, argv[1], argv[2]);
+    ReadIsoData(run->iso, run->isofile, run->isoname, console);
+    std::fclose(run->isofile);
+    run->isofile = nullptr;
+    if (!(run->iso.count > 0.1f)) {
+      Write(console, kText, {"Error: No plot species in the ISO file created by TAVRO"});
+      throw ReturnCode(codenospecies);
+    }
+    WriteHeader(*run);
+    ReadOptions(*run);
+    DrawRequests(*run);
+    Write(run->plot, kText, {"DONE"});
+    run->errmes.Close();
+    std::remove(kMessageFile);
+    run->plot.Close();
+    ProgramStop done = ReturnCode(codenormal);
+    stop_text = std::string(done.StopText());
+  } catch (const ProgramStop& stop) {
+    stop_text = std::string(stop.StopText());
+    status = stop.Status();
+  } catch (const std::exception& fault) {
+    // A fault of the program itself: the run ends as an error stop, with what is known.
+    stop_text = std::string(" Internal error: ") + fault.what();
+    status = 1;
+  }
+  CloseAll(*run);
+  EndNameLine(run->screen);
+  Write(console, kText, {stop_text});
+  console.Flush();
+  return status;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The plotter's main program: command line, files, the data file, the header and options of
+// the plot-description file, one drawing per plot request, and the stop code.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "common/text_out.h"
+#include "ganto/ganto_run.h"
+
+// The name without its extension: cut at the first "." of the last path component only.
+std::string GantoBaseName(std::string_view name);
+
+// Opens the options, data and plot-description files and the message file; a file that does
+// not open stops with code 0810.
+void OpenFiles(GantoRun& run, std::string_view infoarg, std::string_view isoarg);
+
+// The header of the plot-description file: its mark, the title and the two axis maxima.
+void WriteHeader(GantoRun& run);
+
+// Draws each plot request, for every species of the data file of its name.
+void DrawRequests(GantoRun& run);
+
+// The whole program: command line to exit status. Writes the stop text as the last line; the
+// pauses wait for a line from keyboard (nullptr: they do not wait).
+int GantoMain(int argc, const char* const* argv, TextOut& console, std::FILE* keyboard);

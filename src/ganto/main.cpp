@@ -1,0 +1,9 @@
+#include <cstdio>
+
+#include "common/text_out.h"
+#include "ganto/ganto_main.h"
+
+int main(int argc, char** argv) {
+  TextOut console(stdout);
+  return GantoMain(argc, argv, console, stdin);
+}

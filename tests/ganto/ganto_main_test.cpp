@@ -1,0 +1,132 @@
+#include "ganto/ganto_main.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "iso_fixture.h"
+#include "run_on.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct MainResult {
+  int status;
+  std::string console;
+};
+
+// Runs the program in this process on the arguments, with the given keyboard input.
+MainResult RunGanto(std::vector<std::string> args, const std::string& keys = "") {
+  std::vector<const char*> argv{"ganto"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  std::string console_text;
+  TextOut console(&console_text);
+  std::FILE* keyboard = std::tmpfile();
+  std::fputs(keys.c_str(), keyboard);
+  std::rewind(keyboard);
+  int status = GantoMain(static_cast<int>(argv.size()), argv.data(), console, keyboard);
+  std::fclose(keyboard);
+  return {status, console_text};
+}
+
+TEST(GantoMain, CommandLineNeedsTwoNames) {
+  for (std::vector<std::string> args : {std::vector<std::string>{}, {"RUN1"}, {"A", "B", "C"}}) {
+    TempDir dir;
+    MainResult r = RunGanto(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.console,
+              "Error in GANTO: Two input files must be given on CmdLine\n Error in GANTO\n");
+  }
+}
+
+TEST(GantoMain, DrawsEachRequestBetweenHeaderAndDone) {
+  TempDir dir;
+  TempDir::Write("RUN1.INF", "XMAX=3; PLOT=O3 PPB 100 150, NO2 PPB 20;\nEND\n");
+  TempDir::Write("DAY.ISO", OzoneAndNo2().Text());
+  // Extensions typed on the command line are dropped, from the last path component only.
+  MainResult r = RunGanto({"RUN1.X.Y", "./DAY.ABC"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.console, " O3   NO2 \nReturn code 0000\n");
+  EXPECT_FALSE(TempDir::Exists("ErrMes.tmp"));
+  std::string prn = TempDir::Read("RUN1.PRN");
+  const std::string head = "ISOPLOTDATA\n" + std::string("   \"Synthetic day\"") +
+                           std::string(72 - 18, ' ') +
+                           "\n  3.00E+00  2.00E-01\nOPTIONS\nXMAX= 3.00\nEND_OPTIONS\n"
+                           "BEGIN    O3  \nPPB \nISOPLETH  100\n";
+  EXPECT_EQ(prn.substr(0, head.size()), head);
+  EXPECT_NE(prn.find("\n 9.9 9.9\nISOPLETH  150\n"), std::string::npos);
+  EXPECT_NE(prn.find("\n 9.9 9.9\nEND       O3  \nBEGIN    NO2 \nPPB \nISOPLETH   20\n"),
+            std::string::npos)
+      << prn;
+  EXPECT_TRUE(prn.ends_with("\n 9.9 9.9\nEND       NO2 \nDONE\n"));
+}
+
+TEST(GantoMain, RequestWithNothingInRangeIsReportedAndPauses) {
+  TempDir dir;
+  TempDir::Write("RUN1.INF", "PLOT=O3 PPB 5000, NO2 PPB 20, O3 PPB 1;\nEND\n");
+  TempDir::Write("DAY.ISO", OzoneAndNo2().Text());
+  // The keyboard has one line: the second pause carries on at the end of the input.
+  MainResult r = RunGanto({"RUN1", "DAY"}, "\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.console,
+            "No Isopleths within Concentration Range for O3  \nPress Enter to continue...\n"
+            " NO2 \n"
+            "No Isopleths within Concentration Range for O3  \nPress Enter to continue...\n"
+            "Return code 0000\n");
+  std::string prn = TempDir::Read("RUN1.PRN");
+  EXPECT_EQ(prn.find("BEGIN    O3"), std::string::npos);
+  EXPECT_NE(prn.find("BEGIN    NO2"), std::string::npos);
+}
+
+TEST(GantoMain, FilesThatDoNotOpenStopWithCode0810) {
+  struct Case {
+    const char* missing;
+    const char* shown;
+  } cases[] = {{"RUN1.INF", "RUN1.INF"},
+               {"DAY.ISO", "DAY.ISO"},
+               {"RUN1.PRN", "RUN1.PRN"},
+               {"ErrMes.tmp", "ErrMes.tmp"}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    TempDir::Write("RUN1.INF", "PLOT=O3;\nEND\n");
+    TempDir::Write("DAY.ISO", OzoneAndNo2().Text());
+    // A file that is not there, or a folder in the place of one to be written.
+    std::filesystem::remove(c.missing);
+    std::filesystem::create_directory(c.missing);
+    MainResult r = RunGanto({"RUN1", "DAY"});
+    EXPECT_EQ(r.status, 42) << c.missing;
+    EXPECT_EQ(r.console,
+              std::string("Error in GANTO opening file: ") + c.shown + "\nReturn code 0810\n");
+  }
+}
+
+TEST(GantoMain, DataFileWithoutSpeciesStopsWithCode0830) {
+  TempDir dir;
+  IsoFixture none;
+  none.count = 0.0f;
+  TempDir::Write("RUN1.INF", "PLOT=O3;\nEND\n");
+  TempDir::Write("DAY.ISO", none.Text());
+  MainResult r = RunGanto({"RUN1", "DAY"});
+  EXPECT_EQ(r.status, 62);
+  EXPECT_EQ(r.console,
+            "Error: No plot species in the ISO file created by TAVRO\nReturn code 0830\n");
+  EXPECT_EQ(TempDir::Read("RUN1.PRN"), "");
+}
+
+TEST(GantoMain, OptionsErrorLeavesTheMessageFileAndAnUnfinishedPlotFile) {
+  TempDir dir;
+  TempDir::Write("RUN1.INF", "XMAX=3;\nPLOT=O3 PPX;\nEND\n");
+  TempDir::Write("DAY.ISO", OzoneAndNo2().Text());
+  MainResult r = RunGanto({"RUN1", "DAY"});
+  EXPECT_EQ(r.status, 100);
+  EXPECT_EQ(r.console, "Return code 0100\n");
+  EXPECT_EQ(TempDir::Read("ErrMes.tmp"),
+            " 12\nRUN1\nExpected Units (PPM, PPHM, PPB, PPT, or CMS)\n\nXMAX=3;\nPLOT=O3 PPX;\n");
+  std::string prn = TempDir::Read("RUN1.PRN");
+  EXPECT_EQ(prn.substr(prn.size() - 19), "OPTIONS\nXMAX= 3.00\n");
+}
+
+}  // namespace
