@@ -2,7 +2,6 @@
 // a user gets: the screen, the plot-description file, the message file and the exit status.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,29 +13,17 @@
 #include <vector>
 
 #include "iso_fixture.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct Result {
-  int status;  // -1 when the program did not end by itself
-  std::string console;
-};
+using Result = ProgramResult;
 
 // Runs ganto with standard input at its end, so every pause carries on; a run that would hang
 // is ended by timeout (status 124).
 Result RunGantoBinary(const std::string& args) {
-  std::string command =
-      "timeout 60 " + std::string(KESTO_GANTO_BIN) + " " + args + " < /dev/null > console.txt 2>&1";
-  int raw = std::system(command.c_str());
-  int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return {status, TempDir::Read("console.txt")};
-}
-
-std::string LastLine(const std::string& text) {
-  if (text.empty()) return "";
-  std::string t = text.substr(0, text.size() - 1);
-  return t.substr(t.rfind('\n') + 1);
+  return RunProgram("timeout 60 " + std::string(KESTO_GANTO_BIN), args);
 }
 
 float Ozone(float iv, float ix) {

@@ -2,26 +2,20 @@
 // sees: the console, the pictures left behind and the exit status.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "isodraw/xml_check.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct Result {
-  int status;  // -1 when the program did not end by itself
-  std::string console;
-};
+using Result = ProgramResult;
 
 Result RunIsodraw(const std::string& args) {
-  std::string command = std::string(KESTO_ISODRAW_BIN) + " " + args + " > console.txt 2>&1";
-  int raw = std::system(command.c_str());
-  int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return {status, TempDir::Read("console.txt")};
+  return RunProgram(KESTO_ISODRAW_BIN, args);
 }
 
 std::string Fixture(const std::string& name) {
