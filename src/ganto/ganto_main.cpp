@@ -5,6 +5,7 @@
 #include <span>
 
 #include "common/field_format.h"
+#include "common/file_names.h"
 #include "common/program_stop.h"
 #include "reader/source_files.h"
 
@@ -46,16 +47,9 @@ void CloseAll(GantoRun& run) {
 
 }  // namespace
 
-std::string GantoBaseName(std::string_view name) {
-  std::size_t slash = name.find_last_of('/');
-  std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
-  std::size_t dot = name.find('.', start);
-  return std::string(name.substr(0, dot));
-}
-
 void OpenFiles(GantoRun& run, std::string_view infoarg, std::string_view isoarg) {
-  run.infobase = GantoBaseName(infoarg);
-  run.isobase = GantoBaseName(isoarg);
+  run.infobase = BaseName(infoarg);
+  run.isobase = BaseName(isoarg);
   std::string infoname = run.infobase + ".INF";
   run.isoname = run.isobase + ".ISO";
   std::string plotname = run.infobase + ".PRN";

@@ -9,9 +9,6 @@
 #include "common/text_out.h"
 #include "ganto/ganto_run.h"
 
-// The name without its extension: cut at the first "." of the last path component only.
-std::string GantoBaseName(std::string_view name);
-
 // Opens the options, data and plot-description files and the message file; a file that does
 // not open stops with code 0810.
 void OpenFiles(GantoRun& run, std::string_view infoarg, std::string_view isoarg);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_names.h"
 #include "common/program_stop.h"
 #include "isodraw/diagram_svg.h"
 #include "isodraw/grid_file.h"
@@ -62,13 +63,13 @@ int IsodrawMain(int argc, const char* const* argv, TextOut& console) {
   }
   int status = 0;
   try {
-    const std::string plotbase = NameWithoutExtension(argv[1]);
+    const std::string plotbase = ::BaseName(argv[1]);
     const std::string plotname = plotbase + ".PRN";
     PlotFile plot = ReadPlotFile(plotname);
     std::optional<IsoGrid> grid;
     std::string gridname;
     if (argc == 3) {
-      gridname = NameWithoutExtension(argv[2]) + ".ISO";
+      gridname = ::BaseName(argv[2]) + ".ISO";
       grid = ReadGridFile(gridname);
     }
     for (const std::string& note : plot.notes) console.Line("isodraw: " + note);

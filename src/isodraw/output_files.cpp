@@ -8,13 +8,6 @@
 
 namespace isodraw {
 
-std::string NameWithoutExtension(std::string_view argument) {
-  std::size_t slash = argument.find_last_of('/');
-  std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
-  std::size_t dot = argument.find('.', start);
-  return std::string(argument.substr(0, dot));
-}
-
 std::string SvgFileName(std::string_view base, std::string_view species, int occurrence) {
   std::string name(base);
   name += '-';

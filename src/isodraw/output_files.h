@@ -7,10 +7,6 @@
 
 namespace isodraw {
 
-// The name without its extension: cut at the first "." of the last path component only, as
-// for every file name of the programs ("runs/v1.2/O3.PRN" gives "runs/v1.2/O3").
-std::string NameWithoutExtension(std::string_view argument);
-
 // The picture of a species next to the plot file: "BASE-SPECIES.svg", the species name without
 // its blanks (characters that would leave the folder become "_"); the second and later plots
 // of the same species in one file get "-2", "-3", ... after the name.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/file_names.h"
 #include "common/program_stop.h"
 #include "support/temp_dir.h"
 
@@ -15,10 +16,10 @@ namespace {
 using namespace isodraw;
 
 TEST(OutputFiles, NamesFollowThePlotFile) {
-  EXPECT_EQ(NameWithoutExtension("O3"), "O3");
-  EXPECT_EQ(NameWithoutExtension("O3.PRN"), "O3");
-  EXPECT_EQ(NameWithoutExtension("runs/v1.2/O3.PRN"), "runs/v1.2/O3");
-  EXPECT_EQ(NameWithoutExtension("A.B.C"), "A");
+  EXPECT_EQ(::BaseName("O3"), "O3");
+  EXPECT_EQ(::BaseName("O3.PRN"), "O3");
+  EXPECT_EQ(::BaseName("runs/v1.2/O3.PRN"), "runs/v1.2/O3");
+  EXPECT_EQ(::BaseName("A.B.C"), "A");
   EXPECT_EQ(SvgFileName("runs/v1.2/O3", "O3  ", 1), "runs/v1.2/O3-O3.svg");
   EXPECT_EQ(SvgFileName("O3", "N O2", 1), "O3-NO2.svg");
   EXPECT_EQ(SvgFileName("O3", "O3", 2), "O3-O3-2.svg");
