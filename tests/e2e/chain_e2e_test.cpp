@@ -8,24 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "support/example_files.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  return lines;
-}
-
 TEST(PlanningChain, GridTracedAndDrawn) {
   TempDir dir;
-  const std::string examples = std::string(KESTO_SOURCE_DIR) + "/examples/";
-  for (const char* f : {"cb4.mec", "light.zen", "ISOP.INP", "O3.INF"}) {
-    TempDir::Write(f, TempDir::Read(examples + f));
-  }
+  CopyExamples({"cb4.mec", "light.zen", "ISOP.INP", "O3.INF"});
   ProgramResult tavro = RunProgram(KESTO_TAVRO_BIN, "-j 2 ISOP");
   ASSERT_EQ(tavro.status, 0) << tavro.console;
   ProgramResult ganto = RunProgram(KESTO_GANTO_BIN, "O3 ISOP");

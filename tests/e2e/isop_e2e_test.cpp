@@ -5,32 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/example_files.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-// The design day of the examples with the given options in place of its CALC.
-void WriteScenario(const std::string& name, const std::string& options) {
-  const std::string examples = std::string(KESTO_SOURCE_DIR) + "/examples/";
-  for (const char* f : {"cb4.mec", "light.zen"}) TempDir::Write(f, TempDir::Read(examples + f));
-  std::string design = TempDir::Read(examples + "DESIGN.INP");
-  TempDir::Write(name + ".INP", design.substr(0, design.find("CALC;")) + options + "END\n");
-}
-
 ProgramResult Tavro(const std::string& args) {
   return RunProgram(KESTO_TAVRO_BIN, args);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  return lines;
 }
 
 // Text without the lines that carry the clock of the run.
