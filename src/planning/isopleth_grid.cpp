@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -60,6 +61,8 @@ struct GridQueue {
   std::int32_t next = 0;             // the next point to hand out
   std::int32_t stopat = gridpoints;  // no point after a stopped one is started
   std::array<PointOutput, gridpoints + 1> points;
+  // Set once the run stops: the points still being simulated are not wanted any more.
+  std::atomic<bool> cancel{false};
 };
 
 // A point's record is on disk as soon as it is written, so a grid that is stopped leaves a
@@ -148,7 +151,10 @@ void RunGrid(Model& m, std::int32_t first, std::int32_t workers, const GridSimul
   auto queue = std::make_unique<GridQueue>();
   queue->next = first + 1;
   std::vector<std::unique_ptr<GridWorker>> crew;
-  for (std::int32_t k = 0; k < nworkers; ++k) crew.push_back(std::make_unique<GridWorker>(m));
+  for (std::int32_t k = 0; k < nworkers; ++k) {
+    crew.push_back(std::make_unique<GridWorker>(m));
+    crew.back()->model.cancel = &queue->cancel;
+  }
   {
     std::vector<std::jthread> threads;
     for (auto& w : crew) {
@@ -168,7 +174,9 @@ void RunGrid(Model& m, std::int32_t first, std::int32_t workers, const GridSimul
       if (out->failure) {
         m.report.Flush();
         m.console.Flush();
-        // The threads are joined on the way out; none starts a point after this one.
+        // The threads are joined on the way out: none starts a point after this one, and the
+        // points under way end at their next step.
+        queue->cancel = true;
         std::rethrow_exception(out->failure);
       }
     }

@@ -3,6 +3,8 @@
 // the boundary and emission data, and the state of the simulation under way. One instance per
 // run; the option readers fill it and every simulation reads it.
 
+#include <atomic>
+
 #include "chemistry/printouts.h"
 #include "chemistry/species_rates.h"
 #include "common/run_control.h"
@@ -51,6 +53,9 @@ struct Model : ModelState {
   TextOut& print;
   Reader& reader;
   TextOut* isofile = nullptr;  // the isopleth data file while an ISOP option runs
+  // Set when the simulation under way is no longer wanted (a grid point after one that
+  // stopped the run); the simulation then ends at its next step with SimulationCancelled.
+  const std::atomic<bool>* cancel = nullptr;
 
   Model(TextOut& console_out, TextOut& report_out, TextOut& print_out, Reader& command_reader)
       : console(console_out), report(report_out), print(print_out), reader(command_reader) {}

@@ -39,6 +39,11 @@ class BoxSystem final : public StiffSystem {
   }
   // The FILE record of a single calculation, at most every FILE interval.
   void StepTaken(float T, const StiffVector& Y) override {
+    // One load a step: a simulation that crawls through millions of tiny steps still ends
+    // at once when it is no longer wanted.
+    if (m_.cancel != nullptr && m_.cancel->load(std::memory_order_relaxed)) {
+      throw SimulationCancelled{};
+    }
     CalcSettings& calc = m_.calc;
     if (!calc.fileon || T < calc.schedule.nextfile) return;
     calc.schedule.nextfile = T + calc.schedule.fileint;

@@ -8,6 +8,9 @@
 
 #include "simulation/model.h"
 
+// What a simulation throws when its model's cancel flag was set.
+struct SimulationCancelled {};
+
 // Runs one simulation with the controlled levels voc0 (ppmC), nox0 and co0 (ppm) and returns
 // the peak running average of report species 1; the peaks and their times of all report
 // species are left in m.averages. printcode selects the result line of a DRAV (5 or more) or

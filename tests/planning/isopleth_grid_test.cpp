@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "common/field_format.h"
 #include "common/program_stop.h"
+#include "simulation/simulation_driver.h"
 #include "tavro/tavro_run.h"
 
 namespace {
@@ -74,6 +77,30 @@ TEST(RunGrid, StopAtAPointEndsTheGridThere) {
       EXPECT_EQ(g.iso_text, Points(1, failat)) << failat << " " << workers;
     }
   }
+}
+
+// Points still being simulated when the run stops are told to end: a grid whose later points
+// would take very long ends as soon as the stopped point is reached.
+TEST(RunGrid, PointsUnderWayEndWhenTheRunStops) {
+  std::string console_text;
+  TextOut console(&console_text);
+  auto run = std::make_unique<TavroRun>(console, [] { return std::tm{}; });
+  std::string stop;
+  try {
+    RunGrid(*run, 1, 4, [](Model& m, std::int32_t n) {
+      if (n == 3) throw ProgramStop(" stopped at a point");
+      if (n < 3) return;
+      // Much longer than the test may take, unless the grid lets it go.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(600);
+      while (std::chrono::steady_clock::now() < until) {
+        if (m.cancel != nullptr && m.cancel->load()) throw SimulationCancelled{};
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+  } catch (const ProgramStop& s) {
+    stop = std::string(s.StopText());
+  }
+  EXPECT_EQ(stop, " stopped at a point");
 }
 
 TEST(GridPointLevels, NoxVariesFastest) {
