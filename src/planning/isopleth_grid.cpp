@@ -13,11 +13,13 @@
 #include <thread>
 #include <vector>
 
+#include "common/field_format.h"
 #include "simulation/simulation_driver.h"
 
 namespace {
 
 constexpr std::int32_t isoprintcode = 1;
+constexpr Format kGridProgress(R"(" Grid point ", I3, " of ", I3, \)");
 // Room a point's texts start with, so that a result line is appended without allocating.
 constexpr std::size_t pointtextroom = 2048;
 
@@ -106,6 +108,15 @@ void WorkerLoop(GridWorker& w, GridQueue& q, const GridSimulation& simulate) {
   }
 }
 
+// On a terminal the points written so far, as one line that wipes itself before the next
+// output (the workers' own running-time displays go to their buffers).
+void ShowProgress(TextOut& console, std::int32_t n) {
+  if (!console.IsTerminal()) return;
+  console.StatusBegin();
+  Write(console, kGridProgress, {n, gridpoints});
+  console.StatusEnd();
+}
+
 }  // namespace
 
 GridLevels GridPointLevels(std::int32_t n, float vocscale, float noxscale) {
@@ -171,6 +182,7 @@ void RunGrid(Model& m, std::int32_t first, std::int32_t workers, const GridSimul
       m.console.Put(out->console);
       if (m.isofile != nullptr) m.isofile->Put(out->iso);
       FlushRecord(m);
+      ShowProgress(m.console, n);
       if (out->failure) {
         m.report.Flush();
         m.console.Flush();
