@@ -12,7 +12,7 @@ else
   PROFILE_ARGS := -DKESTO_PROFILE=
 endif
 
-.PHONY: all configure profile test demo bench sanitize install clean
+.PHONY: all configure profile test demo bench sanitize install clean fuzz
 
 all: configure
 ifeq ($(PROFILE),1)
@@ -67,6 +67,25 @@ install: all
 
 sanitize:
 	$(MAKE) test BUILD=build-sanitize PROFILE=0 CMAKE_ARGS=-DKESTO_SANITIZE=ON
+
+# Fuzz targets of fuzz/, built with clang and libFuzzer in a folder of their own and each run for
+# FUZZ_SECONDS on the seeds of fuzz/corpus/<target>/ (fuzz/run.sh says what counts as a finding).
+# The inputs the fuzzer keeps stay in $(FUZZ_BUILD)/corpus/ for the next run.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 120
+FUZZ_TIMEOUT ?= 5
+FUZZ_HANG_SECONDS ?= 300
+FUZZ_TARGETS ?= $(basename $(notdir $(wildcard fuzz/*_fuzz.cpp)))
+fuzz:
+	@if ! command -v clang++ >/dev/null || ! echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' | \
+	    clang++ -x c++ -fsanitize=fuzzer -o /dev/null - 2>/dev/null; then \
+	  echo "Installing clang and libFuzzer" && export DEBIAN_FRONTEND=noninteractive && \
+	  apt-get update && apt-get install -y --no-install-recommends clang libclang-rt-14-dev; \
+	fi
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DKESTO_FUZZ=ON >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TIMEOUT) $(FUZZ_HANG_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build build-sanitize
