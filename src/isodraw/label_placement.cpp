@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace isodraw {
 
@@ -50,6 +51,27 @@ ScreenPoint PointAtArc(const std::vector<ScreenPoint>& line, const std::vector<d
   double f = (arc - s[i - 1]) / (s[i] - s[i - 1]);
   return {line[i - 1].x + f * (line[i].x - line[i - 1].x),
           line[i - 1].y + f * (line[i].y - line[i - 1].y)};
+}
+
+// The stretches of a line, as arc lengths from..to in order, that lie inside the box.
+std::vector<std::pair<double, double>> ArcsInside(const std::vector<ScreenPoint>& line,
+                                                  const std::vector<double>& s, const Box& box) {
+  std::vector<std::pair<double, double>> arcs;
+  if (line.size() == 1 && SegmentCrossesBox(line[0], line[0], box)) arcs.push_back({0.0, 0.0});
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    double t0 = 0.0;
+    double t1 = 1.0;
+    if (!ClipSegment(line[i - 1], line[i], box, t0, t1)) continue;
+    double from = s[i - 1] + t0 * (s[i] - s[i - 1]);
+    double to = s[i - 1] + t1 * (s[i] - s[i - 1]);
+    if (!std::isfinite(from) || !std::isfinite(to)) continue;
+    if (!arcs.empty() && from <= arcs.back().second) {
+      arcs.back().second = std::max(arcs.back().second, to);
+    } else {
+      arcs.push_back({from, to});
+    }
+  }
+  return arcs;
 }
 
 bool LineCrossesBox(const std::vector<ScreenPoint>& line, const Box& box) {
@@ -165,9 +187,15 @@ bool BoxesOverlap(const Box& a, const Box& b) {
 }
 
 bool SegmentCrossesBox(ScreenPoint a, ScreenPoint b, const Box& box) {
-  // Clips the segment a + t (b - a), t in [0, 1], against the four sides.
   double t0 = 0.0;
   double t1 = 1.0;
+  return ClipSegment(a, b, box, t0, t1);
+}
+
+bool ClipSegment(ScreenPoint a, ScreenPoint b, const Box& box, double& t0, double& t1) {
+  // Clips the segment a + t (b - a), t in [0, 1], against the four sides.
+  t0 = 0.0;
+  t1 = 1.0;
   double dx = b.x - a.x;
   double dy = b.y - a.y;
   auto clip = [&](double p, double q) {
@@ -197,8 +225,25 @@ bool PlaceLabelOnLine(LabelScene& scene, std::size_t line, std::string text, Lab
   // On the line, kept back from its ends so that the whole ground lies along the line and, where
   // the line is long enough, a piece of it shows beyond the label at either end.
   const double keepback = length >= 2.0 * (reach + endpiece) ? reach + endpiece : reach;
+  // A label wider or higher than the area has no place anywhere.
+  const Box inner = Grown(scene.area, -areainset);
+  if (shape.x1 - shape.x0 > inner.x1 - inner.x0 || shape.y1 - shape.y0 > inner.y1 - inner.y0) {
+    return false;
+  }
+  // Only where the line is inside the area can the label's ground be: the search steps over
+  // the rest, so that a line running far off the diagram is not walked along its whole length.
+  const std::vector<std::pair<double, double>> inside = ArcsInside(points, s, inner);
+  std::size_t stretch = 0;
   Candidate best;
   for (double arc = keepback; arc <= length - keepback; arc += anchorstep) {
+    while (stretch < inside.size() && arc > inside[stretch].second) ++stretch;
+    if (stretch == inside.size()) break;
+    if (arc < inside[stretch].first) {
+      arc = std::max(
+          arc, keepback + std::ceil((inside[stretch].first - keepback) / anchorstep) * anchorstep);
+      if (!(arc <= length - keepback)) break;
+    }
+    if (!(arc + anchorstep > arc)) break;  // steps too small to tell apart so far out
     ScreenPoint c = PointAtArc(points, s, arc);
     Assessment a = Assess(scene, LabelBox(c, text, kind), OwnLine{line, arc, reach}, &s);
     if (a.blocked) continue;

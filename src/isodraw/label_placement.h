@@ -44,6 +44,9 @@ Box LabelBox(ScreenPoint centre, std::string_view text, LabelKind kind);
 
 bool BoxesOverlap(const Box& a, const Box& b);
 bool SegmentCrossesBox(ScreenPoint a, ScreenPoint b, const Box& box);
+// The part t0..t1 (0 <= t0 <= t1 <= 1) of the segment a + t (b - a) inside the box; false when
+// none is.
+bool ClipSegment(ScreenPoint a, ScreenPoint b, const Box& box, double& t0, double& t1);
 
 // Adds the text as a label of scene.lines[line]: on the line where nothing else is in the way,
 // preferring the middle of the line and distance from the labels already placed; where the line

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 
 namespace isodraw {
 
@@ -87,13 +88,16 @@ std::string XmlEscaped(std::string_view text) {
 
 std::string SvgNumber(double v) {
   std::string s = FixedDecimals(v, 2);
+  if (s.find('.') == std::string::npos) return s;  // nothing after a point to drop
   while (s.back() == '0') s.pop_back();
   if (s.back() == '.') s.pop_back();
   return s;
 }
 
 std::string FixedDecimals(double v, int decimals) {
-  std::array<char, 64> buffer{};
+  // Room for every finite value in fixed notation: a point of a line far off the page is still
+  // written where it is (the plot area clips it), not in some other place.
+  std::array<char, std::numeric_limits<double>::max_exponent10 + 64> buffer{};
   auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
                                     std::chars_format::fixed, decimals);
   if (error != std::errc()) return "0";

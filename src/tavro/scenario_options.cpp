@@ -3,6 +3,7 @@
 #include "common/convert.h"
 #include "common/field_format.h"
 #include "common/program_stop.h"
+#include "simulation/simulation_state.h"
 
 namespace {
 
@@ -58,6 +59,13 @@ void ReadTime(Reader& r, Scenario& s) {
   s.endmin = ClockToMinutes(s.endclock);
   s.tend = s.endmin - s.startmin - 60.0f;
   if (s.tend <= 0.0f) s.tend += 1440.0f;
+  // The simulation driver marks "no further light stop" with the time nolightstop. A simulation
+  // running past that mark would end every later leg at it and never reach its end.
+  static_assert(nolightstop == 2000.0f, "the stop text names the limit");
+  if (s.tend > nolightstop) {
+    WriteList(*r.console, {" Last line read was = ", r.inbuf});
+    throw ProgramStop(" Err: TIME option gives more than 2000 minutes to simulate");
+  }
 }
 
 void ReadPlace(Reader& r, Scenario& s) {

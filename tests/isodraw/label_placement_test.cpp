@@ -98,6 +98,22 @@ TEST(LabelPlacement, NotWhereItsLineComesBackThroughTheLabel) {
       << l.centre.x << "," << l.centre.y << " " << l.box.x0 << ".." << l.box.x1;
 }
 
+// A line may run off the diagram, as far out as its file says: the label still goes on the part
+// inside, and a label too wide for the area goes nowhere.
+TEST(LabelPlacement, OnlyWhereTheLineIsInsideTheArea) {
+  for (double far : {1e4, 1e200}) {
+    LabelScene scene;
+    scene.area = {0, 0, 400, 300};
+    std::vector<ScreenPoint> out_and_back{{20, 150}, {far, 150}, {far, 100}, {380, 100}};
+    for (ScreenPoint p : Straight({380, 100}, {200, 100})) out_and_back.push_back(p);
+    scene.lines.push_back(out_and_back);
+    ASSERT_TRUE(PlaceLabelOnLine(scene, 0, "120", LabelKind::Level)) << far;
+    const Box& b = scene.labels.at(0).box;
+    EXPECT_TRUE(b.x0 >= 0 && b.x1 <= 400 && b.y0 >= 0 && b.y1 <= 300) << far;
+    EXPECT_FALSE(PlaceLabelOnLine(scene, 0, std::string(100, '8'), LabelKind::Level)) << far;
+  }
+}
+
 TEST(LabelPlacement, InItsRegionNearestThePreferredPlace) {
   LabelScene scene;
   scene.area = {0, 0, 400, 300};

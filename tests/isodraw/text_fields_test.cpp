@@ -70,6 +70,10 @@ TEST(TextFields, SvgNumbers) {
   EXPECT_EQ(FixedDecimals(0.14, 2), "0.14");
   EXPECT_EQ(FixedDecimals(0.0, 1), "0.0");
   EXPECT_EQ(FixedDecimals(-0.0001, 2), "0.00");
+  // Far off the page, as a plot file may put a point: written in full, whatever its size.
+  EXPECT_EQ(SvgNumber(1e100), FixedDecimals(1e100, 0));
+  EXPECT_EQ(SvgNumber(-1e300).size(), 302u);
+  EXPECT_EQ(SvgNumber(1180591620717411303424.0), "1180591620717411303424");  // 2 to the 70th
 }
 
 }  // namespace

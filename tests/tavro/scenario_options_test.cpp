@@ -41,6 +41,24 @@ TEST(ReadTime, ClockTimesGiveMinutesAndLength) {
   EXPECT_EQ(bad.console_text, "  Last line read was = " + Pad("TIME=800,1800,", 81) + "\n");
 }
 
+// Clock times past 2400 are taken as they are, up to the 2000 minutes a simulation can run:
+// beyond them the driver's mark for "no further light stop" would hold the simulation for ever.
+TEST(ReadTime, LengthUpTo2000Minutes) {
+  for (const char* text : {"TIME=800,4120;", "TIME=800,4200;", "TIME=-99999,2400<",
+                           "TIME=0,1.0E30<", "TIME=2400,99999999;"}) {
+    ReaderOn in(text);
+    Scenario s;
+    const std::string stop = ReadOption(in, s, ReadTime);
+    if (std::string(text) == "TIME=800,4120;") {
+      EXPECT_EQ(stop, "");
+      EXPECT_FLOAT_EQ(s.tend, 2000.0f);
+    } else {
+      EXPECT_EQ(stop, " Err: TIME option gives more than 2000 minutes to simulate") << text;
+      EXPECT_EQ(in.console_text, "  Last line read was = " + Pad(text, 81) + "\n");
+    }
+  }
+}
+
 TEST(ReadTitle, TakesUpTo72ColumnsRaw) {
   std::string t72(72, 'x');
   t72[3] = ',';
