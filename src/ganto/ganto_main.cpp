@@ -58,6 +58,7 @@ void OpenFiles(GantoRun& run, std::string_view infoarg, std::string_view isoarg)
   if (run.isofile == nullptr) CannotOpen(run, run.isoname);
   if (!run.plot.Create(plotname)) CannotOpen(run, plotname);
   if (!run.errmes.Create(kMessageFile)) CannotOpen(run, kMessageFile);
+  run.reader.console = &run.screen.out;
   run.reader.errmes = &run.errmes;
   run.reader.plot = &run.plot;
   run.reader.infoname = run.infobase;

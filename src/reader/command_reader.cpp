@@ -1,6 +1,8 @@
 #include "reader/command_reader.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 
 #include "common/field_format.h"
 #include "common/program_stop.h"
@@ -57,13 +59,24 @@ struct EndOfCommandText {};
   throw ProgramStop(" Error reading number in GetReal");
 }
 
+// Text past the columns a line is read to would be lost without a word: the user is told, on
+// the console and in the report. A comment line loses nothing and is not reported.
+void WarnOfUnreadColumns(Reader& r, std::size_t extent, int columns) {
+  if (extent <= static_cast<std::size_t>(columns)) return;
+  const std::string warning = " *** WARNING *** " + r.sources.TopName() + " line " +
+                              std::to_string(r.sources.TopLine()) + ": columns past " +
+                              std::to_string(columns) + " are ignored";
+  if (r.console != nullptr) r.console->Line(warning);
+  if (r.report != nullptr) r.report->Line(warning);
+}
+
 }  // namespace
 
 bool Reader::OpenCommandFile(const std::string& path) {
   CloseSources();
   std::FILE* f = OpenForReading(path);
   if (f == nullptr) return false;
-  sources.Push(f);
+  sources.Push(f, path);
   return true;
 }
 
@@ -74,7 +87,8 @@ void Reader::CloseSources() {
 void GetLine(Reader& r) {
   for (;;) {
     FixedText<linelength> line;
-    if (!ReadLine(r.sources.Top(), line)) {
+    std::size_t extent = 0;
+    if (!r.sources.ReadTop(line, extent)) {
       if (r.sources.Depth() > 1) {
         r.sources.Pop();
         continue;
@@ -88,6 +102,8 @@ void GetLine(Reader& r) {
     if (r.echoon) Write(*r.report, kEcho, {r.inbuf.Columns(1, scancolumns)});
     char first = r.inbuf.Col(1);
     if (first == '!') continue;
+    // An include directive names its file in columns 2 to 81; other lines are scanned to 80.
+    WarnOfUnreadColumns(r, extent, first == '@' ? linelength : scancolumns);
     if (first == '@') {
       if (r.sources.Full()) {
         WriteList(*r.console,
@@ -105,7 +121,7 @@ void GetLine(Reader& r) {
                " nested file at line: ", r.inbuf});
         continue;
       }
-      r.sources.Push(f);
+      r.sources.Push(f, name);
       continue;
     }
     r.curcol = 0;

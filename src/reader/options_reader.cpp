@@ -1,5 +1,6 @@
 #include "reader/options_reader.h"
 
+#include <cstddef>
 #include <string>
 
 #include "common/field_format.h"
@@ -68,6 +69,15 @@ void Remember(OptionsReader& r) {
   r.history[3] = r.inbuf;
 }
 
+// Text past the line's columns would be lost without a word: the user is told on the screen.
+// A comment line loses nothing and is not reported.
+void WarnOfUnreadColumns(OptionsReader& r, std::size_t extent) {
+  if (extent <= static_cast<std::size_t>(optioncolumns) || r.console == nullptr) return;
+  r.console->Line(" *** WARNING *** " + r.sources.TopName() + " line " +
+                  std::to_string(r.sources.TopLine()) + ": columns past " +
+                  std::to_string(optioncolumns) + " are ignored");
+}
+
 }  // namespace
 
 ProgramStop ReturnCode(int code) {
@@ -80,14 +90,15 @@ bool OptionsReader::OpenOptionsFile(const std::string& path) {
   sources.CloseAll();
   std::FILE* f = OpenForReading(path);
   if (f == nullptr) return false;
-  sources.Push(f);
+  sources.Push(f, path);
   return true;
 }
 
 void GetLine(OptionsReader& r) {
   for (;;) {
     FixedText<optioncolumns> line;
-    if (!ReadLine(r.sources.Top(), line)) {
+    std::size_t extent = 0;
+    if (!r.sources.ReadTop(line, extent)) {
       if (r.sources.Depth() > 1) {
         r.sources.Pop();
         continue;
@@ -110,6 +121,7 @@ void GetLine(OptionsReader& r) {
     Remember(r);
     char first = r.inbuf.Col(1);
     if (first == '!') continue;
+    WarnOfUnreadColumns(r, extent);
     if (first == '@') {
       if (r.sources.Full()) {
         std::string message = "Called a file from a second called file: ";
@@ -127,7 +139,7 @@ void GetLine(OptionsReader& r) {
         ReportError(r, message);
       }
       r.incname = r.inbuf.Columns(2, 13);
-      r.sources.Push(f);
+      r.sources.Push(f, name);
       continue;
     }
     r.curcol = 0;

@@ -41,6 +41,8 @@ struct OptionsReader {
   // The options file, then the first and second include files.
   SourceStack sources;
 
+  // Where the warning of a line longer than its columns goes (the screen).
+  TextOut* console = nullptr;
   // Where ReportError writes, and what it closes before the program ends.
   TextOut* errmes = nullptr;
   TextOut* plot = nullptr;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <stdexcept>
+#include <utility>
 
 std::FILE* OpenForReading(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "r");
@@ -15,9 +16,17 @@ std::FILE* OpenForReading(const std::string& path) {
   return f;
 }
 
-void SourceStack::Push(std::FILE* f) {
+void SourceStack::Push(std::FILE* f, std::string name) {
   if (Full()) throw std::logic_error("SourceStack: more files than levels");
-  files_[depth_++] = f;
+  files_[depth_] = f;
+  names_[depth_] = std::move(name);
+  lines_[depth_] = 0;
+  ++depth_;
+}
+
+const std::string& SourceStack::TopName() const {
+  static const std::string none;
+  return depth_ > 0 ? names_[depth_ - 1] : none;
 }
 
 void SourceStack::Pop() {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/example_files.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -17,8 +18,9 @@ namespace {
 
 using Result = ProgramResult;
 
+// A run that would hang is ended by timeout (status 124).
 Result RunTavroBinary(const std::string& args) {
-  return RunProgram(KESTO_TAVRO_BIN, args);
+  return RunProgram("timeout 120 " + std::string(KESTO_TAVRO_BIN), args);
 }
 
 TEST(TavroProgram, EndAloneIsANormalRun) {
@@ -134,6 +136,22 @@ TEST(TavroProgram, FileRequestKeepsThePrintFile) {
   EXPECT_LE(records, 151);
 }
 
+// The scanner reads 80 columns of a line: text beyond them is not lost without a word.
+TEST(TavroProgram, TextPastColumn80IsReported) {
+  TempDir dir;
+  TempDir::Write("LONG.INP", "TITLE=Blanks only;" + std::string(100, ' ') + "\n" +
+                                 "TITLE=Cut short;" + std::string(64, ' ') +
+                                 "TIME=900, 1700<\nEND\n");
+  Result r = RunTavroBinary("LONG");
+  EXPECT_EQ(r.status, 0) << r.console;
+  const std::string warning = " *** WARNING *** LONG.INP line 2: columns past 80 are ignored\n";
+  const std::string report = TempDir::Read("LONG.OUT");
+  for (const std::string& text : {r.console, report}) {
+    EXPECT_NE(text.find(warning), std::string::npos) << text;
+    EXPECT_EQ(text.find("WARNING"), text.rfind("WARNING")) << text;  // line 1 has none
+  }
+}
+
 // Hostile command texts end with a message, never with a crash or a hang.
 TEST(TavroProgram, BadCommandTextsEndWithAMessage) {
   std::mt19937 random(12345);
@@ -144,6 +162,7 @@ TEST(TavroProgram, BadCommandTextsEndWithAMessage) {
     std::vector<std::pair<std::string, std::string>> files;
     std::string stop;
     std::string console_part;
+    bool examples = false;  // the mechanism and light tables of the examples are there
   } cases[] = {
       {"binary file", {{"RUN1.INP", binary}}, "", ""},
       {"NUL bytes", {{"RUN1.INP", std::string("TITLE=a\0b;\n\0END\n", 16)}}, "", ""},
@@ -182,10 +201,19 @@ TEST(TavroProgram, BadCommandTextsEndWithAMessage) {
        {{"RUN1.INP", "@t.inc\n800<\nEND\n"}, {"t.inc", "TIME=1800,\n"}},
        "-NORMAL TAVRO exit",
        ""},
+      // Past the driver's mark for "no further light stop" a simulation made no more progress.
+      {"simulation longer than 2000 minutes",
+       {{"RUN1.INP",
+         "@cb4.mec\n@light.zen\nBOUN; REAC=PAR,1,1,1;<\nTIME=800, 4200<\n"
+         "CALC; VOC=1.0; NOX=0.12;<\nEND\n"}},
+       " Err: TIME option gives more than 2000 minutes to simulate",
+       "Last line read was = TIME=800, 4200<",
+       true},
   };
   for (const Case& c : cases) {
     TempDir dir;
     for (const auto& [name, text] : c.files) TempDir::Write(name, text);
+    if (c.examples) CopyExamples({"cb4.mec", "light.zen"});
     Result r = RunTavroBinary("RUN1");
     if (c.stop == "-NORMAL TAVRO exit") {
       EXPECT_EQ(r.status, 0) << c.name << "\n" << r.console;

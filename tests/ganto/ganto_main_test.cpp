@@ -64,6 +64,19 @@ TEST(GantoMain, DrawsEachRequestBetweenHeaderAndDone) {
   EXPECT_TRUE(prn.ends_with("\n 9.9 9.9\nEND       NO2 \nDONE\n"));
 }
 
+// An options line is read to column 165: what stands beyond is ignored, and the screen says so.
+TEST(GantoMain, OptionsTextPastColumn165IsReported) {
+  TempDir dir;
+  TempDir::Write("RUN1.INF", "XMAX=3;" + std::string(158, ' ') + "PLOT=O3 PPB 100;\n" +
+                                 "PLOT=NO2 PPB 20;" + std::string(200, ' ') + "\nEND\n");
+  TempDir::Write("DAY.ISO", OzoneAndNo2().Text());
+  MainResult r = RunGanto({"RUN1", "DAY"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.console,
+            " *** WARNING *** RUN1.INF line 1: columns past 165 are ignored\n NO2 \n"
+            "Return code 0000\n");
+}
+
 TEST(GantoMain, RequestWithNothingInRangeIsReportedAndPauses) {
   TempDir dir;
   TempDir::Write("RUN1.INF", "PLOT=O3 PPB 5000, NO2 PPB 20, O3 PPB 1;\nEND\n");

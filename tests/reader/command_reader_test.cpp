@@ -162,6 +162,45 @@ TEST(GetLine, AnyBytesAndLengthsAreRead) {
   EXPECT_EQ(in.r.inbuf.View(), Pad(std::string("A\0B", 3), 81));
 }
 
+// Text past the scanned columns is reported once for its line, naming the file and the line,
+// on the console and in the report alike. Blanks there, a return at the line end and comment
+// lines say nothing; an include directive is read to column 81, its file's lines to 80.
+TEST(GetLine, WarnsOfTextPastTheScannedColumns) {
+  const std::string past80 = " *** WARNING *** main.INP line 2: columns past 80 are ignored\n";
+  // Included: 80 columns on line 2, 81 on line 3.
+  const std::string include = " *** WARNING *** inc.dat line 3: columns past 80 are ignored\n";
+  struct Case {
+    std::string main;
+    std::string warnings;
+  } cases[] = {
+      {"A\n" + Pad("B", 80) + "X\n", past80},
+      {"A\n" + Pad("B", 80) + "\tC\n", past80},
+      {"A\n" + Pad("B", 200) + "\n" + Pad("C", 80) + "\r\n", ""},
+      {"A\n!" + std::string(100, 'c') + "\n", ""},
+      {"A\n@" + Pad("inc.dat", 80) + "\n", include},
+      {"A\n@" + Pad("inc.dat", 81) + "X\n",
+       " *** WARNING *** main.INP line 2: columns past 81 are ignored\n" + include},
+      {"A\n@inc.dat\n" + Pad("B", 90) + "B\n",
+       include + " *** WARNING *** main.INP line 3: columns past 80 are ignored\n"},
+  };
+  for (const Case& c : cases) {
+    ReaderOn in("X\n");
+    TempDir::Write("inc.dat", "C\n" + std::string(80, 'D') + "\n" + std::string(81, 'E') + "\n");
+    TempDir::Write("main.INP", c.main);
+    ASSERT_TRUE(in.r.OpenCommandFile("main.INP"));
+    in.StopOf([&] {
+      for (;;) GetLine(in.r);
+    });
+    std::string warnings;
+    for (std::size_t at = in.console_text.find(" *** WARNING"); at != std::string::npos;
+         at = in.console_text.find(" *** WARNING", at + 1)) {
+      warnings += in.console_text.substr(at, in.console_text.find('\n', at) + 1 - at);
+    }
+    EXPECT_EQ(warnings, c.warnings) << c.main;
+    EXPECT_EQ(in.report_text, c.warnings) << c.main;
+  }
+}
+
 TEST(FindSpecie, FindsExactNamesAndStopsOnUnknown) {
   Mechanism mech;
   mech.nspecies = 3;

@@ -204,6 +204,24 @@ TEST(OptionsGetLine, EndOfFileNeedsEndOnTheLastLine) {
   }
 }
 
+// All 165 columns of a line are read: text beyond them is reported on the screen with the
+// file and the line, blanks beyond them are not.
+TEST(OptionsGetLine, WarnsOfTextPastColumn165) {
+  OptionsOn in("A\nEND", false);
+  std::string screen_text;
+  TextOut screen(&screen_text);
+  in.r.console = &screen;
+  TempDir::Write("one.inc", Pad("B", 300) + "\n" + Pad("C", 165) + "\tC\n");
+  TempDir::Write("main.INF",
+                 "!" + std::string(200, 'c') + "\n@one.inc\n" + Pad("D", 166) + "D\nEND\n");
+  ASSERT_TRUE(in.r.OpenOptionsFile("main.INF"));
+  for (int i = 0; i < 4; ++i) GetLine(in.r);
+  EXPECT_EQ(in.r.inbuf.Trimmed(), "END");
+  EXPECT_EQ(screen_text,
+            " *** WARNING *** one.inc line 2: columns past 165 are ignored\n"
+            " *** WARNING *** main.INF line 3: columns past 165 are ignored\n");
+}
+
 TEST(ReportError, WritesTheMessageFileAndClosesThePlotFile) {
   OptionsOn in("first line\n second  \n\tthird BAD\nEND");
   GetLine(in.r);
