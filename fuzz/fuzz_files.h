@@ -59,6 +59,17 @@ inline NamedFiles SplitInput(std::string_view input, const std::string& first_na
   return files;
 }
 
+// The bundled files with those of the input in place of any of the same name.
+inline NamedFiles WithInput(NamedFiles bundled, const std::uint8_t* data, std::size_t size,
+                            const std::string& first_name) {
+  for (auto& file :
+       SplitInput(std::string_view(reinterpret_cast<const char*>(data), size), first_name)) {
+    std::erase_if(bundled, [&](const auto& f) { return f.first == file.first; });
+    bundled.push_back(std::move(file));
+  }
+  return bundled;
+}
+
 inline std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {

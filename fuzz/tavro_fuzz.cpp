@@ -67,13 +67,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > kLongestInput) return -1;
   const Bundled& setting = Setting();
-  fuzz::NamedFiles files = setting.files;
-  for (auto& file :
-       fuzz::SplitInput(std::string_view(reinterpret_cast<const char*>(data), size), "RUN.INP")) {
-    std::erase_if(files, [&](const auto& f) { return f.first == file.first; });
-    files.push_back(std::move(file));
-  }
-  setting.dir.Fill(files);
+  setting.dir.Fill(fuzz::WithInput(setting.files, data, size, "RUN.INP"));
 
   std::string console_text;
   TextOut console(&console_text);
