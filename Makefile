@@ -12,13 +12,20 @@ else
   PROFILE_ARGS := -DKESTO_PROFILE=
 endif
 
-.PHONY: all configure profile test demo bench sanitize install clean fuzz
+.PHONY: all programs configure profile test demo bench sanitize install clean fuzz
 
 all: configure
 ifeq ($(PROFILE),1)
 	@$(MAKE) --no-print-directory profile
 endif
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The three programs alone, without the tests: what make demo runs.
+programs: configure
+ifeq ($(PROFILE),1)
+	@$(MAKE) --no-print-directory profile
+endif
+	cmake --build $(BUILD) -j $(JOBS) --target tavro ganto isodraw
 
 configure:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(PROFILE_ARGS) $(CMAKE_ARGS) >/dev/null
@@ -43,7 +50,7 @@ profile:
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-demo: all
+demo: programs
 	rm -rf $(BUILD)/demo && mkdir -p $(BUILD)/demo && cp -r examples/. $(BUILD)/demo/
 	cd $(BUILD)/demo && ../tavro DESIGN
 	cd $(BUILD)/demo && ../tavro DRAV
