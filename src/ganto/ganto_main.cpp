@@ -1,5 +1,7 @@
 #include "ganto/ganto_main.h"
 
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <span>
@@ -56,8 +58,14 @@ void OpenFiles(GantoRun& run, std::string_view infoarg, std::string_view isoarg)
   if (!run.reader.OpenOptionsFile(infoname)) CannotOpen(run, infoname);
   run.isofile = OpenForReading(run.isoname);
   if (run.isofile == nullptr) CannotOpen(run, run.isoname);
-  if (!run.plot.Create(plotname)) CannotOpen(run, plotname);
+  // The message file first: a folder that takes no new file must not cost the user the plot
+  // file of an earlier run, which creating the plot file would already have emptied.
   if (!run.errmes.Create(kMessageFile)) CannotOpen(run, kMessageFile);
+  if (!run.plot.Create(plotname)) {
+    run.errmes.Close();
+    std::remove(kMessageFile);
+    CannotOpen(run, plotname);
+  }
   run.reader.console = &run.screen.out;
   run.reader.errmes = &run.errmes;
   run.reader.plot = &run.plot;
@@ -136,7 +144,24 @@ int GantoMain(int argc, const char* const* argv, TextOut& console, std::FILE* ke
   }
   CloseAll(*run);
   EndNameLine(run->screen);
+  // A file that could not be written ends any run with the code of its own, after the lines
+  // that name it and the reason; the stop before it has shown its own lines already.
+  bool failed = false;
+  for (const TextOut* f : {&run->plot, &run->errmes}) {
+    if (!f->Failed()) continue;
+    Write(console, kText, {f->FailureText()});
+    failed = true;
+  }
+  if (failed) {
+    ProgramStop stop = ReturnCode(codewrite);
+    stop_text = std::string(stop.StopText());
+    status = stop.Status();
+  }
   Write(console, kText, {stop_text});
-  console.Flush();
+  if (!console.Flush() && status == 0) {
+    // Nothing can be shown where the console goes; the status is what is left to tell.
+    std::fprintf(stderr, "ganto: standard output: %s\n", std::strerror(console.Error()));
+    status = codewrite & 0xFF;
+  }
   return status;
 }

@@ -4,6 +4,6 @@
 #include "ganto/ganto_main.h"
 
 int main(int argc, char** argv) {
-  TextOut console(stdout);
+  TextOut console = TextOut::Screen(stdout);
   return GantoMain(argc, argv, console, stdin);
 }

@@ -17,6 +17,12 @@ ScreenPoint MapToScreen(const PlotFrame& frame, DataPoint p) {
           frame.top + frame.height - p.nox / frame.noxmax * frame.height};
 }
 
+bool WithinReach(const PlotFrame& frame, DataPoint p) {
+  const ScreenPoint s = MapToScreen(frame, p);
+  // Written so that a NaN is outside too.
+  return std::fabs(s.x) <= pagereach && std::fabs(s.y) <= pagereach;
+}
+
 DataPoint MapToData(const PlotFrame& frame, ScreenPoint s) {
   return {(s.x - frame.left) / frame.width * frame.vocmax,
           (frame.top + frame.height - s.y) / frame.height * frame.noxmax};

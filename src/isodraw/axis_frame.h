@@ -34,6 +34,13 @@ PlotFrame FrameOf(const PlotFile& plot);
 ScreenPoint MapToScreen(const PlotFrame& frame, DataPoint p);
 DataPoint MapToData(const PlotFrame& frame, ScreenPoint s);
 
+// How far from the page a point may lie, in page units. A line's point far off the page is
+// drawn where it is and clipped, but past this reach its smoothing and the placing of its
+// labels would leave the finite numbers, and an SVG number cannot be infinite.
+constexpr double pagereach = 1e12;
+// True when the point's page position lies within that reach.
+bool WithinReach(const PlotFrame& frame, DataPoint p);
+
 // Tick values from 0 to max: count equal intervals when count > 0, otherwise steps of 1, 2 or 5
 // times a power of ten, at most ten intervals, the last tick at or below max.
 std::vector<double> AxisTicks(double max, int count);

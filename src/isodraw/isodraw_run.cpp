@@ -1,12 +1,16 @@
 #include "isodraw/isodraw_run.h"
 
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/file_names.h"
 #include "common/program_stop.h"
+#include "isodraw/axis_frame.h"
 #include "isodraw/diagram_svg.h"
 #include "isodraw/grid_file.h"
 #include "isodraw/output_files.h"
@@ -23,6 +27,20 @@ std::string Count(std::size_t n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
+// The ridge runs over the grid's levels, which another run's scales may put beyond any page of
+// this plot's axes; the scales are the second record of the grid file.
+void CheckRidgeReach(const RidgeLine& ridge, const PlotFrame& frame, const std::string& gridname) {
+  for (const std::vector<DataPoint>& stretch : ridge.stretches) {
+    for (DataPoint p : stretch) {
+      if (!WithinReach(frame, p)) {
+        throw ProgramStop("isodraw: " + gridname +
+                          ", line 2: the grid's scales put its ridge line too far outside the "
+                          "axes of the plot file to be drawn");
+      }
+    }
+  }
+}
+
 void DrawAll(const std::string& plotbase, const PlotFile& plot, const std::optional<IsoGrid>& grid,
              const std::string& gridname, TextOut& console) {
   std::map<std::string, int> seen;
@@ -35,6 +53,7 @@ void DrawAll(const std::string& plotbase, const PlotFile& plot, const std::optio
         ridgenote = "; no ridge line: " + species.name + " is not in " + gridname;
       } else {
         ridge = FindRidgeLine(*grid, s);
+        CheckRidgeReach(*ridge, FrameOf(plot), gridname);
         ridgenote = ridge->stretches.empty()
                         ? "; no ridge line: every column of the grid peaks at an edge"
                         : ", ridge line";
@@ -85,7 +104,11 @@ int IsodrawMain(int argc, const char* const* argv, TextOut& console) {
     console.Line(std::string("isodraw: internal error: ") + fault.what());
     status = 1;
   }
-  console.Flush();
+  if (!console.Flush() && status == 0) {
+    // Nothing can be shown where the console goes; the status is what is left to tell.
+    std::fprintf(stderr, "isodraw: standard output: %s\n", std::strerror(console.Error()));
+    status = 1;
+  }
   return status;
 }
 

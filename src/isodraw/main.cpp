@@ -4,6 +4,6 @@
 #include "isodraw/isodraw_run.h"
 
 int main(int argc, char** argv) {
-  TextOut console(stdout);
+  TextOut console = TextOut::Screen(stdout);
   return isodraw::IsodrawMain(argc, argv, console);
 }

@@ -1,10 +1,12 @@
 #include "isodraw/output_files.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "common/program_stop.h"
+#include "common/text_out.h"
 
 namespace isodraw {
 
@@ -25,15 +27,15 @@ std::string SvgFileName(std::string_view base, std::string_view species, int occ
 void WriteFileReplacing(const std::string& filename, std::string_view text) {
   const std::string temporary = filename + ".tmp";
   std::error_code ignored;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) throw ProgramStop("isodraw: cannot create " + temporary);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      std::filesystem::remove(temporary, ignored);
-      throw ProgramStop("isodraw: cannot write " + temporary);
-    }
+  TextOut out;
+  if (!out.Create(temporary)) {
+    throw ProgramStop("isodraw: cannot create " + temporary + ": " + std::strerror(errno));
+  }
+  out.Put(text);
+  if (!out.Close()) {
+    std::filesystem::remove(temporary, ignored);
+    throw ProgramStop("isodraw: cannot write " + temporary + ": " + std::strerror(out.Error()) +
+                      "; " + filename + " is left as it was");
   }
   std::error_code error;
   std::filesystem::rename(temporary, filename, error);

@@ -1,8 +1,10 @@
 #include "isodraw/plot_file.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
+#include "isodraw/axis_frame.h"
 #include "isodraw/number_fields.h"
 
 namespace isodraw {
@@ -133,7 +135,15 @@ void ReadOptions(Cursor& c, PlotFile& plot) {
   }
 }
 
-void ReadPoint(Cursor& c, std::string_view line, SpeciesPlot& species, bool& lineopen) {
+// A number of the file as a message quotes it: the shortest text that reads back as it.
+std::string Shortest(double v) {
+  std::array<char, 32> text{};
+  auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), v);
+  return error == std::errc() ? std::string(text.data(), end) : std::string("?");
+}
+
+void ReadPoint(Cursor& c, std::string_view line, const PlotFrame& frame, SpeciesPlot& species,
+               bool& lineopen) {
   std::vector<std::string_view> fields = FreeFields(line);
   if (fields.size() != 2) {
     std::string found = fields.size() == 1 ? "one" : std::to_string(fields.size());
@@ -151,10 +161,13 @@ void ReadPoint(Cursor& c, std::string_view line, SpeciesPlot& species, bool& lin
   if (!lineopen)
     c.Stop("a point after the end of a line (9.9 9.9) and before the next ISOPLETH record: " +
            Quoted(line));
+  if (!WithinReach(frame, {*voc, *nox}))
+    c.Stop("the point " + Quoted(line) + " lies too far outside the axes to be drawn (VOC to " +
+           Shortest(frame.vocmax) + ", NOx to " + Shortest(frame.noxmax) + ")");
   species.lines.back().points.push_back({*voc, *nox});
 }
 
-SpeciesPlot ReadSpecies(Cursor& c, std::string_view name) {
+SpeciesPlot ReadSpecies(Cursor& c, std::string_view name, const PlotFrame& frame) {
   SpeciesPlot species;
   species.name = std::string(name);
   std::string_view units = Trimmed(c.Expect("the units line of species " + species.name));
@@ -179,7 +192,7 @@ SpeciesPlot ReadSpecies(Cursor& c, std::string_view name) {
     } else if (word == "BEGIN" || word == "DONE") {
       c.Stop(std::string(word) + " inside species " + species.name + ", whose END is missing");
     } else {
-      ReadPoint(c, line, species, lineopen);
+      ReadPoint(c, line, frame, species, lineopen);
     }
   }
 }
@@ -209,7 +222,7 @@ PlotFile ParsePlotFile(const InputLines& input) {
       c.Stop("expected BEGIN of a species or DONE; found " + Quoted(line));
     std::string_view name = AfterFirstWord(line);
     if (name.empty()) c.Stop("BEGIN without a species name");
-    plot.species.push_back(ReadSpecies(c, name));
+    plot.species.push_back(ReadSpecies(c, name, FrameOf(plot)));
   }
 }
 

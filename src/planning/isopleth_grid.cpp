@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "common/field_format.h"
+#include "common/program_stop.h"
+#include "common/write_check.h"
 #include "simulation/simulation_driver.h"
 
 namespace {
@@ -68,9 +70,12 @@ struct GridQueue {
 };
 
 // A point's record is on disk as soon as it is written, so a grid that is stopped leaves a
-// prefix to resume from.
+// prefix to resume from. A record that cannot be written stops the grid there, and so does a
+// report that could not be written: the disk is full, and the points still to come would only
+// be lost.
 void FlushRecord(Model& m) {
-  if (m.isofile != nullptr) m.isofile->Flush();
+  if (m.isofile != nullptr) CheckWritten(*m.isofile);
+  if (m.report.Failed()) throw ProgramStop(WriteStopText(m.report));
 }
 
 void WorkerLoop(GridWorker& w, GridQueue& q, const GridSimulation& simulate) {
@@ -181,7 +186,15 @@ void RunGrid(Model& m, std::int32_t first, std::int32_t workers, const GridSimul
       m.report.Put(out->report);
       m.console.Put(out->console);
       if (m.isofile != nullptr) m.isofile->Put(out->iso);
-      FlushRecord(m);
+      // A point that stopped ends the run with its own stop, as it would without workers.
+      if (!out->failure) {
+        try {
+          FlushRecord(m);
+        } catch (...) {
+          queue->cancel = true;
+          throw;
+        }
+      }
       ShowProgress(m.console, n);
       if (out->failure) {
         m.report.Flush();

@@ -10,6 +10,7 @@
 #include "common/field_format.h"
 #include "common/field_input.h"
 #include "common/program_stop.h"
+#include "common/write_check.h"
 #include "environment/input_summary.h"
 #include "mechanism/find_specie.h"
 #include "planning/isopleth_grid.h"
@@ -203,7 +204,7 @@ void CopyAlreadyDone(Model& m, const IsopSettings& s, std::int32_t nalr, TextOut
     Write(isofile, kDataRecord, data);
     Write(m.report, kReadInRow, listed);
   }
-  isofile.Flush();
+  CheckWritten(isofile);
 }
 
 }  // namespace
@@ -220,7 +221,7 @@ void RunIsop(Model& m, IsopSettings& s, TextOut& isofile, const std::string& bas
   const std::string isoname = basename + ".ISO";
   if (!isofile.Create(isoname)) CannotOpen(m.console, isoname);
   Write(isofile, kTitleRecord, {"\"", m.scenario.title.Trimmed(), "\""});
-  isofile.Flush();
+  CheckWritten(isofile);
 
   const IsopRead read = ReadKeywords(m, s);
   if (rep.nrepspec >= maxisospecie) throw ProgramStop("- increase maxisospecie");
@@ -228,7 +229,7 @@ void RunIsop(Model& m, IsopSettings& s, TextOut& isofile, const std::string& bas
   FieldList names;
   for (std::int32_t j = 1; j <= rep.nrepspec; ++j) names.Add(rep.repname[j]);
   Write(isofile, kNamesRecord, names);
-  isofile.Flush();
+  CheckWritten(isofile);
 
   Write(m.report, kHeading, {s.colevel});
   Write(m.report, kMechFile, {m.control.mechfile});

@@ -207,6 +207,16 @@ float GetReal(OptionsReader& r) {
 }
 
 void ReportError(OptionsReader& r, std::string_view message) {
+  // The user reads the reason on the screen, where the file and line it stopped at are named,
+  // and finds it in the message file as before.
+  if (r.console != nullptr) {
+    std::string shown = " *** ERROR *** ";
+    if (r.sources.Depth() > 0) {
+      shown += r.sources.TopName() + " line " + std::to_string(r.sources.TopLine()) + ": ";
+    }
+    shown += message.substr(0, message.find_last_not_of(' ') + 1);
+    r.console->Line(shown);
+  }
   if (r.errmes != nullptr) {
     WriteList(*r.errmes, {r.curcol});
     Write(*r.errmes, kText, {r.infoname});

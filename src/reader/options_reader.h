@@ -25,6 +25,7 @@ constexpr int codenormal = 0;
 constexpr int codeoptions = 100;
 constexpr int codefile = 810;
 constexpr int codenospecies = 830;
+constexpr int codewrite = 840;  // an output file could not be written
 
 // The stop of the plotter with one of its codes.
 ProgramStop ReturnCode(int code);

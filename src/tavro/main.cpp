@@ -16,6 +16,6 @@ std::tm LocalNow() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  TextOut console(stdout);
+  TextOut console = TextOut::Screen(stdout);
   return TavroMain(argc, argv, console, LocalNow);
 }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
 
 #include "common/field_format.h"
 #include "common/program_stop.h"
+#include "common/write_check.h"
 #include "environment/boundary.h"
 #include "environment/emissions.h"
 #include "environment/input_summary.h"
@@ -140,6 +142,15 @@ void DoIsop(TavroRun& run) {
   c.emisread = false;
 }
 
+// The print file stays only when a calculation wrote to it, whichever way the run ends. One
+// that never opened is not this run's to delete.
+void ClosePrintFile(TavroRun& run) {
+  if (!run.print.IsOpen()) return;
+  run.print.Close();
+  if (!run.control.prnused) std::remove(run.printname.c_str());
+}
+
+// The normal end is reported only when the files are on disk.
 void DoEnd(TavroRun& run) {
   RunControl& c = run.control;
   c.more = false;
@@ -147,8 +158,9 @@ void DoEnd(TavroRun& run) {
   WriteList(run.console, {" End time = ", c.stamp});
   WriteSeparator(run.report);
   WriteList(run.report, {" End time = ", c.stamp});
-  run.print.Close();
-  if (!c.prnused) std::remove(run.printname.c_str());
+  ClosePrintFile(run);
+  if (run.print.Failed()) throw ProgramStop(WriteStopText(run.print));
+  CheckWritten(run.report);
 }
 
 }  // namespace
@@ -354,12 +366,29 @@ int TavroMain(int argc, const char* const* argv, TextOut& console, ClockSource c
     stop_text = std::string(" Internal error: ") + fault.what();
     status = 1;
   }
+  ClosePrintFile(*run);
   run->report.Close();
-  run->print.Close();
   run->iso_file.Close();
   run->reader.CloseSources();
+  // A file that could not be written makes any run an error stop. Its line follows the stop
+  // text (the stop that was this very failure is not repeated), so the last line tells why;
+  // the report may be the file that failed, so the console is the only place that can.
+  const TextOut* files[] = {&run->report, &run->print, &run->iso_file};
+  bool failed = false;
+  for (const TextOut* f : files) failed = failed || f->Failed();
+  if (failed && status == 0) {
+    stop_text.clear();
+    status = 1;
+  }
   // A stop without text (the rate-expression errors) ends after its diagnostic lines.
   if (!stop_text.empty()) console.Line(stop_text);
-  console.Flush();
+  for (const TextOut* f : files) {
+    if (f->Failed() && WriteStopText(*f) != stop_text) console.Line(WriteStopText(*f));
+  }
+  if (!console.Flush() && status == 0) {
+    // Nothing can be shown where the console goes; the status is what is left to tell.
+    std::fprintf(stderr, "tavro: standard output: %s\n", std::strerror(console.Error()));
+    status = 1;
+  }
   return status;
 }

@@ -106,6 +106,9 @@ TEST(GantoMain, FilesThatDoNotOpenStopWithCode0810) {
     TempDir dir;
     TempDir::Write("RUN1.INF", "PLOT=O3;\nEND\n");
     TempDir::Write("DAY.ISO", OzoneAndNo2().Text());
+    // The plot file of an earlier run, which no failure to open may cost the user.
+    const bool plotmissing = std::string(c.missing) == "RUN1.PRN";
+    if (!plotmissing) TempDir::Write("RUN1.PRN", "old plot\n");
     // A file that is not there, or a folder in the place of one to be written.
     std::filesystem::remove(c.missing);
     std::filesystem::create_directory(c.missing);
@@ -113,6 +116,36 @@ TEST(GantoMain, FilesThatDoNotOpenStopWithCode0810) {
     EXPECT_EQ(r.status, 42) << c.missing;
     EXPECT_EQ(r.console,
               std::string("Error in GANTO opening file: ") + c.shown + "\nReturn code 0810\n");
+    if (plotmissing) {
+      EXPECT_FALSE(TempDir::Exists("ErrMes.tmp"));
+    } else {
+      EXPECT_EQ(TempDir::Read("RUN1.PRN"), "old plot\n") << c.missing;
+    }
+  }
+}
+
+// A file on a full disk: the line that names it and the reason, then the code of its own.
+TEST(GantoMain, AFileThatCannotBeWrittenStopsWithCode0840) {
+  struct Case {
+    const char* full;
+    const char* options;
+    const char* console;
+  } cases[] = {
+      {"RUN1.PRN", "PLOT=O3;\nEND\n",
+       " O3  \nError writing file RUN1.PRN: No space left on device\nReturn code 0840\n"},
+      // The options error is still shown; its message file is what could not be written.
+      {"ErrMes.tmp", "PLOT=O3 PPX;\nEND\n",
+       " *** ERROR *** RUN1.INF line 1: Expected Units (PPM, PPHM, PPB, PPT, or CMS)\n"
+       "Error writing file ErrMes.tmp: No space left on device\nReturn code 0840\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    TempDir::Write("RUN1.INF", c.options);
+    TempDir::Write("DAY.ISO", OzoneAndNo2().Text());
+    std::filesystem::create_symlink("/dev/full", c.full);
+    MainResult r = RunGanto({"RUN1", "DAY"});
+    EXPECT_EQ(r.status, 840 & 0xFF) << c.full;
+    EXPECT_EQ(r.console, c.console);
   }
 }
 
@@ -135,7 +168,9 @@ TEST(GantoMain, OptionsErrorLeavesTheMessageFileAndAnUnfinishedPlotFile) {
   TempDir::Write("DAY.ISO", OzoneAndNo2().Text());
   MainResult r = RunGanto({"RUN1", "DAY"});
   EXPECT_EQ(r.status, 100);
-  EXPECT_EQ(r.console, "Return code 0100\n");
+  EXPECT_EQ(r.console,
+            " *** ERROR *** RUN1.INF line 2: Expected Units (PPM, PPHM, PPB, PPT, or CMS)\n"
+            "Return code 0100\n");
   EXPECT_EQ(TempDir::Read("ErrMes.tmp"),
             " 12\nRUN1\nExpected Units (PPM, PPHM, PPB, PPT, or CMS)\n\nXMAX=3;\nPLOT=O3 PPX;\n");
   std::string prn = TempDir::Read("RUN1.PRN");

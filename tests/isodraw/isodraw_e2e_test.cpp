@@ -90,6 +90,13 @@ TEST(IsodrawProgram, MissingAndBrokenFilesStopWithStatusOneAndNoPicture) {
   broken.replace(broken.find("   1.95940590"), 13, "   1.95940590x");
   TempDir::Write("BAD.PRN", broken);
   TempDir::Write("CUT.PRN", prn.substr(0, prn.rfind("DONE")));
+  std::string far = prn;
+  far.replace(far.find("   1.95940590"), 13, "   1E308");
+  TempDir::Write("FAR.PRN", far);
+  // Axes so short that the grid's ridge line lies beyond any page.
+  TempDir::Write("TINY.PRN",
+                 "ISOPLOTDATA\n   \"t\"\n  1.00E-300  1.00E-300\nOPTIONS\nEND_OPTIONS\n"
+                 "BEGIN    O3  \nPPB \nEND       O3  \nDONE\n");
   std::string iso = Fixture("design_day.iso");
   std::size_t fifteen = 0;
   for (int i = 0; i < 15; ++i) fifteen = iso.find('\n', fifteen) + 1;
@@ -102,6 +109,12 @@ TEST(IsodrawProgram, MissingAndBrokenFilesStopWithStatusOneAndNoPicture) {
        "9.89099964E-03\"\n"},
       {"CUT", "isodraw: CUT.PRN, line 713: the file ends before DONE\n"},
       {"O3 CUT", "isodraw: CUT.ISO, line 16: the file ends after 12 of the 121 grid points\n"},
+      {"FAR",
+       "isodraw: FAR.PRN, line 14: the point \"1E308       9.89099964E-03\" lies too far "
+       "outside the axes to be drawn (VOC to 2, NOx to 0.14)\n"},
+      {"TINY RUN",
+       "isodraw: RUN.ISO, line 2: the grid's scales put its ridge line too far outside the axes "
+       "of the plot file to be drawn\n"},
   };
   for (const Case& c : cases) {
     Result r = RunIsodraw(c.args);
@@ -109,7 +122,8 @@ TEST(IsodrawProgram, MissingAndBrokenFilesStopWithStatusOneAndNoPicture) {
     EXPECT_EQ(r.console, c.console) << c.args;
   }
   EXPECT_EQ(TempDir::Read("O3-O3.svg"), "earlier");
-  for (const char* name : {"BAD-O3.svg", "CUT-O3.svg", "O3-O3.svg.tmp"})
+  for (const char* name :
+       {"BAD-O3.svg", "CUT-O3.svg", "FAR-O3.svg", "TINY-O3.svg", "O3-O3.svg.tmp"})
     EXPECT_FALSE(TempDir::Exists(name)) << name;
 }
 

@@ -40,9 +40,24 @@ TEST(OutputFiles, AFileThatCannotBeWrittenStopsAndLeavesNothing) {
     WriteFileReplacing("missing/P-O3.svg", "text");
     FAIL() << "no stop";
   } catch (const ProgramStop& stop) {
-    EXPECT_EQ(stop.StopText(), "isodraw: cannot create missing/P-O3.svg.tmp");
+    EXPECT_EQ(stop.StopText(),
+              "isodraw: cannot create missing/P-O3.svg.tmp: No such file or directory");
     EXPECT_EQ(stop.Status(), 1);
   }
+  // A full disk: the old picture stays whole and the temporary goes.
+  WriteFileReplacing("P-O3.svg", "old");
+  std::filesystem::create_symlink("/dev/full", "P-O3.svg.tmp");
+  try {
+    WriteFileReplacing("P-O3.svg", "new");
+    FAIL() << "no stop";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.StopText(),
+              "isodraw: cannot write P-O3.svg.tmp: No space left on device; P-O3.svg is left as "
+              "it was");
+  }
+  EXPECT_EQ(TempDir::Read("P-O3.svg"), "old");
+  EXPECT_FALSE(std::filesystem::is_symlink("P-O3.svg.tmp"));
+  std::filesystem::remove("P-O3.svg");
   // A folder in the way of the name: the rename fails, the temporary goes, the folder stays.
   std::filesystem::create_directories("P-O3.svg/inside");
   EXPECT_THROW(WriteFileReplacing("P-O3.svg", "text"), ProgramStop);

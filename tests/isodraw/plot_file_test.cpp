@@ -143,6 +143,17 @@ TEST(PlotFileReader, BrokenFilesNameTheFileAndTheLine) {
       {"one value", [](auto& l) { Replace(l, 13, "   1.50000000"); }, 13,
        "a point needs two numbers, VOC and NOx; found one"},
       {"three values", [](auto& l) { Replace(l, 13, "  1.5  0.012  0.3"); }, 13, "found 3"},
+      // Off the page by more than any number the SVG can hold.
+      {"point beyond any page", [](auto& l) { Replace(l, 13, "   1E308   0.012"); }, 13,
+       "the point \"1E308   0.012\" lies too far outside the axes to be drawn (VOC to 2, NOx "
+       "to 0.2)"},
+      {"point against a tiny axis",
+       [](auto& l) {
+         Replace(l, 5, "XMAX=1E-300");
+         Replace(l, 12, "   1E-301   0.012");
+         Replace(l, 13, "   1E300   0.012");
+       },
+       13, "lies too far outside the axes to be drawn (VOC to 1e-300, NOx to 0.2)"},
       {"point before ISOPLETH", [](auto& l) { Erase(l, 11); }, 11,
        "a point before the first ISOPLETH record"},
       {"point after line end", [](auto& l) { Erase(l, 15); }, 15,

@@ -224,6 +224,9 @@ TEST(OptionsGetLine, WarnsOfTextPastColumn165) {
 
 TEST(ReportError, WritesTheMessageFileAndClosesThePlotFile) {
   OptionsOn in("first line\n second  \n\tthird BAD\nEND");
+  std::string screen_text;
+  TextOut screen(&screen_text);
+  in.r.console = &screen;
   GetLine(in.r);
   GetLine(in.r);
   GetChar(in.r);
@@ -232,6 +235,11 @@ TEST(ReportError, WritesTheMessageFileAndClosesThePlotFile) {
   EXPECT_EQ(in.errmes_text, " 8\nruns/opt\nSomething is wrong\nfirst line\n second\n\tthird BAD\n");
   EXPECT_FALSE(in.errmes.IsOpen());
   EXPECT_FALSE(in.plot.IsOpen());
+  // The screen names the file and the line, and leaves out the blanks after the message.
+  EXPECT_THROW(ReportError(in.r, "Also wrong   "), ProgramStop);
+  EXPECT_EQ(screen_text,
+            " *** ERROR *** opt.INF line 3: Something is wrong\n"
+            " *** ERROR *** opt.INF line 3: Also wrong\n");
 }
 
 TEST(ReturnCode, ShowsFourDigitsAndEndsWithTheLowByte) {
@@ -242,7 +250,8 @@ TEST(ReturnCode, ShowsFourDigitsAndEndsWithTheLowByte) {
   } cases[] = {{0, "Return code 0000", 0},
                {100, "Return code 0100", 100},
                {810, "Return code 0810", 42},
-               {830, "Return code 0830", 62}};
+               {830, "Return code 0830", 62},
+               {840, "Return code 0840", 72}};
   for (const Case& c : cases) {
     ProgramStop stop = ReturnCode(c.code);
     EXPECT_EQ(stop.StopText(), c.text);

@@ -1,0 +1,21 @@
+#pragma once
+// The check of an output file at the points where tavro's run must know it is on disk (a
+// record of the isopleth data file, the end of the run): a file that could not be written
+// stops the run with a stop text that names the file and the system's reason.
+
+#include <string>
+
+#include "common/program_stop.h"
+#include "common/text_out.h"
+
+// The stop text of a failed file, as tavro's stop texts begin: with a blank.
+inline std::string WriteStopText(const TextOut& out) {
+  std::string text(1, ' ');
+  text += out.FailureText();
+  return text;
+}
+
+// Flushes the file and stops the run when this or an earlier write to it failed.
+inline void CheckWritten(TextOut& out) {
+  if (!out.Flush()) throw ProgramStop(WriteStopText(out));
+}
