@@ -8,6 +8,7 @@
 
 #include "common/field_format.h"
 #include "common/file_names.h"
+#include "common/program_info.h"
 #include "common/program_stop.h"
 #include "reader/source_files.h"
 
@@ -22,6 +23,17 @@ constexpr Format kDrawn("(\" \", A4, \\)");
 constexpr Format kNone("(A, A4)");
 
 constexpr const char* kMessageFile = "ErrMes.tmp";
+constexpr const char* kHelp[] = {
+    "usage: ganto OPTIONSFILE[.INF] ISOFILE[.ISO]",
+    "Traces the isopleths asked for in OPTIONSFILE.INF over the grid of peaks in ISOFILE.ISO",
+    "(written by an ISOP option of tavro) and writes them to the plot-description file",
+    "OPTIONSFILE.PRN. The last line is \"Return code\" and four digits; see the reference.",
+    "",
+    "  -h, --help show this help and end",
+    "  --version  show the version and end",
+    "",
+    "Reference: docs/options-file.md; man ganto",
+};
 constexpr float endofline = 9.9f;
 
 // The tracer's points go to the plot output.
@@ -109,6 +121,17 @@ void DrawRequests(GantoRun& run) {
 }
 
 int GantoMain(int argc, const char* const* argv, TextOut& console, std::FILE* keyboard) {
+  if (argc == 2) {
+    const std::string_view a = argv[1];
+    if (a == "-h" || a == "--help") {
+      for (const char* line : kHelp) console.Line(line);
+      return console.Flush() ? 0 : 1;
+    }
+    if (a == "--version") {
+      console.Line(VersionLine("ganto"));
+      return console.Flush() ? 0 : 1;
+    }
+  }
   auto run = std::make_unique<GantoRun>(console, keyboard);
   std::string stop_text;
   int status = 0;

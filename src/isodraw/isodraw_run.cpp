@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/file_names.h"
+#include "common/program_info.h"
 #include "common/program_stop.h"
 #include "isodraw/axis_frame.h"
 #include "isodraw/diagram_svg.h"
@@ -22,6 +23,16 @@ namespace isodraw {
 namespace {
 
 constexpr std::string_view usage = "usage: isodraw PLOTNAME[.PRN] [GRIDNAME[.ISO]]";
+constexpr std::string_view help[] = {
+    "Draws the plot-description file PLOTNAME.PRN (written by ganto) as one SVG diagram per",
+    "species, PLOTNAME-SPECIES.svg; with the isopleth data file GRIDNAME.ISO (written by tavro)",
+    "it also draws the ridge line between VOC-limited and NOx-limited air.",
+    "",
+    "  -h, --help show this help and end",
+    "  --version  show the version and end",
+    "",
+    "Reference: docs/options-file.md; man isodraw",
+};
 
 std::string Count(std::size_t n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
@@ -72,8 +83,12 @@ void DrawAll(const std::string& plotbase, const PlotFile& plot, const std::optio
 int IsodrawMain(int argc, const char* const* argv, TextOut& console) {
   if (argc == 2 && (std::string_view(argv[1]) == "-h" || std::string_view(argv[1]) == "--help")) {
     console.Line(usage);
-    console.Flush();
-    return 0;
+    for (std::string_view line : help) console.Line(line);
+    return console.Flush() ? 0 : 1;
+  }
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    console.Line(VersionLine("isodraw"));
+    return console.Flush() ? 0 : 1;
   }
   if (argc < 2 || argc > 3) {
     console.Line(usage);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/field_format.h"
+#include "common/program_info.h"
 #include "common/program_stop.h"
 #include "common/write_check.h"
 #include "environment/boundary.h"
@@ -287,12 +288,22 @@ void PrepareCalculation(TavroRun& run) {
 namespace {
 
 constexpr const char* kUsage = "usage: tavro [-j N] COMMANDFILE[.INP]";
-constexpr const char* kUsageWorkers =
-    "  -j N  run the grid points of an ISOP option on N threads (default: one per processor)";
+constexpr const char* kHelp[] = {
+    "Simulates the photochemistry of a city's design day from a command file (CALC), estimates",
+    "the VOC control that brings peak ozone to the target (DRAV), or fills an isopleth grid",
+    "(ISOP). Writes COMMANDFILE.OUT (report), .PRN (time series) and .ISO (isopleth grid).",
+    "",
+    "  -j N       run the grid points of an ISOP option on N threads (default: one per processor)",
+    "  -h, --help show this help and end",
+    "  --version  show the version and end",
+    "",
+    "Reference: docs/command-file.md and docs/value-ranges.md; man tavro",
+};
 
 // The command line: options first, then the command-file name (further arguments ignored).
 struct CommandLine {
   bool help = false;
+  bool version = false;
   std::int32_t workers = 0;  // 0: one per available processor
   std::string_view cmdarg;
   bool have_cmdarg = false;
@@ -305,6 +316,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     const std::string_view a = argv[k];
     if (a == "-h" || a == "--help") {
       cl.help = true;
+      return cl;
+    }
+    if (a == "--version") {
+      cl.version = true;
       return cl;
     }
     if (a.starts_with("-j")) {
@@ -337,9 +352,12 @@ int TavroMain(int argc, const char* const* argv, TextOut& console, ClockSource c
   const CommandLine cl = ParseCommandLine(argc, argv);
   if (cl.help) {
     console.Line(kUsage);
-    console.Line(kUsageWorkers);
-    console.Flush();
-    return 0;
+    for (const char* line : kHelp) console.Line(line);
+    return console.Flush() ? 0 : 1;
+  }
+  if (cl.version) {
+    console.Line(VersionLine("tavro"));
+    return console.Flush() ? 0 : 1;
   }
   // The run's tables are large: they live on the heap, allocated once before anything runs.
   auto run = std::make_unique<TavroRun>(console, clock);

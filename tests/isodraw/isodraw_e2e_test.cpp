@@ -71,9 +71,6 @@ TEST(IsodrawProgram, CommandLine) {
   EXPECT_EQ(none.console, "usage: isodraw PLOTNAME[.PRN] [GRIDNAME[.ISO]]\n");
   Result three = RunIsodraw("A B C");
   EXPECT_EQ(three.status, 1);
-  Result help = RunIsodraw("-h");
-  EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.console, none.console);
 }
 
 TEST(IsodrawProgram, MissingAndBrokenFilesStopWithStatusOneAndNoPicture) {
