@@ -137,9 +137,14 @@ TEST(DravProgram, ErrorsEndWithTheirMessage) {
       {"DRAV/BASE/O3=0.2; EXT/TRY=1;<\n", " Err: Unrecognized command read in DRAV option",
        " In CONTROL, word = TRY"},
       {"DRAV/BAS/O3=0.2;<\n", " Unrecognized command in DRAV option", " Word read was: BAS"},
-      {"DRAV/BASE/O3=0.2; EXT/TRYS=11;<\n", " Err: TRYS in DRAV must be 1 to 10 (maxtrys)",
-       " TRYS ="},
-      {"DRAV/BASE/O3=0.2; EXT/TRYS=0.5;<\n", " Err: TRYS in DRAV must be 1 to 10 (maxtrys)", ""},
+      {"DRAV/BASE/O3=0.2; EXT/TRYS=11;<\n",
+       " Err: D.INP line " + std::to_string(ScenarioOptionsLine()) +
+           ": DRAV EXT TRYS=11 is out of range: allowed 1 to 10",
+       ""},
+      {"DRAV/BASE/O3=0.2; EXT/TRYS=0.5;<\n",
+       " Err: D.INP line " + std::to_string(ScenarioOptionsLine()) +
+           ": DRAV EXT TRYS=0.5 is out of range: allowed 1 to 10",
+       ""},
       {"CALC; VOC=1.0; NOX=0.12; CO=1.5;<\nEMIS=2,[CO,0.1,0.1;<\n"
        "CALC; VOC=1.0; NOX=0.12; CO=1.5;<\n"
        "DRAV/BASE/O3=0.2,CO=1.6;<\n",
