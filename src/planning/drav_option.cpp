@@ -280,7 +280,7 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
   RunControl& c = m.control;
   if (!s.designgiven) {
     Write(m.report, kNoDesign);
-    throw ProgramStop("");
+    throw ProgramStop(" DRAV input has no BASE design O3: give it as DRAV/BASE/O3=");
   }
   const float noxfactor = 1.0f + s.deln * 0.01f;
   const float cofactor = 1.0f + s.delc * 0.01f;

@@ -160,7 +160,7 @@ TEST(DravProgram, ErrorsEndWithTheirMessage) {
     EXPECT_NE(r.console.find(c.console_part), std::string::npos) << c.options << r.console;
   }
 
-  // Without the design ozone the report says so and the run ends without a further message.
+  // Without the design ozone the report says so, and so does the last line on the screen.
   TempDir dir;
   WriteScenario("D", "DRAV/BASE/RATI=8;<\n");
   ProgramResult r = Tavro("D");
@@ -169,7 +169,7 @@ TEST(DravProgram, ErrorsEndWithTheirMessage) {
                                         " Please include this value in DRAV/BASE/O3=\n"
                                         " PROGRAM TERMINATING.\n"),
             std::string::npos);
-  EXPECT_EQ(r.console.find("-NORMAL TAVRO exit"), std::string::npos);
+  EXPECT_EQ(LastLine(r.console), " DRAV input has no BASE design O3: give it as DRAV/BASE/O3=");
 
   // CO credits without CO emissions are only a warning.
   WriteScenario("D", "DRAV/BASE/O3=0.2,VOC=1.2,NOX=0.1; FUTURE/DELC=-10; EXT/VOCL=0;<\n");
