@@ -20,6 +20,7 @@
 #include "planning/drav_option.h"
 #include "planning/isopleth_grid.h"
 #include "planning/isopleth_option.h"
+#include "reader/value_ranges.h"
 #include "simulation/calc_option.h"
 #include "simulation/simulation_driver.h"
 #include "tavro/file_names.h"
@@ -140,6 +141,13 @@ void DoIsop(TavroRun& run) {
   c.emisread = false;
 }
 
+// The line after the fixed text of an unknown option word: the word and where it was read.
+std::string UnknownOptionLine(const Reader& r, const FixedText<4>& word) {
+  const std::string place = PlaceText(r.tokenmark);
+  return " Err: " + (place.empty() ? std::string() : place + ": ") + "unknown option word \"" +
+         EscapedText(word.Trimmed()) + "\"";
+}
+
 void DoEnd(TavroRun& run) {
   RunControl& c = run.control;
   c.more = false;
@@ -251,7 +259,7 @@ void DispatchOption(TavroRun& run) {
     DoEnd(run);
   } else {
     Write(run.report, kUnrecognized, {w});
-    throw ProgramStop(" Bad exit - unrecgonized option.");
+    throw ProgramStop(" Bad exit - unrecgonized option.\n" + UnknownOptionLine(r, w));
   }
 }
 
