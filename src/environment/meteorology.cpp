@@ -240,6 +240,7 @@ void ReadWater(Reader& r, Meteorology& met, bool humidity) {
   GetReal(r);
   int n = CheckedCount(r, 0, maxmetvalues, list);
   met.nwater = n;
+  met.waterbyrh = humidity;
   GetChar(r);
   GetChar(r);
   if (humidity) {

@@ -10,6 +10,7 @@
 #include "common/program_stop.h"
 #include "environment/boundary.h"
 #include "environment/emissions.h"
+#include "environment/hourly_coverage.h"
 #include "environment/input_summary.h"
 #include "environment/meteorology.h"
 #include "environment/solar.h"
@@ -141,6 +142,13 @@ void DoIsop(TavroRun& run) {
   c.emisread = false;
 }
 
+// Before a calculation: the hourly lists that end before the day it simulates.
+void WarnOfShortLists(TavroRun& run) {
+  const HourlyLists lists{run.met, run.emis, run.control.haveemis, run.control.emismode,
+                          run.mech.ih2o != 0};
+  WarnOfShortHourlyLists(lists, run.scenario.tend, run.console, run.report);
+}
+
 // The line after the fixed text of an unknown option word: the word and where it was read.
 std::string UnknownOptionLine(const Reader& r, const FixedText<4>& word) {
   const std::string place = PlaceText(r.tokenmark);
@@ -250,10 +258,13 @@ void DispatchOption(TavroRun& run) {
   } else if (w == "EMIS" || w == "MOLE" || w == "MASS") {
     DoEmissions(run);
   } else if (w == "CALC") {
+    WarnOfShortLists(run);
     DoCalc(run);
   } else if (w == "DRAV") {
+    WarnOfShortLists(run);
     DoDrav(run);
   } else if (w == "ISOP") {
+    WarnOfShortLists(run);
     DoIsop(run);
   } else if (w == "END") {
     DoEnd(run);
