@@ -85,4 +85,18 @@ TEST(ValueRanges, EscapedText) {
   EXPECT_EQ(EscapedText(std::string("A\tB\x01\x7f\"\\", 7)), "A\\tB\\x01\\x7F\\\"\\\\");
 }
 
+// The planner's reference quotes the table of the code as it is.
+TEST(ValueRanges, ReferenceQuotesTheTable) {
+  const std::string doc = TempDir::Read(std::string(KESTO_SOURCE_DIR) + "/docs/value-ranges.md");
+  const std::string begin = "<!-- ranges begin -->\n";
+  const std::size_t from = doc.find(begin);
+  const std::size_t to = doc.find("<!-- ranges end -->");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  const std::string quoted = doc.substr(from + begin.size(), to - from - begin.size());
+  EXPECT_EQ(quoted, ValueRangesMarkdown())
+      << "docs/value-ranges.md no longer quotes the table; between its marks it should read:\n"
+      << ValueRangesMarkdown();
+}
+
 }  // namespace
