@@ -1,5 +1,6 @@
 #include "environment/boundary.h"
 
+#include <string>
 #include <string_view>
 
 #include "common/convert.h"
@@ -7,6 +8,7 @@
 #include "common/program_stop.h"
 #include "mechanism/find_specie.h"
 #include "mechanism/overflow_report.h"
+#include "reader/value_ranges.h"
 
 namespace {
 
@@ -41,16 +43,21 @@ void ReadReac(Reader& r, Boundary& b, const Mechanism& mech, ReacSums& sums, Run
       WriteList(*r.console, {" No REAC data in BOUN for ", r.curword});
       throw ProgramStop(" ERROR in BOUN option - also check MIX in MECH");
     }
+    const std::string name(r.curword.Trimmed());
+    // The initial, aloft and surface fractions, in this order.
     GetChar(r);
     GetReal(r);
+    CheckValue(r, ValueId::BounReac, r.realval, "REAC " + name + "(1)");
     b.reacinit[h] = r.realval;
     sums.init += r.realval;
     GetChar(r);
     GetReal(r);
+    CheckValue(r, ValueId::BounReac, r.realval, "REAC " + name + "(2)");
     b.reacaloft[h] = r.realval;
     sums.aloft += r.realval;
     GetChar(r);
     GetReal(r);
+    CheckValue(r, ValueId::BounReac, r.realval, "REAC " + name + "(3)");
     b.reacsurf[h] = r.realval;
     sums.surf += r.realval;
     if (r.curchr == ';') break;
@@ -79,9 +86,10 @@ void ReadReac(Reader& r, Boundary& b, const Mechanism& mech, ReacSums& sums, Run
 }
 
 // IFR... and EFR...: the NO2 fraction; NO takes the rest.
-void ReadFraction(Reader& r, float& no2, float& no, const char* missing) {
+void ReadFraction(Reader& r, ValueId id, float& no2, float& no, const char* missing) {
   GetChar(r);
   GetReal(r);
+  CheckValue(r, id, r.realval);
   no2 = r.realval;
   no = 1.0f - r.realval;
   if (r.curchr != ';') throw ProgramStop(missing);
@@ -95,26 +103,31 @@ void ReadTran(Reader& r, Boundary& b) {
     GetReal(r);
     const FixedText<4>& w = r.curword;
     float v = r.realval;
-    if (w == "O3SU") {
-      b.o3surf = v;
-    } else if (w == "O3AL") {
-      b.o3aloft = v;
-    } else if (w == "VOCS") {
-      b.vocsurf = v;
-    } else if (w == "VOCA") {
-      b.vocaloft = v;
-    } else if (w == "NOXS") {
-      b.noxsurf = v;
-    } else if (w == "NOXA") {
-      b.noxaloft = v;
-    } else if (w == "COSU") {
-      b.cosurf = v;
-    } else if (w == "COAL") {
-      b.coaloft = v;
-    } else {
+    struct Level {
+      const char* name;
+      float Boundary::*level;
+      ValueId id;
+    };
+    static constexpr Level levels[] = {
+        {"O3SU", &Boundary::o3surf, ValueId::BounTranO3},
+        {"O3AL", &Boundary::o3aloft, ValueId::BounTranO3},
+        {"VOCS", &Boundary::vocsurf, ValueId::BounTranVoc},
+        {"VOCA", &Boundary::vocaloft, ValueId::BounTranVoc},
+        {"NOXS", &Boundary::noxsurf, ValueId::BounTranNox},
+        {"NOXA", &Boundary::noxaloft, ValueId::BounTranNox},
+        {"COSU", &Boundary::cosurf, ValueId::BounTranCo},
+        {"COAL", &Boundary::coaloft, ValueId::BounTranCo},
+    };
+    const Level* found = nullptr;
+    for (const Level& l : levels) {
+      if (w == l.name) found = &l;
+    }
+    if (found == nullptr) {
       WriteList(*r.console, {"Word read was ", w});
       throw ProgramStop(" Err reading names in BOUN/TRAN option");
     }
+    CheckValue(r, found->id, v, std::string("TRAN ") + found->name);
+    b.*(found->level) = v;
     if (r.curchr == ';') return;
   }
 }
@@ -134,6 +147,7 @@ void ReadAloft(Reader& r, Boundary& b, const Mechanism& mech) {
     b.aloftspec[j] = r.specnum;
     GetChar(r);
     GetReal(r);
+    CheckValue(r, ValueId::BounAloft, r.realval, "ALOF " + std::string(r.curword.Trimmed()));
     b.aloftlevel[j] = r.realval;
     if (r.curchr == ';') return;
     GetChar(r);
@@ -166,6 +180,7 @@ void ReadInit(Reader& r, Boundary& b) {
     b.initname[j] = r.curword;
     GetChar(r);
     GetReal(r);
+    CheckValue(r, ValueId::BounInit, r.realval, "INIT " + std::string(b.initname[j].Trimmed()));
     b.initlevel[j] = r.realval;
     if (r.curchr == ';') return;
     GetChar(r);
@@ -212,6 +227,8 @@ void ReadDepo(Reader& r, Boundary& b, const Mechanism& mech) {
     for (int k = 1; k <= hours; ++k) {
       GetReal(r);
       float x = r.realval;
+      CheckValue(r, ValueId::BounDepo, x,
+                 "DEPO " + std::string(b.deponame[g].Trimmed()) + "(" + std::to_string(k) + ")");
       if (r.curchr == ',') GetChar(r);
       if (r.curchr == ';') {
         if (k != hours) throw ProgramStop(" ERR: In DEPO, \";\" before last hour");
@@ -233,6 +250,7 @@ void ReadConstDepo(Reader& r, Boundary& b, const Mechanism& mech) {
     int g = NewDepoGroup(r, b, mech);
     GetChar(r);
     GetReal(r);
+    CheckValue(r, ValueId::BounDepo, r.realval, "CDEP " + std::string(b.deponame[g].Trimmed()));
     b.depoval[g].Fill(r.realval * cmstomh);
     bool last = false;
     if (r.curchr == ',') GetChar(r);
@@ -255,9 +273,11 @@ void ReadBoun(Reader& r, Boundary& boun, const Mechanism& mech, RunControl& cont
     if (w == "REAC") {
       ReadReac(r, boun, mech, sums, control);
     } else if (WordStarts(w, "IFR")) {
-      ReadFraction(r, boun.initno2, boun.initno, "Err: Missing ; after INIT FRAC in BOUN");
+      ReadFraction(r, ValueId::BounIfr, boun.initno2, boun.initno,
+                   "Err: Missing ; after INIT FRAC in BOUN");
     } else if (WordStarts(w, "EFR")) {
-      ReadFraction(r, boun.emisno2, boun.emisno, "Err: Missing ; after EMIS FRAC in BOUN");
+      ReadFraction(r, ValueId::BounEfr, boun.emisno2, boun.emisno,
+                   "Err: Missing ; after EMIS FRAC in BOUN");
     } else if (w == "TRAN") {
       ReadTran(r, boun);
     } else if (w == "ALOF") {

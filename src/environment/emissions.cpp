@@ -1,11 +1,13 @@
 #include "environment/emissions.h"
 
+#include <string>
 #include <string_view>
 
 #include "common/convert.h"
 #include "common/field_format.h"
 #include "common/program_stop.h"
 #include "mechanism/overflow_report.h"
+#include "reader/value_ranges.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ constexpr Format kCannotConvert(R"(/, 1X, "Cannot convert mass emissions for spe
 
 void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control) {
   const bool mass = control.emismode == 1;
+  const ValueId valueid = mass ? ValueId::MassValue : ValueId::EmisValue;
   emis.vocgroup = nogroup;
   emis.noxgroup = nogroup;
   emis.cogroup = nogroup;
@@ -56,6 +59,7 @@ void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control) {
     emis.emiscoef[g].Fill(0.0f);
     GetWord(r);
     const SpeciesName name = r.curword;
+    const std::string shown(name.Trimmed());
     emis.emisname[g] = name;
     if (!mass && name != "VOC" && name != "NOX" && name != "CO") {
       throw ProgramStop(" ERR: VOC, NOx & CO are only allowed EMIS species");
@@ -67,6 +71,7 @@ void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control) {
     if (mass && r.curchr == '[') {
       GetChar(r);
       GetReal(r);
+      CheckValue(r, ValueId::MassWeight, r.realval, shown + "[weight]");
       emis.emismw[g] = r.realval;
       GetChar(r);
     }
@@ -84,6 +89,7 @@ void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control) {
         }
       }
       GetReal(r);
+      CheckValue(r, ValueId::MassLevel, r.realval, shown + " level");
       emis.emislevel[g] = r.realval;
       GetChar(r);
     }
@@ -91,6 +97,7 @@ void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control) {
     HourlyValues& val = emis.emisval[g];
     for (int k = 1; k <= hours; ++k) {
       GetReal(r);
+      CheckValue(r, valueid, r.realval, shown + "(" + std::to_string(k) + ")");
       val[k] = r.realval;
       if (r.curchr == ',' || r.curchr == ';') {
         GetChar(r);

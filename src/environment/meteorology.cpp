@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "common/convert.h"
 #include "common/field_format.h"
 #include "common/program_stop.h"
+#include "reader/value_ranges.h"
 
 namespace {
 
@@ -26,6 +28,11 @@ constexpr ValueList kWaterList{" Reached early \";\" in WATER cmd", " Bad chr re
                                " Bad count read in MET WATER cmd"};
 constexpr ValueList kRhList{" Reached early \";\" in WATER cmd", " Bad chr read in MET TEMP cmd",
                             " Bad count read in MET RH cmd"};
+
+// A value of a list as the messages name it: TEMP(3).
+std::string Indexed(std::string_view list, int i) {
+  return std::string(list) + "(" + std::to_string(i) + ")";
+}
 
 [[noreturn]] void StopWithLine(Reader& r, const char* stop) {
   WriteList(*r.console, {" Line read was: ", r.inbuf});
@@ -82,13 +89,17 @@ void ReadDilution(Reader& r, Meteorology& met, const Scenario& scen, float curve
       const FixedText<4>& w = r.curword;
       float v = r.realval;
       if (WordStarts(w, "MHI")) {
+        CheckValue(r, ValueId::MetMhi, v);
         met.mhi = v;
         met.mixinit = v;
       } else if (WordStarts(w, "MHF")) {
+        CheckValue(r, ValueId::MetMhf, v);
         met.mhf = v;
       } else if (WordStarts(w, "TIN")) {
+        CheckClock(r, ValueId::MetTin, TruncToInt(v + 0.1f));
         met.tin = v;
       } else if (WordStarts(w, "TFI")) {
+        CheckClock(r, ValueId::MetTfi, TruncToInt(v + 0.1f));
         met.tfi = v;
       } else {
         StopWithLine(r, " Err: Unrecognized cmd in DILU option");
@@ -96,6 +107,16 @@ void ReadDilution(Reader& r, Meteorology& met, const Scenario& scen, float curve
       if (r.curchr == ';') break;
       GetChar(r);
     }
+  }
+  // The growth curve describes a mixed layer that rises from TIN to TFI. The two pairs are
+  // judged together once the list has given what it gives, as either may come first.
+  if (!(MinutesOfClock(met.tin) < MinutesOfClock(met.tfi))) {
+    RefuseInput(r, "MET DILUTION TIN=" + ValueText(met.tin) + " is not before TFI=" +
+                       ValueText(met.tfi) + ": the mixing height rises from TIN to TFI");
+  }
+  if (met.mhf < met.mhi) {
+    RefuseInput(r, "MET DILUTION MHF=" + ValueText(met.mhf) + " is below MHI=" +
+                       ValueText(met.mhi) + ": the model describes a rising mixing height only");
   }
   met.mixitab[1] = metnotgiven;
   control.dilustale = true;
@@ -121,6 +142,7 @@ void ReadMixing(Reader& r, Meteorology& met) {
   GetChar(r);
   for (int i = 1; i <= met.nmixi; ++i) {
     GetReal(r);
+    CheckValue(r, ValueId::MetMixing, r.realval, Indexed("MIXING", i));
     met.mixitab[i] = r.realval;
     AfterValue(r, i, met.nmixi, kMixiList);
   }
@@ -157,6 +179,13 @@ void ReadTemp(Reader& r, Meteorology& met) {
         WriteList(*r.console, {" Units read were degrees ", std::string_view(&unit, 1)});
         throw ProgramStop(" Incorrect Temp units read in TEMP");
     }
+    std::string converted;
+    if (unit != 'K') {
+      converted += ' ';
+      converted += unit;
+      converted += " (" + ValueText(v) + " K)";
+    }
+    CheckValue(r, ValueId::MetTemp, v, Indexed("TEMP", i), converted);
     met.temptab[i] = v;
     AfterValue(r, i, n, kTempList);
   }
@@ -192,11 +221,9 @@ void ReadPres(Reader& r, Meteorology& met) {
     WriteList(*r.console, {" Word read was: ", r.curword});
     throw ProgramStop(" Err: Unrecognized units in PRESSURE option");
   }
-  // The humidity formula and the air density divide by the pressure.
-  if (!(p > 0.0f)) {
-    WriteList(*r.console, {" Pressure read was", v});
-    throw ProgramStop(" Err: Pressure must be above 0 in PRESSURE option");
-  }
+  CheckValue(
+      r, ValueId::MetPres, p, "PRES",
+      u == "AT" ? std::string() : " [" + std::string(u.View()) + "] (" + ValueText(p) + " atm)");
   met.pressure = p;
 }
 
@@ -213,6 +240,7 @@ void ReadWater(Reader& r, Meteorology& met, bool humidity) {
   GetReal(r);
   int n = CheckedCount(r, 0, maxmetvalues, list);
   met.nwater = n;
+  met.waterbyrh = humidity;
   GetChar(r);
   GetChar(r);
   if (humidity) {
@@ -230,9 +258,10 @@ void ReadWater(Reader& r, Meteorology& met, bool humidity) {
     GetReal(r);
     float x = r.realval;
     if (!humidity) {
+      CheckValue(r, ValueId::MetWater, x, Indexed("WATER", i));
       met.watertab[i] = x;
     } else {
-      met.rhtab[i] = std::clamp(x, 0.0f, 100.0f);
+      met.rhtab[i] = LimitValue(r, ValueId::MetRh, x, Indexed("RH", i));
       // Hours past the temperature table take its last hour; an empty table is no table.
       float t = i <= met.ntemp   ? met.temptab[i]
                 : met.ntemp >= 1 ? met.temptab[met.ntemp]

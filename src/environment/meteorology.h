@@ -39,6 +39,7 @@ struct Meteorology {
   Table<float, metentries> watertab = MarkedTable<metentries>();  // ppm
   Table<float, metentries> rhtab = MarkedTable<metentries>();     // percent, 0 to 100
   float waterspan = -1.0f;
+  bool waterbyrh = false;  // the water table came from relative humidities
   float curwater = 0.0f;
   std::int32_t nmixi = 0;
   // A first entry of -1 or less: no hourly table in force, the growth curve is used.

@@ -1,12 +1,14 @@
 #include "planning/drav_option.h"
 
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "common/convert.h"
 #include "common/field_format.h"
 #include "common/program_stop.h"
 #include "planning/base_year_search.h"
+#include "reader/value_ranges.h"
 #include "simulation/simulation_driver.h"
 
 namespace {
@@ -36,6 +38,8 @@ constexpr std::int32_t tablestep = -10;  // percent
 constexpr float kCoLow = 0.99f;
 constexpr float kCoHigh = 1.01f;
 constexpr float kTrysRounding = 0.001f;
+static_assert(RangeOf(ValueId::DravTrys).high == static_cast<float>(maxtrys),
+              "the tries of a set are kept in tables of maxtrys entries");
 
 [[noreturn]] void Unrecognized(Reader& r, std::string_view label) {
   WriteList(*r.console, {label, r.curword});
@@ -87,20 +91,25 @@ void ReadBase(Model& m, DravSettings& s, DravKept& kept) {
     const FixedText<4> w = r.curword;
     const float v = NumberAfterDelimiter(r);
     if (w == "O3") {
+      CheckValue(r, ValueId::DravO3, v);
       s.design = v;
       s.designgiven = true;
     } else if (w == "RATI") {
+      CheckValue(r, ValueId::DravRatio, v);
       s.ratio = v;
       s.locationsgiven = false;
     } else if (WordStarts(w, "VOC")) {
+      CheckValue(r, ValueId::DravVoc, v);
       s.basevoc = v;
       s.locationsgiven = true;
       s.ratio = s.basevoc / s.basenox;
     } else if (WordStarts(w, "NOX")) {
+      CheckValue(r, ValueId::DravNox, v);
       s.basenox = v;
       s.locationsgiven = true;
       s.ratio = s.basevoc / s.basenox;
     } else if (w == "CO") {
+      CheckValue(r, ValueId::DravCo, v);
       kept.baseco = v;
       const Emissions& e = m.emis;
       if (e.cogroup > 0 && e.emislevel[e.cogroup] > 0.0f) {
@@ -124,28 +133,35 @@ void ReadFuture(Model& m, DravSettings& s) {
     GetWord(r);
     const FixedText<4> w = r.curword;
     const float v = NumberAfterDelimiter(r);
+    // A future level is judged by the kind of air it is; the label is the keyword as written.
+    const auto level = [&](ValueId id, float& to) {
+      CheckValue(r, id, v, "FUTURE " + std::string(w.Trimmed()));
+      to = v;
+    };
     if (w == "DELN") {
+      CheckValue(r, ValueId::DravDeln, v);
       s.deln = v;
     } else if (w == "DELC") {
+      CheckValue(r, ValueId::DravDelc, v);
       s.delc = v;
       s.cocredit = v != 0.0f;
       if (m.emis.cogroup <= 0) WriteList(m.console, {" CO Credits requested but no CO emissions"});
     } else if (WordStarts(w, "COS")) {
-      f.cosurf = v;
+      level(ValueId::DravFutureCo, f.cosurf);
     } else if (WordStarts(w, "COA")) {
-      f.coaloft = v;
+      level(ValueId::DravFutureCo, f.coaloft);
     } else if (WordStarts(w, "O3S")) {
-      f.o3surf = v;
+      level(ValueId::DravFutureO3, f.o3surf);
     } else if (WordStarts(w, "O3A")) {
-      f.o3aloft = v;
+      level(ValueId::DravFutureO3, f.o3aloft);
     } else if (w == "VOCS") {
-      f.vocsurf = v;
+      level(ValueId::DravFutureVoc, f.vocsurf);
     } else if (w == "VOCA") {
-      f.vocaloft = v;
+      level(ValueId::DravFutureVoc, f.vocaloft);
     } else if (w == "NOXS") {
-      f.noxsurf = v;
+      level(ValueId::DravFutureNox, f.noxsurf);
     } else if (w == "NOXA") {
-      f.noxaloft = v;
+      level(ValueId::DravFutureNox, f.noxaloft);
     } else {
       r.curword = w;
       Unrecognized(r, " In FUTURE, word = ");
@@ -161,10 +177,14 @@ void ReadControl(Model& m, DravSettings& s, DravKept& kept) {
     const FixedText<4>& w = r.curword;
     if (w == "VOCM") {
       s.vocm = NumberAfterDelimiter(r);
+      CheckValue(r, ValueId::DravVocm, s.vocm);
     } else if (w == "NOXM") {
       s.noxm = NumberAfterDelimiter(r);
+      CheckValue(r, ValueId::DravNoxm, s.noxm);
     } else if (w == "VOCL") {
-      kept.vocl = NumberAfterDelimiter(r);
+      const float v = NumberAfterDelimiter(r);
+      CheckValue(r, ValueId::DravVocl, v);
+      kept.vocl = v;
       s.vocl = true;
     } else if (w == "VOCT") {
       s.voct = true;
@@ -173,13 +193,9 @@ void ReadControl(Model& m, DravSettings& s, DravKept& kept) {
     } else if (w == "NOXT") {
       s.noxt = true;
     } else if (w == "TRYS") {
-      const float v = NumberAfterDelimiter(r);
-      // The tries of a set are kept in tables of maxtrys entries.
-      if (!(v + kTrysRounding >= 1.0f && v + kTrysRounding < maxtrys + 1.0f)) {
-        WriteList(m.console, {" TRYS =", v});
-        throw ProgramStop(" Err: TRYS in DRAV must be 1 to 10 (maxtrys)");
-      }
-      s.trys = TruncToInt(v + kTrysRounding);
+      const std::int32_t trys = TruncToInt(NumberAfterDelimiter(r) + kTrysRounding);
+      CheckValue(r, ValueId::DravTrys, static_cast<float>(trys));
+      s.trys = trys;
     } else {
       Unrecognized(r, " In CONTROL, word = ");
     }
@@ -264,7 +280,7 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
   RunControl& c = m.control;
   if (!s.designgiven) {
     Write(m.report, kNoDesign);
-    throw ProgramStop("");
+    throw ProgramStop(" DRAV input has no BASE design O3: give it as DRAV/BASE/O3=");
   }
   const float noxfactor = 1.0f + s.deln * 0.01f;
   const float cofactor = 1.0f + s.delc * 0.01f;

@@ -14,6 +14,7 @@
 #include "environment/input_summary.h"
 #include "mechanism/find_specie.h"
 #include "planning/isopleth_grid.h"
+#include "reader/value_ranges.h"
 
 namespace {
 
@@ -35,6 +36,9 @@ constexpr float kScaleHigh = 1.002f;
 constexpr float kCoLow = 0.99f;
 constexpr float kCoHigh = 1.01f;
 constexpr float kNoNoxRatio = 10000000.0f;  // the ratio shown for a point without NOx
+
+static_assert(RangeOf(ValueId::IsopNalr).high == static_cast<float>(maxnalr),
+              "already-done points beyond the grid are not read");
 
 struct IsopRead {
   std::int32_t nalr = 0;
@@ -101,17 +105,21 @@ IsopRead ReadKeywords(Model& m, IsopSettings& s) {
     const FixedText<4>& w = r.curword;
     if (WordStarts(w, "VOC")) {
       s.vocscale = NumberAfterDelimiter(r);
+      CheckValue(r, ValueId::IsopVoc, s.vocscale);
     } else if (WordStarts(w, "NOX")) {
       s.noxscale = NumberAfterDelimiter(r);
+      CheckValue(r, ValueId::IsopNox, s.noxscale);
     } else if (w == "CO") {
       s.colevel = NumberAfterDelimiter(r);
+      CheckValue(r, ValueId::IsopCo, s.colevel);
       CheckCoLevel(m.emis, s.colevel);
     } else if (w == "MAXT") {
       m.control.runkind = -1;
     } else if (w == "PLOT") {
       ReadPlotList(m);
     } else if (w == "NALR") {
-      read.nalr = std::min(TruncToInt(NumberAfterDelimiter(r) + 0.1f), maxnalr);
+      const std::int32_t nalr = TruncToInt(NumberAfterDelimiter(r) + 0.1f);
+      read.nalr = TruncToInt(LimitValue(r, ValueId::IsopNalr, static_cast<float>(nalr)));
     } else {
       StopOnWord(r, " Word read was ", " Unrecognized command read in ISOP option");
     }

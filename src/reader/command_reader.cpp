@@ -70,6 +70,11 @@ void WarnOfUnreadColumns(Reader& r, std::size_t extent, int columns) {
   if (r.report != nullptr) r.report->Line(warning);
 }
 
+void MarkToken(Reader& r) {
+  r.tokenmark.file = r.sources.TopName();
+  r.tokenmark.line = r.sources.TopLine();
+}
+
 }  // namespace
 
 bool Reader::OpenCommandFile(const std::string& path) {
@@ -153,6 +158,7 @@ void GetChar(Reader& r) {
 
 void GetWord(Reader& r) {
   if (r.curcol == 0) GetChar(r);
+  MarkToken(r);
   int start = r.curcol;
   r.savebuf = r.inbuf;
   if (!IsLetter(r.curchr)) {
@@ -175,6 +181,7 @@ void GetWord(Reader& r) {
 }
 
 void GetReal(Reader& r) {
+  MarkToken(r);
   int start = r.curcol;
   r.savebuf = r.inbuf;
   r.blankseen = false;
@@ -195,6 +202,7 @@ void GetReal(Reader& r) {
   FixedText<16> text = CutColumns<16>(r.savebuf, start, n);
   if (!point && n < 16) text.Col(n + 1) = '.';
   r.numstring = text.Columns(1, 15);
+  r.numlength = static_cast<std::int16_t>(std::min(n, 15));
   if (!ConvertDecimal(r.numstring.Columns(1, 12), "Ee", r.realval)) NumberError(r, false);
 }
 

@@ -12,6 +12,13 @@
 constexpr int linelength = 81;   // characters of a line that are stored
 constexpr int scancolumns = 80;  // columns the scanner looks at
 
+// Where a word or a number began: the file as it was opened and the number of its line there.
+// A line of 0 is no place (nothing read yet).
+struct SourceMark {
+  std::string file;
+  std::int64_t line = 0;
+};
+
 struct Reader {
   FixedText<linelength> inbuf;
   FixedText<linelength> savebuf;
@@ -22,10 +29,14 @@ struct Reader {
   std::int32_t specnum = 0;
   float realval = 0.0f;
   FixedText<15> numstring;
+  std::int16_t numlength = 0;  // columns of numstring as typed, without the point added to it
   bool blankseen = false;
   bool echoon = false;
   bool inword = false;         // a word is being read: the end of the command file ends it
   std::int64_t linesread = 0;  // lines handed to the scanner so far (tells a line change)
+  // The start of the last word or number: a value is judged once its end has been found, which
+  // may lie on a later line or in another file.
+  SourceMark tokenmark;
   FixedText<30> incname;
 
   // The command file, then the first and second include files.

@@ -1,6 +1,7 @@
 #include "simulation/calc_option.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string_view>
 
 #include "common/convert.h"
@@ -9,6 +10,7 @@
 #include "environment/solar.h"
 #include "mechanism/find_specie.h"
 #include "mechanism/overflow_report.h"
+#include "reader/value_ranges.h"
 
 namespace {
 
@@ -30,6 +32,9 @@ constexpr float kShownFixed = 0.001f;  // peaks above it in F6.4, the others in 
 constexpr Format kFileTitle(R"~(3X, A, A, A)~");
 // Every piece is a value, so that the blanks after the last name are written too.
 constexpr Format kFileNames(R"~(A, 20(A, A4, A, A))~");
+
+static_assert(RangeOf(ValueId::CalcTav).high == static_cast<float>(maxavghours),
+              "the averaging window holds at most maxavghours");
 
 // A level differing from the emission data by more than this fraction is a mismatch.
 constexpr float kMismatchLow = 0.99f;
@@ -112,6 +117,13 @@ float ValueAfterDelimiter(Reader& r) {
   GetChar(r);
   GetReal(r);
   return r.realval;
+}
+
+// The same, judged against its range before the reader moves on.
+float CheckedValueAfterDelimiter(Reader& r, ValueId id) {
+  const float v = ValueAfterDelimiter(r);
+  CheckValue(r, id, v);
+  return v;
 }
 
 // A level given in the CALC option against the initial level of its emission group: with
@@ -249,20 +261,12 @@ void ReadItems(CalcContext& c, CalcSettings& calc) {
     if (WordStarts(w, "TIN")) {
       calc.calctin = ValueAfterDelimiter(r);
     } else if (WordStarts(w, "TST")) {
-      const float tst = ValueAfterDelimiter(r);
-      // Print times follow one another by this interval: none would never reach the end.
-      if (!(tst > 0.0f)) {
-        WriteList(*r.console, {" TST read was ", tst});
-        throw ProgramStop(" TST must be more than 0 minutes in CALC/PRINT");
-      }
-      calc.calctst = tst;
+      calc.calctst = CheckedValueAfterDelimiter(r, ValueId::CalcTst);
     } else if (WordStarts(w, "TAV")) {
-      const float tav = ValueAfterDelimiter(r);
-      // The window holds at most 8 hours of samples, and an empty one has no average.
-      if (!SetAverageWindow(c.window, TruncToInt(tav))) {
-        WriteList(*r.console, {" TAV read was ", tav});
-        throw ProgramStop(" TAV must be 1 to 8 hours in CALC/PRINT");
-      }
+      const std::int32_t hours = TruncToInt(ValueAfterDelimiter(r));
+      CheckValue(r, ValueId::CalcTav, static_cast<float>(hours));
+      // The range is the window's own: it holds at most 8 hours, an empty one no average.
+      if (!SetAverageWindow(c.window, hours)) throw std::logic_error("TAV outside its window");
     } else if (WordStarts(w, "NAM")) {
       ReadNames(r, c.mech, calc);
     } else if (w == "CDUM") {
@@ -343,15 +347,15 @@ void ReadCalc(CalcContext& c, CalcSettings& calc) {
     GetWord(r);
     const FixedText<4> w = r.curword;
     if (w == "VOC") {
-      calc.voc0 = ValueAfterDelimiter(r);
+      calc.voc0 = CheckedValueAfterDelimiter(r, ValueId::CalcVoc);
       calc.vocgiven = true;
       CompareLevel(c.emis, c.emis.vocgroup, mass, calc.voc0, calc.mismatch.vocmismatch);
     } else if (w == "NOX" || w == "NOx") {
-      calc.nox0 = ValueAfterDelimiter(r);
+      calc.nox0 = CheckedValueAfterDelimiter(r, ValueId::CalcNox);
       calc.noxgiven = true;
       CompareLevel(c.emis, c.emis.noxgroup, mass, calc.nox0, calc.mismatch.noxmismatch);
     } else if (w == "CO") {
-      calc.co0 = ValueAfterDelimiter(r);
+      calc.co0 = CheckedValueAfterDelimiter(r, ValueId::CalcCo);
       // With MASS a CO group without a level converted nothing to compare with.
       const std::int32_t g = c.emis.cogroup;
       if (!mass || (g >= 1 && c.emis.emislevel[g] > 0.0f)) {

@@ -8,11 +8,13 @@
 #include <string>
 
 #include "common/field_format.h"
+#include "common/printable.h"
 #include "common/program_info.h"
 #include "common/program_stop.h"
 #include "common/write_check.h"
 #include "environment/boundary.h"
 #include "environment/emissions.h"
+#include "environment/hourly_coverage.h"
 #include "environment/input_summary.h"
 #include "environment/meteorology.h"
 #include "environment/solar.h"
@@ -23,6 +25,7 @@
 #include "planning/drav_option.h"
 #include "planning/isopleth_grid.h"
 #include "planning/isopleth_option.h"
+#include "reader/value_ranges.h"
 #include "simulation/calc_option.h"
 #include "simulation/simulation_driver.h"
 #include "tavro/file_names.h"
@@ -151,6 +154,20 @@ void ClosePrintFile(TavroRun& run) {
   if (!run.control.prnused) std::remove(run.printname.c_str());
 }
 
+// Before a calculation: the hourly lists that end before the day it simulates.
+void WarnOfShortLists(TavroRun& run) {
+  const HourlyLists lists{run.met, run.emis, run.control.haveemis, run.control.emismode,
+                          run.mech.ih2o != 0};
+  WarnOfShortHourlyLists(lists, run.scenario.tend, run.console, run.report);
+}
+
+// The line after the fixed text of an unknown option word: the word and where it was read.
+std::string UnknownOptionLine(const Reader& r, const FixedText<4>& word) {
+  const std::string place = PlaceText(r.tokenmark);
+  return " Err: " + (place.empty() ? std::string() : place + ": ") + "unknown option word \"" +
+         Printable(word.Trimmed()) + "\"";
+}
+
 // The normal end is reported only when the files are on disk.
 void DoEnd(TavroRun& run) {
   RunControl& c = run.control;
@@ -255,16 +272,19 @@ void DispatchOption(TavroRun& run) {
   } else if (w == "EMIS" || w == "MOLE" || w == "MASS") {
     DoEmissions(run);
   } else if (w == "CALC") {
+    WarnOfShortLists(run);
     DoCalc(run);
   } else if (w == "DRAV") {
+    WarnOfShortLists(run);
     DoDrav(run);
   } else if (w == "ISOP") {
+    WarnOfShortLists(run);
     DoIsop(run);
   } else if (w == "END") {
     DoEnd(run);
   } else {
     Write(run.report, kUnrecognized, {w});
-    throw ProgramStop(" Bad exit - unrecgonized option.");
+    throw ProgramStop(" Bad exit - unrecgonized option.\n" + UnknownOptionLine(r, w));
   }
 }
 

@@ -3,6 +3,7 @@
 #include "common/convert.h"
 #include "common/field_format.h"
 #include "common/program_stop.h"
+#include "reader/value_ranges.h"
 #include "simulation/simulation_state.h"
 
 namespace {
@@ -34,6 +35,21 @@ float ClockToMinutes(std::int32_t clock) {
   return static_cast<float>(60 * hh + mm);
 }
 
+// Days of each month, February with its leap day: the solar geometry takes every year
+// divisible by 4 for a leap year.
+constexpr std::int32_t kMonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// The day checked against its month once the option has given both: they may come in any order.
+void CheckDate(Reader& r, const Scenario& s) {
+  std::int32_t days = kMonthDays[s.month - 1];
+  if (s.month == 2 && s.year % 4 != 0) days = 28;
+  if (s.day > days) {
+    RefuseInput(r, "PLACE DAY=" + std::to_string(s.day) + " is not a date: month " +
+                       std::to_string(s.month) + " of " + std::to_string(s.year) + " has " +
+                       std::to_string(days) + " days");
+  }
+}
+
 }  // namespace
 
 void ReadTitle(Reader& r, Scenario& s) {
@@ -48,9 +64,12 @@ void ReadTime(Reader& r, Scenario& s) {
   GetChar(r);
   GetReal(r);
   s.startclock = TruncToInt(r.realval + 0.01f);
+  CheckClock(r, ValueId::TimeStart, s.startclock);
   GetChar(r);
   GetReal(r);
-  s.endclock = TruncToInt(r.realval + 0.01f) + 100;
+  const std::int32_t end = TruncToInt(r.realval + 0.01f);
+  CheckClock(r, ValueId::TimeEnd, end);
+  s.endclock = end + 100;
   if (r.curchr != '<' && r.curchr != ';') {
     WriteList(*r.console, {" Last line read was = ", r.inbuf});
     throw ProgramStop(" Err reading START and END times in TIME option");
@@ -59,13 +78,10 @@ void ReadTime(Reader& r, Scenario& s) {
   s.endmin = ClockToMinutes(s.endclock);
   s.tend = s.endmin - s.startmin - 60.0f;
   if (s.tend <= 0.0f) s.tend += 1440.0f;
-  // The simulation driver marks "no further light stop" with the time nolightstop. A simulation
-  // running past that mark would end every later leg at it and never reach its end.
-  static_assert(nolightstop == 2000.0f, "the stop text names the limit");
-  if (s.tend > nolightstop) {
-    WriteList(*r.console, {" Last line read was = ", r.inbuf});
-    throw ProgramStop(" Err: TIME option gives more than 2000 minutes to simulate");
-  }
+  // The simulation driver marks "no further light stop" with the time nolightstop. Clock times
+  // keep a simulation within a day, short of that mark, past which every later leg would end at
+  // it and the simulation never reach its end.
+  static_assert(1440.0f < nolightstop, "a day ends before the mark");
 }
 
 void ReadPlace(Reader& r, Scenario& s) {
@@ -81,29 +97,36 @@ void ReadPlace(Reader& r, Scenario& s) {
       }
     } else if (WordStarts(w, "LAT")) {
       GetReal(r);
+      CheckValue(r, ValueId::PlaceLat, r.realval);
       s.latitude = r.realval;
     } else if (WordStarts(w, "LON")) {
       GetReal(r);
+      CheckValue(r, ValueId::PlaceLon, r.realval);
       s.longitude = r.realval;
     } else if (WordStarts(w, "TZ")) {
       GetReal(r);
+      CheckValue(r, ValueId::PlaceTz, r.realval);
       s.timezone = r.realval;
     } else if (WordStarts(w, "Y")) {
       GetReal(r);
       s.year = TruncToInt(r.realval);
+      CheckValue(r, ValueId::PlaceYear, static_cast<float>(s.year));
     } else if (WordStarts(w, "M")) {
       GetReal(r);
       s.month = TruncToInt(r.realval);
+      CheckValue(r, ValueId::PlaceMonth, static_cast<float>(s.month));
     } else if (WordStarts(w, "D")) {
       GetReal(r);
       s.day = TruncToInt(r.realval);
+      CheckValue(r, ValueId::PlaceDay, static_cast<float>(s.day));
     } else {
       WriteList(*r.console, {" Word Read = ", w});
       throw ProgramStop(" Error reading a name in Place option");
     }
     GetChar(r);
-    if (r.curchr == '<') return;
+    if (r.curchr == '<') break;
   }
+  CheckDate(r, s);
 }
 
 void ReadAccu(Reader& r, Scenario& s) {
@@ -114,13 +137,10 @@ void ReadAccu(Reader& r, Scenario& s) {
     GetReal(r);
     const FixedText<4>& w = r.curword;
     if (WordStarts(w, "AC")) {
+      CheckValue(r, ValueId::AccuEps, r.realval);
       s.EPS = r.realval;
     } else if (WordStarts(w, "TEN")) {
-      // The control-strategy spline divides by the tension.
-      if (!(r.realval > 0.0f)) {
-        WriteList(*r.console, {" Tension read was ", r.realval});
-        throw ProgramStop(" Tension must be above 0 in ACCU optn");
-      }
+      CheckValue(r, ValueId::AccuTension, r.realval);
       s.tension = r.realval;
     } else if (WordStarts(w, "WID")) {
       s.width = TruncToInt(r.realval + 0.001f);

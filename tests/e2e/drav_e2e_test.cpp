@@ -137,9 +137,14 @@ TEST(DravProgram, ErrorsEndWithTheirMessage) {
       {"DRAV/BASE/O3=0.2; EXT/TRY=1;<\n", " Err: Unrecognized command read in DRAV option",
        " In CONTROL, word = TRY"},
       {"DRAV/BAS/O3=0.2;<\n", " Unrecognized command in DRAV option", " Word read was: BAS"},
-      {"DRAV/BASE/O3=0.2; EXT/TRYS=11;<\n", " Err: TRYS in DRAV must be 1 to 10 (maxtrys)",
-       " TRYS ="},
-      {"DRAV/BASE/O3=0.2; EXT/TRYS=0.5;<\n", " Err: TRYS in DRAV must be 1 to 10 (maxtrys)", ""},
+      {"DRAV/BASE/O3=0.2; EXT/TRYS=11;<\n",
+       " Err: D.INP line " + std::to_string(ScenarioOptionsLine()) +
+           ": DRAV EXT TRYS=11 is out of range: allowed 1 to 10",
+       ""},
+      {"DRAV/BASE/O3=0.2; EXT/TRYS=0.5;<\n",
+       " Err: D.INP line " + std::to_string(ScenarioOptionsLine()) +
+           ": DRAV EXT TRYS=0.5 is out of range: allowed 1 to 10",
+       ""},
       {"CALC; VOC=1.0; NOX=0.12; CO=1.5;<\nEMIS=2,[CO,0.1,0.1;<\n"
        "CALC; VOC=1.0; NOX=0.12; CO=1.5;<\n"
        "DRAV/BASE/O3=0.2,CO=1.6;<\n",
@@ -155,7 +160,7 @@ TEST(DravProgram, ErrorsEndWithTheirMessage) {
     EXPECT_NE(r.console.find(c.console_part), std::string::npos) << c.options << r.console;
   }
 
-  // Without the design ozone the report says so and the run ends without a further message.
+  // Without the design ozone the report says so, and so does the last line on the screen.
   TempDir dir;
   WriteScenario("D", "DRAV/BASE/RATI=8;<\n");
   ProgramResult r = Tavro("D");
@@ -164,7 +169,7 @@ TEST(DravProgram, ErrorsEndWithTheirMessage) {
                                         " Please include this value in DRAV/BASE/O3=\n"
                                         " PROGRAM TERMINATING.\n"),
             std::string::npos);
-  EXPECT_EQ(r.console.find("-NORMAL TAVRO exit"), std::string::npos);
+  EXPECT_EQ(LastLine(r.console), " DRAV input has no BASE design O3: give it as DRAV/BASE/O3=");
 
   // CO credits without CO emissions are only a warning.
   WriteScenario("D", "DRAV/BASE/O3=0.2,VOC=1.2,NOX=0.1; FUTURE/DELC=-10; EXT/VOCL=0;<\n");

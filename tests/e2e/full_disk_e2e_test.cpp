@@ -38,7 +38,8 @@ TEST(FullDisk, EachFileOfTavroStopsTheRun) {
     const char* stop;     // the stop text before the write error, when the run had one
   } cases[] = {
       {"report, normal end", "R.OUT", "", nullptr},
-      {"report, error stop", "R.OUT", "FOO\n", " Bad exit - unrecgonized option."},
+      {"report, error stop", "R.OUT", "MOLE=1;\n",
+       "ERROR - MOLE option no longer supported; use MASS"},
       {"print file", "R.PRN", "CALC; VOC=1.0; NOX=0.12; CO=1.5; FILE[3]=O3,NO2,PAN;<\n", nullptr},
       {"isopleth data file", "R.ISO", "ISOP; PLOT=O3; <\n", nullptr},
   };
@@ -64,9 +65,9 @@ TEST(FullDisk, EachFileOfTavroStopsTheRun) {
 
 TEST(FullDisk, AnUnusedPrintFileGoesAfterAnErrorStopToo) {
   TempDir dir;
-  TempDir::Write("R.INP", "FOO\n");
+  TempDir::Write("R.INP", "CALC;\n");
   ProgramResult r = Tavro("R");
-  EXPECT_EQ(LastLine(r.console), " Bad exit - unrecgonized option.");
+  EXPECT_EQ(LastLine(r.console), " Cannot run CALC without a MECHanism");
   EXPECT_TRUE(TempDir::Exists("R.OUT"));
   EXPECT_FALSE(TempDir::Exists("R.PRN"));
 }

@@ -201,13 +201,15 @@ TEST(TavroProgram, BadCommandTextsEndWithAMessage) {
        {{"RUN1.INP", "@t.inc\n800<\nEND\n"}, {"t.inc", "TIME=1800,\n"}},
        "-NORMAL TAVRO exit",
        ""},
-      // Past the driver's mark for "no further light stop" a simulation made no more progress.
-      {"simulation longer than 2000 minutes",
+      // Past the driver's mark for "no further light stop" a simulation would make no more
+      // progress: clock times keep it within a day.
+      {"end past the day",
        {{"RUN1.INP",
          "@cb4.mec\n@light.zen\nBOUN; REAC=PAR,1,1,1;<\nTIME=800, 4200<\n"
          "CALC; VOC=1.0; NOX=0.12;<\nEND\n"}},
-       " Err: TIME option gives more than 2000 minutes to simulate",
-       "Last line read was = TIME=800, 4200<",
+       " Err: RUN1.INP line 4: TIME end=4200 is not a clock time: allowed 0000 to 2400 (HHMM, "
+       "minutes below 60)",
+       "",
        true},
   };
   for (const Case& c : cases) {

@@ -86,6 +86,31 @@ TEST(ReadBoun, EveryMessageStopsWithItsLines) {
   }
 }
 
+TEST(ReadBoun, ValuesOutsideTheirRangesStop) {
+  // The option follows the four lines of the mechanism.
+  const std::string at = " Err: cmd.INP line 5: BOUN ";
+  struct Case {
+    std::string text, stop;
+  } cases[] = {
+      {"BOUN; REAC=ALKA,1.2,0.5,0.5;<", "REAC ALKA(1)=1.2 is out of range: allowed 0 to 1"},
+      {"BOUN; REAC=ALKA,1.0,0.5,-0.5;<", "REAC ALKA(3)=-0.5 is out of range: allowed 0 to 1"},
+      {"BOUN; IFR=-0.1;<", "IFR=-0.1 is out of range: allowed 0 to 1"},
+      {"BOUN; EFR=1.5;<", "EFR=1.5 is out of range: allowed 0 to 1"},
+      {"BOUN; TRAN=O3AL=50;<", "TRAN O3AL=50 is out of range: allowed 0 to 1 ppm"},
+      {"BOUN; TRAN=VOCS=-1;<", "TRAN VOCS=-1 is out of range: allowed 0 to 100 ppmC"},
+      {"BOUN; TRAN=NOXA=11;<", "TRAN NOXA=11 is out of range: allowed 0 to 10 ppm"},
+      {"BOUN; TRAN=COSU=-0.5;<", "TRAN COSU=-0.5 is out of range: allowed 0 to 100 ppm"},
+      {"BOUN; INIT=PAN,-0.001;<", "INIT PAN=-0.001 is out of range: allowed 0 to 1000000 ppm"},
+      {"BOUN; ALOF=PAN,2.0E6;<", "ALOF PAN=2.0E6 is out of range: allowed 0 to 1000000 ppm"},
+      {"BOUN; DEPO=2,[O3,0.5,-0.5;<", "DEPO O3(2)=-0.5 is out of range: allowed 0 to 10 cm/s"},
+      {"BOUN; CDEP=NO2,0.1,O3,36;<", "CDEP O3=36 is out of range: allowed 0 to 10 cm/s"},
+  };
+  for (const Case& c : cases) {
+    BounOn in(c.text);
+    EXPECT_EQ(in.Boun(), at + c.stop) << c.text;
+  }
+}
+
 TEST(ReadBoun, ReactivitiesFillTheirTablesAndSetHavereac) {
   BounOn in("BOUN; REAC=ALKA,0.5,0.2,0.3,ETHE,0.5,0.8,0.7;<");
   ASSERT_EQ(in.Boun(), "");

@@ -34,7 +34,6 @@ TEST(ReadEmis, EveryMessageStopsWithItsLines) {
       {"EMIS=1,[HCHO,0.1;<", "", "", " ERR: VOC, NOx & CO are only allowed EMIS species"},
       {"EMIS=1,[voc,0.1;<", "", "", " ERR: VOC, NOx & CO are only allowed EMIS species"},
       {"MASS=1,[HCHO,0.01,5;<", weight, weight, "ERROR in MASS option."},
-      {"MASS=1,[VOC,0,5;<", convert, convert, "ERROR in MASS option."},
       {"EMIS=2,[VOC,0.1:0.2;<", " Character was :\n", "",
        "Illegal character or delimiter in emissions"},
       {"EMIS=2,[VOC,0.1 2;<", " Blank space found in Real number on input\n", "",
@@ -52,6 +51,31 @@ TEST(ReadEmis, EveryMessageStopsWithItsLines) {
     EXPECT_EQ(in.report_text, c.report) << c.text;
     EXPECT_FALSE(in.control.haveemis) << c.text;
     EXPECT_LE(in.emis.nemis, maxemiss);
+  }
+  EmisOn flat("MASS=1,[VOC,1.0,5;<");  // into a layer of no height
+  EXPECT_EQ(flat.Emis(0.0f), "ERROR in MASS option.");
+  EXPECT_EQ(flat.console_text, convert);
+  EXPECT_EQ(flat.report_text, convert);
+}
+
+TEST(ReadEmis, ValuesOutsideTheirRangesStop) {
+  // The option follows the four lines of the mechanism.
+  struct Case {
+    std::string text, stop;
+  } cases[] = {
+      {"EMIS=2,[VOC,0.1,-0.1;<",
+       " Err: cmd.INP line 5: EMIS VOC(2)=-0.1 is out of range: allowed 0 to 100 per hour"},
+      {"MASS=1,[VOC,0,5;<",
+       " Err: cmd.INP line 5: MASS VOC level=0 is out of range: allowed above 0 up to 1000000 "
+       "ppm"},
+      {"MASS=1,[HCHO[-30],0.01,5;<",
+       " Err: cmd.INP line 5: MASS HCHO[weight]=-30 is out of range: allowed 0 to 1000 g/mol"},
+      {"MASS=2,[NOX,0.1,20,\n 2.0E4;<",
+       " Err: cmd.INP line 6: MASS NOX(2)=2.0E4 is out of range: allowed 0 to 10000 kg/km2"},
+  };
+  for (const Case& c : cases) {
+    EmisOn in(c.text);
+    EXPECT_EQ(in.Emis(), c.stop) << c.text;
   }
 }
 

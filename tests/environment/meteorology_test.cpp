@@ -37,7 +37,7 @@ TEST(ReadMet, EveryMessageStopsWithItsLines) {
     std::string text, console, stop;
   } cases[] = {
       {"MET; FOG=1;<", LineRead("MET; FOG=1;<"), " Unrecognized command in MET option"},
-      {"MET; TEMP=2;[1,2,;<", LineRead("MET; TEMP=2;[1,2,;<"),
+      {"MET; TEMP=2;[300,301,;<", LineRead("MET; TEMP=2;[300,301,;<"),
        " Missing ; after option in MET file"},
       {"MET; PRES[ATM]=1.0<", LineRead("MET; PRES[ATM]=1.0<"),
        " Missing ; after option in MET file"},
@@ -48,12 +48,10 @@ TEST(ReadMet, EveryMessageStopsWithItsLines) {
       {"MET; PRES=1.0;<", "  Word read was: PRES\n", " Err: Unrecognized units in PRESSURE option"},
       {"MET; PRES[BAR]=1.0;<", "  Word read was: BAR \n",
        " Err: Unrecognized units in PRESSURE option"},
-      {"MET; PRES[ATM]=0;<", "  Pressure read was 0.0\n",
-       " Err: Pressure must be above 0 in PRESSURE option"},
-      {"MET; MIXING=3,[1,2;<", "", " Reached ; before last MIXI number"},
+      {"MET; MIXING=3,[500,600;<", "", " Reached ; before last MIXI number"},
       {"MET; MIXING=2,[500,800<", "  Character read was <\n", " Bad chr read in MET MIXI cmd"},
       {"MET; TEMP=3,C,[20,21;<", "", " Reached ; before last TEMP value"},
-      {"MET; TEMP=2;[20:21;<", "  Character read was :\n", " Bad chr read in MET TEMP cmd"},
+      {"MET; TEMP=2;[300:301;<", "  Character read was :\n", " Bad chr read in MET TEMP cmd"},
       {"MET; WATER=3,[1,2;<", "", " Reached early \";\" in WATER cmd"},
       {"MET; WATER=2,[1/2;<", "  Character read was /\n", " Bad chr read in MET TEMP cmd"},
       {"MET; TEMP=1;[300; PRES[ATM]=1; RH=2,[50;<", "", " Reached early \";\" in WATER cmd"},
@@ -76,6 +74,69 @@ TEST(ReadMet, EveryMessageStopsWithItsLines) {
     EXPECT_EQ(RunMet(in, met, control), c.stop) << c.text;
     EXPECT_EQ(in.console_text, c.console) << c.text;
   }
+}
+
+// A value outside its range stops the run where it is read, naming the list, the value as
+// written (with what it is in the unit of the range) and the line.
+TEST(ReadMet, ValuesOutsideTheirRangesStop) {
+  struct Case {
+    std::string text, stop;
+  } cases[] = {
+      {"MET; TEMP=2,C,[25,\n 300;<",
+       " Err: cmd.INP line 2: MET TEMP(2)=300 C (573.15 K) is out of range: allowed 220 to 330 K"},
+      {"MET; TEMP=1,F,[-100;<",
+       " Err: cmd.INP line 1: MET TEMP(1)=-100 F (199.817 K) is out of range: allowed 220 to 330 "
+       "K"},
+      {"MET; TEMP=1;[0;<",
+       " Err: cmd.INP line 1: MET TEMP(1)=0 is out of range: allowed 220 to 330 K"},
+      {"MET; PRES[ATM]=0;<",
+       " Err: cmd.INP line 1: MET PRES=0 is out of range: allowed 0.3 to 1.2 atm"},
+      {"MET; PRES[TORR]=1.0E-6;<",
+       " Err: cmd.INP line 1: MET PRES=1.0E-6 [TO] (1.31579e-09 atm) is out of range: allowed "
+       "0.3 to 1.2 atm"},
+      {"MET; WATER=2,[15000,-1;<",
+       " Err: cmd.INP line 1: MET WATER(2)=-1 is out of range: allowed 0 to 200000 ppm"},
+      {"MET; MIXING=2,[0,500;<",
+       " Err: cmd.INP line 1: MET MIXING(1)=0 is out of range: allowed 10 to 10000 m"},
+      {"MET; DILUTION; MHI=5;<",
+       " Err: cmd.INP line 1: MET DILUTION MHI=5 is out of range: allowed 10 to 10000 m"},
+      {"MET; DILUTION; TIN=829, TFI=1275;<",
+       " Err: cmd.INP line 1: MET DILUTION TFI=1275 is not a clock time: allowed 0000 to 2400 "
+       "(HHMM, minutes below 60)"},
+      {"MET; DILUTION; TIN=1500, TFI=800;<",
+       " Err: cmd.INP line 1: MET DILUTION TIN=1500 is not before TFI=800: the mixing height "
+       "rises from TIN to TFI"},
+      {"MET; DILUTION; TIN=900;<",  // the TFI in force, 1500, stays after it
+       ""},
+      {"MET; DILUTION; TFI=800;<",  // the TIN in force is 800
+       " Err: cmd.INP line 1: MET DILUTION TIN=800 is not before TFI=800: the mixing height "
+       "rises from TIN to TFI"},
+      {"MET; DILUTION; MHI=1500,\n MHF=510;<",
+       " Err: cmd.INP line 2: MET DILUTION MHF=510 is below MHI=1500: the model describes a "
+       "rising mixing height only"},
+  };
+  for (const Case& c : cases) {
+    ReaderOn in(c.text);
+    Meteorology met;
+    RunControl control;
+    EXPECT_EQ(RunMet(in, met, control), c.stop) << c.text;
+  }
+}
+
+// The humidity keeps its limits of 0 and 100 %, and each value outside them is reported.
+TEST(ReadMet, HumidityOutsideItsLimitsIsTakenAtTheLimitWithAWarning) {
+  ReaderOn in("MET; TEMP=3;[298.15,298.15,298.15; PRES[ATM]=1; RH=3,[120,50,\n-5;<");
+  Meteorology met;
+  RunControl control;
+  ASSERT_EQ(RunMet(in, met, control), "");
+  EXPECT_FLOAT_EQ(met.rhtab[1], 100.0f);
+  EXPECT_FLOAT_EQ(met.rhtab[2], 50.0f);
+  EXPECT_FLOAT_EQ(met.rhtab[3], 0.0f);
+  const std::string warnings =
+      " *** WARNING *** cmd.INP line 1: MET RH(1)=120 is outside 0 to 100 %: 100 is used\n"
+      " *** WARNING *** cmd.INP line 2: MET RH(3)=-5 is outside 0 to 100 %: 0 is used\n";
+  EXPECT_EQ(in.console_text, warnings);
+  EXPECT_EQ(in.report_text, warnings);
 }
 
 TEST(ReadMet, FullOptionEndsOnTheClosingMark) {
@@ -105,7 +166,7 @@ TEST(ReadMet, TemperatureUnitsAndExtrapolatedEntries) {
     float span;
   } cases[] = {
       {"MET; TEMP=3,C,[20,21,22;<", {293.15f, 294.15f, 295.15f, 296.15f, 297.15f}, 120},
-      {"MET; TEMP=2,F,[32,212;<", {273.15f, 373.15f, 473.15f, 573.15f}, 60},
+      {"MET; TEMP=2,F,[32,104;<", {273.15f, 313.15f, 353.15f, 393.15f}, 60},
       {"MET; TEMP=2;[300,310;<", {300, 310, 320, 330}, 60},
       {"MET; TEMP=1,KELVIN,[300;<", {300, 300, 300}, 0},  // a single value is held
   };

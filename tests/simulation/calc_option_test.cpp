@@ -87,10 +87,19 @@ TEST(ReadCalc, EveryMessageStopsWithItsLines) {
        "  Error: Tried to read unknown specie: OZON\n  Line read was: " +
            Pad("CALC;PRINT=NAME[1]=OZON;<", 81) + "\n",
        " Error finding specie number"},
-      // The window holds 1 to 8 hours; print times must move on.
-      {"PRINT=TAV=0.5;", "  TAV read was  0.5\n", " TAV must be 1 to 8 hours in CALC/PRINT"},
-      {"PRINT=TAV=9;", "  TAV read was  9.0\n", " TAV must be 1 to 8 hours in CALC/PRINT"},
-      {"PRINT=TST=0;", "  TST read was  0.0\n", " TST must be more than 0 minutes in CALC/PRINT"},
+      // Levels, the window (whole hours, 1 to 8) and a print interval that moves on.
+      {"VOC=-0.8;", "",
+       " Err: cmd.INP line 5: CALC VOC=-0.8 is out of range: allowed 0 to 100 ppmC"},
+      {"VOC=0.8; NOX=-0.12;", "",
+       " Err: cmd.INP line 5: CALC NOX=-0.12 is out of range: allowed 0 to 10 ppm"},
+      {"CO=1.0E3;", "",
+       " Err: cmd.INP line 5: CALC CO=1.0E3 is out of range: allowed 0 to 100 ppm"},
+      {"PRINT=TAV=0.5;", "",
+       " Err: cmd.INP line 5: CALC PRINT TAV=0.5 is out of range: allowed 1 to 8 hours"},
+      {"PRINT=TAV=9;", "",
+       " Err: cmd.INP line 5: CALC PRINT TAV=9 is out of range: allowed 1 to 8 hours"},
+      {"PRINT=TST=0;", "",
+       " Err: cmd.INP line 5: CALC PRINT TST=0 is out of range: allowed above 0 minutes"},
       // Each recorded rate constant is that of a reaction of the mechanism.
       {"PRINT=RDUMP[2]=3,4;", "  Reaction number read was  4\n",
        " Reaction number not in MECH in PRINT/RDUMP cmd"},

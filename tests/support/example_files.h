@@ -21,6 +21,15 @@ inline void WriteScenario(const std::string& name, const std::string& options) {
   TempDir::Write(name + ".INP", design.substr(0, design.find("CALC;")) + options + "END\n");
 }
 
+// The line of NAME.INP on which the options of WriteScenario begin.
+inline int ScenarioOptionsLine() {
+  const std::string design = TempDir::Read(std::string(KESTO_SOURCE_DIR) + "/examples/DESIGN.INP");
+  const std::string before = design.substr(0, design.find("CALC;"));
+  int line = 1;
+  for (char c : before) line += c == '\n' ? 1 : 0;
+  return line;
+}
+
 inline std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);

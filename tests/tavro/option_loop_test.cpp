@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,10 +79,10 @@ TEST(TavroRun, MessagesOfTheOptionLoop) {
     const char* stop;
     const char* report_tail;  // what the report holds after the start block ("" = anything)
   } cases[] = {
-      {"METEOROLOGY;<\nEND\n", " Bad exit - unrecgonized option.",
+      {"METEOROLOGY;<\nEND\n", " Err: RUN1.INP line 1: unknown option word \"METE\"",
        "\n The options instruction METE cannot be processed.\n Check printout for information.\n"
        " Also look for typos in preceeding option and missing < or ;\n"},
-      {"ENDS\n", " Bad exit - unrecgonized option.", nullptr},
+      {"ENDS\n", " Err: RUN1.INP line 1: unknown option word \"ENDS\"", nullptr},
       {"ZENITH;\n", " ERROR:  ZENI option must follow MECH", ""},
       {"BOUNDARY;\n", " ERROR: BOUN must follow MECH in input", ""},
       {"MOLE;\n", "ERROR - MOLE option no longer supported; use MASS", ""},
@@ -103,6 +104,23 @@ TEST(TavroRun, MessagesOfTheOptionLoop) {
       EXPECT_EQ(AfterStart(o.report), c.report_tail) << c.text;
     }
   }
+}
+
+// The fixed text of an unknown option word is followed by the word and where it was read, in
+// an include file too; a control character in the word is shown escaped.
+TEST(TavroRun, UnknownOptionWordIsNamedWithItsPlace) {
+  TempDir dir;
+  TempDir::Write("inc.dat", "TITLE=a;\n\n  F{\t}OO;\n");
+  TempDir::Write("RUN1.INP", "TIME=800,1800<\n@inc.dat\nEND\n");
+  std::string console_text;
+  TextOut console(&console_text);
+  std::vector<const char*> argv = {"tavro", "RUN1"};
+  EXPECT_EQ(TavroMain(2, argv.data(), console, FixedClock), 1);
+  const std::string tail =
+      " Bad exit - unrecgonized option.\n"
+      " Err: inc.dat line 3: unknown option word \"F{\\t\"\n";
+  EXPECT_EQ(console_text.substr(console_text.size() - std::min(tail.size(), console_text.size())),
+            tail);
 }
 
 TEST(TavroRun, EchoSwitchesWriteNoticesAndEchoOnlyWhileOn) {

@@ -22,8 +22,9 @@ TEST(ReadTime, ClockTimesGiveMinutesAndLength) {
       {"TIME=800, 1800<", 800, 1900, 480, 1140, 600},
       {"TIME=2200,600;", 2200, 700, 1320, 420, 480},
       {"TIME=800,800;", 800, 900, 480, 540, 1440},
-      {"TIME=875,1830;", 875, 1930, 555, 1170, 555},  // 75 minutes are taken as they are
       {"TIME=799.995,1800;", 800, 1900, 480, 1140, 600},
+      {"TIME=1800,800;", 1800, 900, 1080, 540, 840},  // through midnight
+      {"TIME=0,2400;", 0, 2500, 0, 1500, 1440},       // midnight to midnight
   };
   for (const Case& c : cases) {
     ReaderOn in(c.text);
@@ -41,21 +42,27 @@ TEST(ReadTime, ClockTimesGiveMinutesAndLength) {
   EXPECT_EQ(bad.console_text, "  Last line read was = " + Pad("TIME=800,1800,", 81) + "\n");
 }
 
-// Clock times past 2400 are taken as they are, up to the 2000 minutes a simulation can run:
-// beyond them the driver's mark for "no further light stop" would hold the simulation for ever.
-TEST(ReadTime, LengthUpTo2000Minutes) {
-  for (const char* text : {"TIME=800,4120;", "TIME=800,4200;", "TIME=-99999,2400<",
-                           "TIME=0,1.0E30<", "TIME=2400,99999999;"}) {
-    ReaderOn in(text);
+// A clock time is HHMM with minutes below 60, 0000 to 2359 to start, up to 2400 to end; so
+// no simulation is longer than a day.
+TEST(ReadTime, ClockTimesThatAreNoneStop) {
+  struct Case {
+    const char* text;
+    const char* stop;
+  } cases[] = {
+      {"TIME=875,1830;", "TIME start=875 is not a clock time: allowed 0000 to 2359"},
+      {"TIME=2400,800;", "TIME start=2400 is not a clock time: allowed 0000 to 2359"},
+      {"TIME=-100,800;", "TIME start=-100 is not a clock time: allowed 0000 to 2359"},
+      {"TIME=800,2500;", "TIME end=2500 is not a clock time: allowed 0000 to 2400"},
+      {"TIME=800,\n2990<", "TIME end=2990 is not a clock time: allowed 0000 to 2400"},
+      {"TIME=0,1.0E30<", "TIME end=1.0E30 is not a clock time: allowed 0000 to 2400"},
+  };
+  for (const Case& c : cases) {
+    ReaderOn in(c.text);
     Scenario s;
-    const std::string stop = ReadOption(in, s, ReadTime);
-    if (std::string(text) == "TIME=800,4120;") {
-      EXPECT_EQ(stop, "");
-      EXPECT_FLOAT_EQ(s.tend, 2000.0f);
-    } else {
-      EXPECT_EQ(stop, " Err: TIME option gives more than 2000 minutes to simulate") << text;
-      EXPECT_EQ(in.console_text, "  Last line read was = " + Pad(text, 81) + "\n");
-    }
+    const std::string line = std::string(c.text).find('\n') == std::string::npos ? "1" : "2";
+    EXPECT_EQ(ReadOption(in, s, ReadTime),
+              " Err: cmd.INP line " + line + ": " + c.stop + " (HHMM, minutes below 60)")
+        << c.text;
   }
 }
 
@@ -122,6 +129,43 @@ TEST(ReadPlace, Errors) {
   }
 }
 
+TEST(ReadPlace, PositionsAndDatesOutsideTheirRangesStop) {
+  const std::string tz =
+      " Err: cmd.INP line 1: PLACE TZ=-2 is out of range: allowed 0 to 14 hours; the time zone "
+      "is the hours from Greenwich as a positive number; the sign of LON gives the direction "
+      "(west positive)";
+  struct Case {
+    const char* text;
+    std::string stop;
+  } cases[] = {
+      {"PLACE; LON=-9.19; TZ=-2;<", tz},
+      {"PLACE; LAT=91;<",
+       " Err: cmd.INP line 1: PLACE LAT=91 is out of range: allowed -90 to 90 degrees; north "
+       "positive"},
+      {"PLACE; LON=-181;<",
+       " Err: cmd.INP line 1: PLACE LON=-181 is out of range: allowed -180 to 180 degrees; west "
+       "of Greenwich positive"},
+      {"PLACE; MONTH=13;<",
+       " Err: cmd.INP line 1: PLACE MONTH=13 is out of range: allowed 1 to 12"},
+      {"PLACE; DAY=0;<", " Err: cmd.INP line 1: PLACE DAY=0 is out of range: allowed 1 to 31"},
+      {"PLACE; YEAR=-5;<",
+       " Err: cmd.INP line 1: PLACE YEAR=-5 is out of range: allowed 1 to 9999"},
+      // The day is held against its month once the option has given both.
+      {"PLACE; DAY=31;<",
+       " Err: cmd.INP line 1: PLACE DAY=31 is not a date: month 6 of 1990 has 30 days"},
+      {"PLACE; YEAR=1990; MONTH=2;\n DAY=29;<",
+       " Err: cmd.INP line 2: PLACE DAY=29 is not a date: month 2 of 1990 has 28 days"},
+      {"PLACE; DAY=31; MONTH=7;<", ""},
+      {"PLACE; DAY=29; MONTH=2; YEAR=1988;<", ""},
+      {"PLACE; LON=-9.19; TZ=0;<", ""},
+  };
+  for (const Case& c : cases) {
+    ReaderOn in(c.text);
+    Scenario s;
+    EXPECT_EQ(ReadOption(in, s, ReadPlace), c.stop) << c.text;
+  }
+}
+
 TEST(ReadAccu, SettingsAndErrors) {
   ReaderOn in("MODEL;AC=0.001, WID=131.9995;<");
   Scenario s;
@@ -139,11 +183,18 @@ TEST(ReadAccu, SettingsAndErrors) {
   EXPECT_EQ(ReadOption(unknown, s, ReadAccu), " Unrecognized command in ACCU optn");
   EXPECT_EQ(unknown.console_text, "  Word read was XX  \n");
 
-  for (const char* text : {"MOD;TEN=0;<", "MOD;TEN=-1;<"}) {
-    ReaderOn bad(text);
-    EXPECT_EQ(ReadOption(bad, s, ReadAccu), " Tension must be above 0 in ACCU optn") << text;
+  for (const char* value : {"0", "-1"}) {
+    ReaderOn bad(std::string("MOD;TEN=") + value + ";<");
+    EXPECT_EQ(ReadOption(bad, s, ReadAccu), std::string(" Err: cmd.INP line 1: ACCU TEN=") + value +
+                                                " is out of range: allowed above 0")
+        << value;
+    ReaderOn eps(std::string("MOD;AC=") + value + ";<");
+    EXPECT_EQ(ReadOption(eps, s, ReadAccu), std::string(" Err: cmd.INP line 1: ACCU AC=") + value +
+                                                " is out of range: allowed above 0 up to 1")
+        << value;
   }
   EXPECT_FLOAT_EQ(s.tension, 3.0f);
+  EXPECT_FLOAT_EQ(s.EPS, 0.001f);
 }
 
 }  // namespace

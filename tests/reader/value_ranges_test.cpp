@@ -1,0 +1,97 @@
+#include "reader/value_ranges.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "support/reader_on.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST(ValueRanges, BoundsOfEachKind) {
+  const float nan = std::nanf("");
+  struct Case {
+    ValueId id;
+    float value;
+    bool allowed;
+  } cases[] = {
+      {ValueId::CalcNox, 0.0f, true},       {ValueId::CalcNox, 10.0f, true},
+      {ValueId::CalcNox, -0.12f, false},    {ValueId::CalcNox, 10.001f, false},
+      {ValueId::CalcNox, nan, false},       {ValueId::IsopVoc, 0.0f, false},  // above 0
+      {ValueId::IsopVoc, 1e-6f, true},      {ValueId::DravFutureO3, -1.0f, true},
+      {ValueId::DravFutureO3, 1.5f, false}, {ValueId::AccuTension, 1e30f, true},
+      {ValueId::TimeEnd, 2400.0f, true},    {ValueId::TimeEnd, 2360.0f, false},
+      {ValueId::TimeEnd, 1859.0f, true},    {ValueId::TimeEnd, 1875.0f, false},
+      {ValueId::TimeStart, 2400.0f, false}, {ValueId::TimeStart, 0.0f, true},
+      {ValueId::TimeStart, -100.0f, false}, {ValueId::TimeEnd, 1830.5f, false},
+  };
+  for (const Case& c : cases) {
+    const ValueRange& range = RangeOf(c.id);
+    EXPECT_EQ(Allows(range, c.value), c.allowed)
+        << range.option << " " << range.keyword << " " << c.value;
+  }
+  EXPECT_EQ(AllowedText(RangeOf(ValueId::CalcNox)), "0 to 10 ppm");
+  EXPECT_EQ(AllowedText(RangeOf(ValueId::IsopVoc)), "above 0 up to 100 ppmC");
+  EXPECT_EQ(AllowedText(RangeOf(ValueId::CalcTst)), "above 0 minutes");
+  EXPECT_EQ(AllowedText(RangeOf(ValueId::DravFutureNox)), "up to 10 ppm");
+  EXPECT_EQ(AllowedText(RangeOf(ValueId::MetPres)), "0.3 to 1.2 atm");
+  EXPECT_EQ(AllowedText(RangeOf(ValueId::TimeStart)), "0000 to 2359 (HHMM, minutes below 60)");
+}
+
+TEST(ValueRanges, EveryEntryIsARangeWithItsReasons) {
+  for (const ValueRange& range : valueranges) {
+    const std::string name = std::string(range.option) + " " + std::string(range.keyword);
+    EXPECT_FALSE(range.option.empty() || range.keyword.empty() || range.why.empty()) << name;
+    EXPECT_LT(range.low, range.high) << name;
+    if (range.kind != RangeKind::Refused) {
+      // A limit is taken as a value, a clock is written with its four digits.
+      EXPECT_TRUE(std::isfinite(range.low) && std::isfinite(range.high)) << name;
+    }
+  }
+}
+
+// The place of a value is where its number begins, though its end is found on the next line,
+// and an include file is named as it was written.
+TEST(ValueRanges, RefusalNamesTheNumberAsTypedAndWhereItBegan) {
+  ReaderOn in("TIME=800,1800<\n@inc.dat\n");
+  TempDir::Write("inc.dat", "\n  -0.50\n;");
+  GetChar(in.r);
+  GetChar(in.r);  // past the TIME line, into the include file
+  while (in.r.curchr != '-') GetChar(in.r);
+  GetReal(in.r);
+  EXPECT_EQ(in.r.curchr, ';');
+  EXPECT_EQ(in.StopOf([&] { CheckValue(in.r, ValueId::CalcNox, in.r.realval); }),
+            " Err: inc.dat line 2: CALC NOX=-0.50 is out of range: allowed 0 to 10 ppm");
+  EXPECT_EQ(in.StopOf([&] { CheckValue(in.r, ValueId::CalcNox, 0.5f); }), "");
+}
+
+TEST(ValueRanges, LimitedValueIsTakenAtItsBoundWithAWarning) {
+  ReaderOn in("150;");
+  GetChar(in.r);
+  GetReal(in.r);
+  EXPECT_EQ(LimitValue(in.r, ValueId::IsopNalr, in.r.realval), 121.0f);
+  const std::string warning =
+      " *** WARNING *** cmd.INP line 1: ISOP NALR=150 is outside 0 to 121: 121 is used\n";
+  EXPECT_EQ(in.console_text, warning);
+  EXPECT_EQ(in.report_text, warning);
+  EXPECT_EQ(LimitValue(in.r, ValueId::IsopNalr, 40.0f), 40.0f);
+  EXPECT_EQ(in.console_text, warning);
+}
+
+// The planner's reference quotes the table of the code as it is.
+TEST(ValueRanges, ReferenceQuotesTheTable) {
+  const std::string doc = TempDir::Read(std::string(KESTO_SOURCE_DIR) + "/docs/value-ranges.md");
+  const std::string begin = "<!-- ranges begin -->\n";
+  const std::size_t from = doc.find(begin);
+  const std::size_t to = doc.find("<!-- ranges end -->");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  const std::string quoted = doc.substr(from + begin.size(), to - from - begin.size());
+  EXPECT_EQ(quoted, ValueRangesMarkdown())
+      << "docs/value-ranges.md no longer quotes the table; between its marks it should read:\n"
+      << ValueRangesMarkdown();
+}
+
+}  // namespace
