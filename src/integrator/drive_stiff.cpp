@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "common/field_format.h"
 #include "common/program_stop.h"
@@ -27,6 +29,20 @@ constexpr Format kErrorTooSmall(R"(//" KFLAG = -2 FROM INTEGRATOR AT T = ", E16.
                                 R"("  THE REQUESTED ERROR IS SMALLER THAN CAN BE HANDLED"//)");
 constexpr Format kEpsTooSmall(R"(//" INTEGRATION HALTED BY DRIVER AT T = ", E16.8/)"
                               R"("  EPS TOO SMALL TO BE ATTAINED FOR THE MACHINE PRECISION"/)");
+constexpr Format kNoProgress(R"(//" STEP BUDGET USED UP AT T = ", E16.8, "  H =", E16.8/)"
+                             R"("  ", I0, " STEPS TAKEN: THE SIMULATION MAKES NO PROGRESS"//)");
+
+// The console line that ends an integrator stop: where the integration stood and why it ended,
+// for a user who sees no report.
+// The texts are pieces of one line, left open.
+constexpr Format kWhereWhy(
+    R"(" Integrator ", A, " at T = ", A, " min (step ", 1PE7.1, " min): ", A, \)");
+constexpr Format kMinutes(R"(F12.2, \)");
+constexpr Format kRefused(R"(" Integrator refused its input: ", A, \)");
+constexpr Format kTolerance(R"("tolerance EPS = ", 1PE7.1, A, \)");
+constexpr Format kNegativeTolerance(R"("tolerance EPS = ", 1PE8.1, A, \)");
+constexpr Format kBudgetReason(R"f("no progress in ", I0, " steps (step budget)", \)f");
+constexpr Format kModeReason(R"("unknown mode INDEX = ", I0, \)");
 
 constexpr float maxstep = 20.0f;       // minutes
 constexpr float legsteps = 10.0f;      // the largest step is at most this many times the leg
@@ -38,9 +54,23 @@ constexpr float exactstretch = 4.03f;  // roundoffs added to an exact stop, so t
 constexpr std::int32_t maxstalls = 100;
 
 [[noreturn]] void Stop(TextOut& report, const Format& format,
-                       std::initializer_list<FieldValue> values = {}) {
+                       std::initializer_list<FieldValue> values, const std::string& why) {
   Write(report, format, values);
-  throw ProgramStop("");
+  throw ProgramStop(why);
+}
+
+std::string WhereWhy(std::string_view what, float T, float H, std::string_view reason) {
+  std::string minutes = FormatText(kMinutes, {T});
+  minutes.erase(0, minutes.find_first_not_of(' '));
+  return FormatText(kWhereWhy, {what, minutes, H, reason});
+}
+
+std::string Refused(std::string_view reason) {
+  return FormatText(kRefused, {reason});
+}
+
+std::string Tolerance(float EPS, std::string_view rest) {
+  return FormatText(EPS < 0.0f ? kNegativeTolerance : kTolerance, {EPS, rest});
 }
 
 float Square(float x) {
@@ -76,9 +106,11 @@ class Driver {
 };
 
 void Driver::CheckInput(std::int32_t N, float T0, float EPS) {
-  if (EPS <= 0.0f) Stop(c.report, kEpsIllegal);
-  if (N <= 0) Stop(c.report, kNIllegal);
-  if ((T0 - TOUT) * HSTART >= 0.0f) Stop(c.report, kDirectionIllegal);
+  if (EPS <= 0.0f) Stop(c.report, kEpsIllegal, {}, Refused(Tolerance(EPS, " is not above 0")));
+  if (N <= 0) Stop(c.report, kNIllegal, {}, Refused("no equations to integrate"));
+  if ((T0 - TOUT) * HSTART >= 0.0f) {
+    Stop(c.report, kDirectionIllegal, {}, Refused("the target time is not ahead of the start"));
+  }
   // More equations than the integrator's tables hold is a storage shortage like any other.
   if (N > maxequations) InsufficientStorage(c.report);
 }
@@ -91,9 +123,10 @@ void Driver::SetUp(std::int32_t N) {
     case SparseSetUp::NoRoom:
       InsufficientStorage(c.report);
     case SparseSetUp::OrderFailed:
-    case SparseSetUp::SymbolicFailed:
       // The routine wrote its line; the factors it left are not usable.
-      throw ProgramStop("");
+      throw ProgramStop(" Integrator set-up failed: the Jacobian pattern could not be ordered");
+    case SparseSetUp::SymbolicFailed:
+      throw ProgramStop(" Integrator set-up failed: the Jacobian pattern could not be factorised");
   }
   g.sparseready = true;
   g.sparseN = N;
@@ -122,6 +155,7 @@ void Driver::Initialise(std::int32_t N, float T0, float EPS, std::int32_t METHOD
   g.RESTART = 0;
   g.nextsample = c.system.TrackAverages(g, true);
   g.NCUT = 0;
+  g.NSTEPS = 0;
   g.STALLS = 0;
 }
 
@@ -136,18 +170,32 @@ bool Driver::StepTaken() {
       g.STALLS = g.T == before ? g.STALLS + 1 : 0;
       if (g.STALLS == maxstalls) {
         g.KFLAG = -2;
-        Stop(c.report, kErrorTooSmall, {g.T, g.H});
+        Stop(c.report, kErrorTooSmall, {g.T, g.H},
+             WhereWhy("failed", g.T, g.H, "steps too short to advance the time (KFLAG = -2)"));
+      }
+      // However well each step goes, a simulation that has not reached its end after so many
+      // no longer gets anywhere.
+      ++g.NSTEPS;
+      if (g.NSTEPS == maxsteps) {
+        Stop(c.report, kNoProgress, {g.T, g.H, g.NSTEPS},
+             WhereWhy("gave up", g.T, g.H, FormatText(kBudgetReason, {g.NSTEPS})));
       }
       return true;
     case -2:
-      Stop(c.report, kErrorTooSmall, {g.T, g.H});
+      Stop(c.report, kErrorTooSmall, {g.T, g.H},
+           WhereWhy("failed", g.T, g.H, "error test failed repeatedly (KFLAG = -2)"));
     default:
       break;
   }
   if (g.NCUT == maxcuts) {
     Write(c.report, kUnsolvable);
-    if (g.KFLAG == -3) Write(c.report, kNoConvergence, {g.T});
-    throw ProgramStop("");
+    if (g.KFLAG == -3) {
+      Write(c.report, kNoConvergence, {g.T});
+      throw ProgramStop(WhereWhy("failed", g.T, g.H,
+                                 "corrector did not converge at the smallest step (KFLAG = -3)"));
+    }
+    throw ProgramStop(
+        WhereWhy("failed", g.T, g.H, "error test failed at the smallest step (KFLAG = -1)"));
   }
   ++g.NCUT;
   g.HLOW = cutfactor * g.HLOW;
@@ -190,7 +238,8 @@ void Driver::AfterStep() {
   D = D * Square(ROUNDOFF / g.EPS);
   if (D > static_cast<float>(N)) {
     g.KFLAG = -2;
-    Stop(c.report, kEpsTooSmall, {g.T});
+    Stop(c.report, kEpsTooSmall, {g.T},
+         WhereWhy("halted", g.T, g.H, Tolerance(g.EPS, " is too small for single precision")));
   }
 }
 
@@ -255,7 +304,10 @@ void Driver::Run(std::int32_t N, float T0, float EPS, std::int32_t METHOD) {
       next = Next::ExactStopEntry;
       break;
     case stiffchanged:
-      if ((g.T - TOUT) * g.H >= 0.0f) Stop(c.report, kIndexMinusOne, {g.T, TOUT, g.H});
+      if ((g.T - TOUT) * g.H >= 0.0f) {
+        Stop(c.report, kIndexMinusOne, {g.T, TOUT, g.H},
+             Refused("a restart (INDEX = -1) with the target time not ahead"));
+      }
       if (N != g.sparseN) throw std::logic_error("DriveStiff: N changed beyond the sparse set-up");
       g.N = N;
       g.EPS = EPS;
@@ -266,7 +318,7 @@ void Driver::Run(std::int32_t N, float T0, float EPS, std::int32_t METHOD) {
     case stiffonestep:
       break;
     default:
-      Stop(c.report, kIndexIllegal, {INDEX});
+      Stop(c.report, kIndexIllegal, {INDEX}, Refused(FormatText(kModeReason, {INDEX})));
   }
 
   for (;;) {

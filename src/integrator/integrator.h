@@ -14,9 +14,16 @@ constexpr std::int32_t QTOP = 5;               // highest order of the formulas
 constexpr std::int32_t maxhistory = QTOP + 1;  // columns of the Nordsieck history
 constexpr float ROUNDOFF = 1.25e-7f;           // unit roundoff of single precision
 constexpr std::int32_t maxcuts = 10;           // step-size cuts the driver makes per simulation
-constexpr std::int32_t stiffmethod = 21;       // backward differentiation, Newton iteration
-constexpr float minweight = 1.0e-10f;          // floor of the error weights
-constexpr float significance = 1.0e-10f;       // times EPS: the least significant value
+// Successful steps one simulation may take: a simulation that has not reached its end by then
+// no longer makes progress and is stopped. Measured: no simulation of the examples (their
+// variants, every point of their isopleth grids, every DRAV run) nor of the test fixtures takes
+// more than 213 steps; with the tolerance tightened to ACCU=1E-6 a day needs at most 7582. The
+// budget is 50000, 234 times the first and more than 6 times the second, and a crawl with steps
+// of 1E-7 minutes and less gets through it in well under a second.
+constexpr std::int32_t maxsteps = 50000;
+constexpr std::int32_t stiffmethod = 21;  // backward differentiation, Newton iteration
+constexpr float minweight = 1.0e-10f;     // floor of the error weights
+constexpr float significance = 1.0e-10f;  // times EPS: the least significant value
 
 // Column j of the history holds h^(j-1)/(j-1)! times the (j-1)-th derivative: YHIST[j][i] is
 // that value of species i. Columns are whole species vectors so that column 1 is handed to the
@@ -74,6 +81,7 @@ struct Integrator {
 
   // The driver's own.
   std::int32_t NCUT = 0;
+  std::int32_t NSTEPS = 0;      // successful steps since the start of the simulation
   std::int32_t STALLS = 0;      // successful steps in a row that left T unchanged
   float TOUTPREV = 0.0f;        // TOUT of the previous return
   float threshold = 0.0f;       // EPS * 1.0E-10: values above it are significant

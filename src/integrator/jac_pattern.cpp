@@ -29,7 +29,7 @@ void AddEntry(TextOut& report, SparseWork& s, std::int32_t N, std::int32_t i, st
 
 void InsufficientStorage(TextOut& report) {
   Write(report, kInsufficientStorage);
-  throw ProgramStop("");
+  throw ProgramStop(" Mechanism too large for the integrator's sparse storage (IW2 and W2)");
 }
 
 void BuildJacPattern(TextOut& report, const Mechanism& mech, SparseWork& s) {

@@ -155,12 +155,13 @@ OzonePeak FindOzonePeak(std::span<const float> xs, std::span<const float> ys) {
     const float e = y(K) - b * x(K) - a * q;
     X = -0.5f * b / a;
     Y = a * X * X + b * X + e;
-    if (Collinear(x(K - 2), y(K - 2), x(K - 1), y(K - 1), x(K), y(K))) {
-      // Points with equal VOC or on a straight line have no vertex: the highest of them is
-      // the maximum.
-      const std::int32_t top = y(K) >= y(K - 1) && y(K) >= y(K - 2) ? K
-                               : y(K - 1) >= y(K - 2)               ? K - 1
-                                                                    : K - 2;
+    const std::int32_t top = y(K) >= y(K - 1) && y(K) >= y(K - 2) ? K
+                             : y(K - 1) >= y(K - 2)               ? K - 1
+                                                                  : K - 2;
+    // Points with equal VOC or on a straight line have no vertex, and a parabola that opens
+    // upward has its lowest ozone there: the highest of the points is the maximum, so that
+    // the maximum is never below an ozone that was simulated.
+    if (Collinear(x(K - 2), y(K - 2), x(K - 1), y(K - 1), x(K), y(K)) || !(a < 0.0f)) {
       X = x(top);
       Y = y(top);
     } else if (X >= kVertexNearEnd * x(K) || Y == y(K)) {
@@ -225,8 +226,11 @@ BaseYearLocation BaseYearSearch(const BaseYearInputs& in, const OzoneSimulation&
   const float lowest = voc[1];
   const float highest = voc[N];
   auto outside = [&](float v) { return !(v >= lowest && v <= highest); };
+  // A maximum at the lowest try leaves the rising side without a try of its own: where it
+  // reaches the design ozone lies below everything tried, however the spline ends there.
+  const bool norising = !(peak.X > lowest);
   bool second = d2 < d1;
-  if (outside(voc1)) second = true;
+  if (outside(voc1) || norising) second = true;
   if (outside(voc2)) second = false;
   const float chosen = second ? voc2 : voc1;
   if (outside(chosen)) {

@@ -25,6 +25,19 @@ constexpr Format kThreeEmpty("(//)");
 constexpr Format kNotFound(
     R"(" "//" COULD NOT FIND ", F8.4, " OZONE IN ", I3, " TRYS "//" CHECK INPUT CONDITIONS, INCREASE TRYS, OR ", "GENERATE AN ISOPLETH DIAGRAM.")");
 constexpr Format kRequirement(R"(" "//" VOC Control Requirement is ", F5.1, " Percent")");
+// The future-year search ended where no requirement can be read from it.
+constexpr Format kFallingBranch(
+    R"(" "/" NO VOC LEVEL REACHING ", F6.4, " PPM OZONE WAS FOUND WHERE LESS VOC GIVES LESS"/" OZONE: THE SEARCH ENDED AT ", A, " PPMC, WHERE MORE VOC GIVES LESS OZONE.")");
+constexpr Format kFarAbove(
+    R"(" "/" NO VOC LEVEL REACHING ", F6.4, " PPM OZONE WAS FOUND WITHIN A VOC INCREASE OF"/" 99.9 PERCENT ON ", A, " PPMC IN THE BASE YEAR: THE SEARCH ENDED AT ", A, " PPMC.")");
+constexpr Format kNoRequirement(
+    R"(" NO VOC CONTROL REQUIREMENT IS GIVEN.  CHECK INPUT CONDITIONS OR GENERATE"/" AN ISOPLETH DIAGRAM.")");
+constexpr Format kVocLevel(R"(F20.3, \)");
+constexpr Format kRequirementField(R"(F5.1, \)");
+constexpr Format kFallingStop(
+    R"(" DRAV: no VOC level reaching ", F4.2, " ppm ozone where less VOC gives less ozone", \)");
+constexpr Format kFarAboveStop(
+    R"(" DRAV: no VOC level reaching ", F4.2, " ppm ozone within a VOC increase of 99.9 percent", \)");
 constexpr Format kUnrealistic(
     R"(//" NOTE THE CALCULATED REDUCTION OF ", F6.2, " PERCENT"/" MAY BE UNREALISTIC WITH THE GIVEN INPUTS.  AN ISOPLETH ", "DIAGRAM IS RECOMMENDED.")");
 constexpr Format kTableRow(
@@ -212,24 +225,36 @@ float Simulate(Model& m, float voc0, float nox0, float co0, std::int32_t printco
   return RunSim(m, voc0, nox0, co0, printcode);
 }
 
-// The future VOC level at which the peak ozone is the target; false when it is not found.
-bool FutureYearSearch(Model& m, float basevoc, float futurenox, float co, std::int32_t trys,
-                      float& finalvoc, std::int32_t& made) {
+// How the future-year search ended.
+struct FutureSearch {
+  bool found = false;  // a simulation reached the target
+  float voc = 0.0f;    // ... with this VOC
+  // ... where more VOC gave less ozone than at the point the last step was taken from: beyond
+  // the ozone maximum, where a cut in VOC would raise the ozone.
+  bool falling = false;
+  std::int32_t made = 0;  // simulations made
+};
+
+// The future VOC level at which the peak ozone is the target.
+FutureSearch FutureYearSearch(Model& m, float basevoc, float futurenox, float co,
+                              std::int32_t trys) {
   const float T = futuretarget;
   float current = 0.5f * basevoc;
   float prevvoc = 0.0f;
   float prevo3 = 0.0f;
   float last = 0.5f;  // a positive mark: no estimate below 0 yet
-  made = 0;
+  FutureSearch result;
   for (std::int32_t i = 1; i <= trys; ++i) {
     const float o3 = Simulate(m, current, futurenox, co, searchprintcode);
-    made = i;
+    result.made = i;
     if (std::fabs(o3 - T) / T <= ozonetolerance) {
-      finalvoc = current;
-      return true;
+      result.found = true;
+      result.voc = current;
+      result.falling = (current - prevvoc) * (o3 - prevo3) < 0.0f;
+      return result;
     }
     // Still above the target with the VOC already estimated below 0.
-    if (o3 > T && last <= 0.0f) return false;
+    if (o3 > T && last <= 0.0f) return result;
     const float slope = o3 == prevo3 ? 1.0f : (current - prevvoc) / (o3 - prevo3);
     if (i == 1 || std::fabs(T - o3) <= std::fabs(T - prevo3)) {
       last = (T - o3) * slope + current;
@@ -241,9 +266,39 @@ bool FutureYearSearch(Model& m, float basevoc, float futurenox, float co, std::i
       last = current;
     }
     if (current < 0.0f) current = 0.0f;
-    if (!std::isfinite(current)) return false;
+    if (!std::isfinite(current)) return result;
   }
-  return false;
+  return result;
+}
+
+// A VOC level as the shortest text that holds it.
+std::string VocText(float voc) {
+  std::string text = FormatText(kVocLevel, {voc});
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
+
+// Whether the requirement fits the field it is shown in: a VOC increase of 100 percent or more
+// would show as asterisks (a cut beyond 90 percent goes to the wider field of the note, which
+// holds every cut).
+bool FitsField(float cut) {
+  if (!std::isfinite(cut)) return false;
+  return cut > unrealisticcut ||
+         FormatText(kRequirementField, {cut}).find('*') == std::string::npos;
+}
+
+// Neither the report nor the screen is given a requirement that the search does not support.
+[[noreturn]] void NoRequirement(Model& m, const FutureSearch& f, float basevoc) {
+  std::string stop;
+  if (f.falling) {
+    Both(m, kFallingBranch, {futuretarget, VocText(f.voc)});
+    stop = FormatText(kFallingStop, {futuretarget});
+  } else {
+    Both(m, kFarAbove, {futuretarget, VocText(basevoc), VocText(f.voc)});
+    stop = FormatText(kFarAboveStop, {futuretarget});
+  }
+  Both(m, kNoRequirement, {});
+  throw ProgramStop(stop);
 }
 
 struct TableRun {
@@ -318,13 +373,13 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
     m.sim.vocl = kept.vocl;
     Simulate(m, (1.0f + kept.vocl * 0.01f) * base.voc, futurenox, co, searchprintcode);
   } else if (!s.voct && !s.noxt && !s.cota) {
-    float finalvoc = 0.0f;
-    std::int32_t made = 0;
-    if (!FutureYearSearch(m, base.voc, futurenox, co, s.trys, finalvoc, made)) {
-      Both(m, kNotFound, {futuretarget, made});
+    const FutureSearch f = FutureYearSearch(m, base.voc, futurenox, co, s.trys);
+    if (!f.found) {
+      Both(m, kNotFound, {futuretarget, f.made});
       throw ProgramStop(" Program Terminated");
     }
-    const float cut = (base.voc - finalvoc) * 100.0f / base.voc;
+    const float cut = (base.voc - f.voc) * 100.0f / base.voc;
+    if (f.falling || !FitsField(cut)) NoRequirement(m, f, base.voc);
     Both(m, cut <= unrealisticcut ? kRequirement : kUnrealistic, {cut});
   }
 

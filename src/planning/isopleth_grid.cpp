@@ -65,7 +65,8 @@ struct GridQueue {
   std::int32_t next = 0;             // the next point to hand out
   std::int32_t stopat = gridpoints;  // no point after a stopped one is started
   std::array<PointOutput, gridpoints + 1> points;
-  // Set once the run stops: the points still being simulated are not wanted any more.
+  // Set once the writing thread leaves the grid: the points still being simulated are not
+  // wanted any more.
   std::atomic<bool> cancel{false};
 };
 
@@ -78,51 +79,106 @@ void FlushRecord(Model& m) {
   if (m.report.Failed()) throw ProgramStop(WriteStopText(m.report));
 }
 
-void WorkerLoop(GridWorker& w, GridQueue& q, const GridSimulation& simulate) {
-  for (;;) {
-    std::int32_t n = 0;
-    {
-      std::lock_guard<std::mutex> hold(q.lock);
-      if (q.next > q.stopat) return;
-      n = q.next++;
+// The next point to simulate, or 0 when there is none: the grid is handed out, stopped at an
+// earlier point, or no longer wanted.
+std::int32_t TakePoint(GridQueue& q) {
+  std::lock_guard<std::mutex> hold(q.lock);
+  if (q.cancel.load() || q.next > q.stopat) return 0;
+  return q.next++;
+}
+
+// Point n's texts, or its failure, for the writing thread; no point after a failed one is
+// started.
+void HandOver(GridQueue& q, std::int32_t n, std::exception_ptr failure, GridWorker* w) {
+  {
+    std::lock_guard<std::mutex> hold(q.lock);
+    PointOutput& out = q.points[static_cast<std::size_t>(n)];
+    if (w != nullptr) {
+      out.console.swap(w->console_text);
+      out.report.swap(w->report_text);
+      out.iso.swap(w->iso_text);
     }
-    std::exception_ptr failure;
+    out.failure = failure;
+    out.done = true;
+    if (failure) q.stopat = std::min(q.stopat, n);
+  }
+  q.changed.notify_all();
+}
+
+void WorkerLoop(GridWorker& w, GridQueue& q, const GridSimulation& simulate) noexcept {
+  std::int32_t held = 0;  // a point taken and not yet handed over
+  try {
+    for (;;) {
+      held = TakePoint(q);
+      if (held == 0) return;
+      std::exception_ptr failure;
+      try {
+        simulate(w.model, held);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      w.lastpoint = held;
+      HandOver(q, held, failure, &w);
+      held = 0;
+      // A model that stopped is left in no state to go on with.
+      if (failure) return;
+      for (std::string* t : {&w.console_text, &w.report_text, &w.iso_text}) {
+        t->clear();
+        t->reserve(pointtextroom);
+      }
+    }
+  } catch (...) {
+    // A failure outside a simulation (no room for the texts, say) is the failure of the point
+    // this worker holds, or else of the next one, so the grid stops there as at any stopped
+    // point and the writing thread raises it in grid order. Only a lock that cannot be taken
+    // goes further, and then no condition variable could be waited on either.
     try {
-      simulate(w.model, n);
+      if (held == 0) held = TakePoint(q);
+      if (held != 0) HandOver(q, held, std::current_exception(), nullptr);
     } catch (...) {
-      failure = std::current_exception();
-    }
-    w.lastpoint = n;
-    {
-      std::lock_guard<std::mutex> hold(q.lock);
-      PointOutput& out = q.points[static_cast<std::size_t>(n)];
-      out.console.swap(w.console_text);
-      out.report.swap(w.report_text);
-      out.iso.swap(w.iso_text);
-      out.failure = failure;
-      out.done = true;
-      if (failure) q.stopat = std::min(q.stopat, n);
-    }
-    q.changed.notify_all();
-    // A model that stopped is left in no state to go on with.
-    if (failure) return;
-    for (std::string* t : {&w.console_text, &w.report_text, &w.iso_text}) {
-      t->clear();
-      t->reserve(pointtextroom);
     }
   }
 }
 
-// On a terminal the points written so far, as one line that wipes itself before the next
-// output (the workers' own running-time displays go to their buffers).
-void ShowProgress(TextOut& console, std::int32_t n) {
+// The worker threads of a grid. However the writing loop is left (the last point written, a
+// point that stopped, a write that failed, anything thrown), the points still under way are
+// cancelled and no further one is started before the threads are joined, so the run goes on at
+// once and not after the rest of the grid.
+class Crew {
+ public:
+  explicit Crew(GridQueue& q) : q_(q) {}
+  Crew(const Crew&) = delete;
+  Crew& operator=(const Crew&) = delete;
+  ~Crew() {
+    q_.cancel.store(true);
+    for (std::jthread& t : threads_) {
+      try {
+        if (t.joinable()) t.join();
+      } catch (...) {
+      }
+    }
+  }
+
+  void Reserve(std::size_t n) { threads_.reserve(n); }
+  void Start(GridWorker& w, const GridSimulation& simulate) {
+    threads_.emplace_back(WorkerLoop, std::ref(w), std::ref(q_), std::cref(simulate));
+  }
+
+ private:
+  GridQueue& q_;
+  std::vector<std::jthread> threads_;
+};
+
+}  // namespace
+
+// The workers' own running-time displays go to their buffers, so this is the only one.
+void ShowGridProgress(Model& m, std::int32_t n) {
+  TextOut& console = m.console;
   if (!console.IsTerminal()) return;
   console.StatusBegin();
   Write(console, kGridProgress, {n, gridpoints});
   console.StatusEnd();
 }
-
-}  // namespace
 
 GridLevels GridPointLevels(std::int32_t n, float vocscale, float noxscale) {
   const std::int32_t ix = (n - 1) % gridsize + 1;
@@ -147,7 +203,8 @@ void RunIsoGrid(Model& m, std::int32_t first, float vocscale, float noxscale, fl
   });
 }
 
-void RunGrid(Model& m, std::int32_t first, std::int32_t workers, const GridSimulation& simulate) {
+void RunGrid(Model& m, std::int32_t first, std::int32_t workers, const GridSimulation& simulate,
+             const GridWritten& written) {
   if (first > gridpoints) return;
   // The first point always runs here: it prints the heading and the mechanism listing, builds
   // the sparse pattern and gives the water warning, the once-only things of a grid, so that
@@ -172,10 +229,9 @@ void RunGrid(Model& m, std::int32_t first, std::int32_t workers, const GridSimul
     crew.back()->model.cancel = &queue->cancel;
   }
   {
-    std::vector<std::jthread> threads;
-    for (auto& w : crew) {
-      threads.emplace_back(WorkerLoop, std::ref(*w), std::ref(*queue), std::cref(simulate));
-    }
+    Crew threads(*queue);
+    threads.Reserve(crew.size());
+    for (auto& w : crew) threads.Start(*w, simulate);
     for (std::int32_t n = first + 1; n <= gridpoints; ++n) {
       PointOutput* out = nullptr;
       {
@@ -187,21 +243,11 @@ void RunGrid(Model& m, std::int32_t first, std::int32_t workers, const GridSimul
       m.console.Put(out->console);
       if (m.isofile != nullptr) m.isofile->Put(out->iso);
       // A point that stopped ends the run with its own stop, as it would without workers.
-      if (!out->failure) {
-        try {
-          FlushRecord(m);
-        } catch (...) {
-          queue->cancel = true;
-          throw;
-        }
-      }
-      ShowProgress(m.console, n);
+      if (!out->failure) FlushRecord(m);
+      written(m, n);
       if (out->failure) {
         m.report.Flush();
         m.console.Flush();
-        // The threads are joined on the way out: none starts a point after this one, and the
-        // points under way end at their next step.
-        queue->cancel = true;
         std::rethrow_exception(out->failure);
       }
     }

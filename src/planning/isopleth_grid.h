@@ -23,11 +23,20 @@ GridLevels GridPointLevels(std::int32_t n, float vocscale, float noxscale);
 // model's console and report and its record to the model's isofile.
 using GridSimulation = std::function<void(Model&, std::int32_t n)>;
 
+// What follows the output of grid point n once it is written out in grid order while workers
+// run the grid.
+using GridWritten = std::function<void(Model&, std::int32_t n)>;
+
+// On a terminal, the points written so far, as one line that wipes itself before the next
+// output.
+void ShowGridProgress(Model& m, std::int32_t n);
+
 // Runs grid points first .. 121 in order on up to workers threads (1: on the calling thread).
 // A stop at point n ends the grid as it would end one point after another: the output of
 // points first .. n, then the stop is raised. Afterwards m holds the state left by point 121,
 // as after a run one point after another.
-void RunGrid(Model& m, std::int32_t first, std::int32_t workers, const GridSimulation& simulate);
+void RunGrid(Model& m, std::int32_t first, std::int32_t workers, const GridSimulation& simulate,
+             const GridWritten& written = ShowGridProgress);
 
 // The grid of an ISOP option: the simulation of each point with the CO level co0 and
 // printcode 1, so that its result line and data record go out.

@@ -71,6 +71,57 @@ TEST(DravProgram, ControlRequirementOfTheExample) {
   EXPECT_NEAR(requirement, independent, 0.5f) << base << " " << future;
 }
 
+// Tries that fall from the lowest VOC on, the highest above the design ozone: the base-year
+// search neither says the ozone does not occur nor shows a maximum below a try it made, and
+// it converges on the falling side.
+TEST(DravProgram, FallingTriesKeepTheirHighestOzone) {
+  TempDir dir;
+  WriteScenario("D", "DRAV/BASE/O3=0.07,RATI=3.0;EXT/TRYS=6;<\n");
+  ProgramResult r = Tavro("D");
+  ASSERT_EQ(r.status, 0) << r.console;
+  const std::string report = TempDir::Read("D.OUT");
+  EXPECT_NE(report.find(" COULD NOT FIND   0.0700 OZONE IN   6 TRYS "), std::string::npos);
+  EXPECT_EQ(report.find(" DOES NOT OCCUR "), std::string::npos) << report;
+  EXPECT_EQ(report.find(" THE MAXIMUM CALCULATED OZONE IS "), std::string::npos);
+  EXPECT_NE(report.find(" THE BASE YEAR OZONE OCCURS AT TWO LOCATIONS "), std::string::npos);
+  EXPECT_FALSE(std::isnan(ValueAfter(report, " VOC Control Requirement is "))) << report;
+}
+
+// Future-year searches that end where no requirement can be read from them: beyond the ozone
+// maximum (from 5 ppmC the search climbed to 150 ppmC, where more VOC gives less ozone, and
+// showed "*****"), or at more than twice the base-year VOC. The report and the screen say so,
+// and the run ends without a number.
+TEST(DravProgram, NoRequirementWhereTheSearchCannotSupportOne) {
+  struct Case {
+    const char* options;
+    const char* message;
+    const char* stop;
+  } cases[] = {
+      {"DRAV/BASE/O3=0.25,VOC=5,NOX=0.1;<\n",
+       " NO VOC LEVEL REACHING 0.1200 PPM OZONE WAS FOUND WHERE LESS VOC GIVES LESS\n"
+       " OZONE: THE SEARCH ENDED AT ",
+       " DRAV: no VOC level reaching 0.12 ppm ozone where less VOC gives less ozone"},
+      {"DRAV/BASE/O3=0.10,RATI=5;<\n",
+       " NO VOC LEVEL REACHING 0.1200 PPM OZONE WAS FOUND WITHIN A VOC INCREASE OF\n"
+       " 99.9 PERCENT ON ",
+       " DRAV: no VOC level reaching 0.12 ppm ozone within a VOC increase of 99.9 percent"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteScenario("D", c.options);
+    ProgramResult r = Tavro("D");
+    EXPECT_EQ(r.status, 1) << c.options << r.console;
+    EXPECT_EQ(LastLine(r.console), c.stop) << r.console;
+    const std::string report = TempDir::Read("D.OUT");
+    for (const std::string& text : {report, r.console}) {
+      EXPECT_NE(text.find(c.message), std::string::npos) << c.options << text;
+      EXPECT_NE(text.find(" NO VOC CONTROL REQUIREMENT IS GIVEN."), std::string::npos);
+      EXPECT_EQ(text.find("VOC Control Requirement is"), std::string::npos) << text;
+      EXPECT_EQ(text.find("***** P"), std::string::npos) << text;
+    }
+  }
+}
+
 TEST(DravProgram, SubOptions) {
   TempDir dir;
   // Given locations: no base-year simulations, the ratio of the two, the design ozone as the

@@ -17,18 +17,21 @@ namespace {
 using stifftest::MakeMechanism;
 using stifftest::Reaction;
 using stifftest::Stops;
+using stifftest::StopText;
 using stifftest::TableSystem;
 
 // A system whose rates misbehave once switched on: every attempt fails the error test, or
 // gives rates that are not numbers.
 class Troubled : public TableSystem {
  public:
-  enum class Trouble { None, ErrorTest, NotANumber, ConstantLoss, SourceAfter50 };
+  enum class Trouble { None, ErrorTest, NotANumber, ConstantLoss, SourceAfter50, Oscillation };
   using TableSystem::TableSystem;
 
   void Extra(std::int32_t, float t, StiffVector&, StiffVector& dydt, float t0) override {
     if (trouble == Trouble::ConstantLoss) dydt[1] -= 1.0f;
     if (trouble == Trouble::SourceAfter50 && t > 50.0f) dydt[1] += 1.0f;
+    // A wobble far faster than anything of a day: only steps of some 1E-6 minutes follow it.
+    if (trouble == Trouble::Oscillation) dydt[1] += 5.0e4f * std::cos(1.0e5f * t);
     if (t == t0) return;
     if (trouble == Trouble::ErrorTest) dydt[1] += 0.1f / (t - t0);
     if (trouble == Trouble::NotANumber) dydt[1] = std::numeric_limits<float>::quiet_NaN();
@@ -311,6 +314,7 @@ struct IllegalCase {
   float T0, HSTART, TOUT, EPS;
   std::int32_t INDEX;
   const char* text;
+  const char* stop;
 };
 
 class DriveStiffIllegal : public testing::TestWithParam<IllegalCase> {};
@@ -321,8 +325,9 @@ TEST_P(DriveStiffIllegal, StopsWithItsMessage) {
   box.y[1] = 1.0f;
   float h = c.HSTART, tout = c.TOUT;
   std::int32_t index = c.INDEX;
-  EXPECT_TRUE(
-      Stops([&] { DriveStiff(box.c, c.N, c.T0, h, box.y, tout, c.EPS, stiffmethod, index); }));
+  EXPECT_EQ(
+      StopText([&] { DriveStiff(box.c, c.N, c.T0, h, box.y, tout, c.EPS, stiffmethod, index); }),
+      c.stop);
   EXPECT_EQ(box.text, c.text);
   EXPECT_TRUE(box.sys.steps.empty());
 }
@@ -330,19 +335,27 @@ TEST_P(DriveStiffIllegal, StopsWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Messages, DriveStiffIllegal,
     testing::Values(
-        IllegalCase{"Eps", 1, 0, 1e-10f, 1, 0.0f, 1, "\n\n ILLEGAL INPUT.. EPS .LE. 0.\n\n\n"},
+        IllegalCase{"Eps", 1, 0, 1e-10f, 1, 0.0f, 1, "\n\n ILLEGAL INPUT.. EPS .LE. 0.\n\n\n",
+                    " Integrator refused its input: tolerance EPS = 0.0E+00 is not above 0"},
         IllegalCase{"EpsBeforeN", 0, 0, 1e-10f, 1, -1.0f, 1,
-                    "\n\n ILLEGAL INPUT.. EPS .LE. 0.\n\n\n"},
-        IllegalCase{"N", 0, 0, 1e-10f, 1, 1e-3f, 1, "\n\n ILLEGAL INPUT.. N .LE. 0\n\n\n"},
+                    "\n\n ILLEGAL INPUT.. EPS .LE. 0.\n\n\n",
+                    " Integrator refused its input: tolerance EPS = -1.0E+00 is not above 0"},
+        IllegalCase{"N", 0, 0, 1e-10f, 1, 1e-3f, 1, "\n\n ILLEGAL INPUT.. N .LE. 0\n\n\n",
+                    " Integrator refused its input: no equations to integrate"},
         IllegalCase{"NoLeg", 1, 1, 1e-10f, 1, 1e-3f, 1,
-                    "\n\n ILLEGAL INPUT.. (T0-TOUT)*H .GE. 0.\n\n\n"},
+                    "\n\n ILLEGAL INPUT.. (T0-TOUT)*H .GE. 0.\n\n\n",
+                    " Integrator refused its input: the target time is not ahead of the start"},
         IllegalCase{"WrongDirection", 1, 0, -1e-10f, 1, 1e-3f, 1,
-                    "\n\n ILLEGAL INPUT.. (T0-TOUT)*H .GE. 0.\n\n\n"},
+                    "\n\n ILLEGAL INPUT.. (T0-TOUT)*H .GE. 0.\n\n\n",
+                    " Integrator refused its input: the target time is not ahead of the start"},
         IllegalCase{"TooManyEquations", maxequations + 1, 0, 1e-10f, 1, 1e-3f, 1,
-                    "\n\n INSUFFICIENT WORKING STORAGE IN IW2 OR W2\n\n\n"},
-        IllegalCase{"Index", 1, 0, 1e-10f, 1, 1e-3f, 5, "\n\n ILLEGAL INPUT.. INDEX =    5\n\n\n"},
+                    "\n\n INSUFFICIENT WORKING STORAGE IN IW2 OR W2\n\n\n",
+                    " Mechanism too large for the integrator's sparse storage (IW2 and W2)"},
+        IllegalCase{"Index", 1, 0, 1e-10f, 1, 1e-3f, 5, "\n\n ILLEGAL INPUT.. INDEX =    5\n\n\n",
+                    " Integrator refused its input: unknown mode INDEX = 5"},
         IllegalCase{"NegativeIndex", 1, 0, 1e-10f, 1, 1e-3f, -2,
-                    "\n\n ILLEGAL INPUT.. INDEX =   -2\n\n\n"}),
+                    "\n\n ILLEGAL INPUT.. INDEX =   -2\n\n\n",
+                    " Integrator refused its input: unknown mode INDEX = -2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DriveStiff, ToleranceBelowThePrecisionStopsAfterTheFirstStep) {
@@ -350,7 +363,9 @@ TEST(DriveStiff, ToleranceBelowThePrecisionStopsAfterTheFirstStep) {
   box.y[1] = 1.0f;
   box.y[2] = 1.0f;
   box.eps = 1.0e-8f;
-  EXPECT_TRUE(Stops([&] { box.Call(stiffstart, 1.0f); }));
+  EXPECT_EQ(StopText([&] { box.Call(stiffstart, 1.0f); }),
+            " Integrator halted at T = 0.00 min (step 1.0E-10 min): tolerance EPS = 1.0E-08 is "
+            "too small for single precision");
   EXPECT_EQ(box.text,
             "\n\n INTEGRATION HALTED BY DRIVER AT T =   0.10000000E-09\n"
             "  EPS TOO SMALL TO BE ATTAINED FOR THE MACHINE PRECISION\n\n");
@@ -359,22 +374,28 @@ TEST(DriveStiff, ToleranceBelowThePrecisionStopsAfterTheFirstStep) {
 }
 
 // Steps that fail at the smallest step size are cut ten times by a factor of 10; the
-// eleventh failure stops the program.
+// eleventh failure stops the program. The report keeps its lines; the console's last line
+// says why.
 TEST(DriveStiff, TenCutsThenTheProblemIsUnsolvable) {
   struct Case {
     Troubled::Trouble trouble;
     const char* text;
+    const char* stop;
   };
-  for (Case c : {Case{Troubled::Trouble::ErrorTest,
-                      "\n\n PROBLEM APPEARS UNSOLVABLE WITH GIVEN INPUT\n\n\n"},
-                 Case{Troubled::Trouble::NotANumber,
-                      "\n\n PROBLEM APPEARS UNSOLVABLE WITH GIVEN INPUT\n\n\n"
-                      "\n\n KFLAG = -3 FROM INTEGRATOR AT T =   0.00000000E+00\n"
-                      "  CORRECTOR CONVERGENCE COULD NOT BE ACHIEVED\n\n"}}) {
+  for (Case c :
+       {Case{Troubled::Trouble::ErrorTest, "\n\n PROBLEM APPEARS UNSOLVABLE WITH GIVEN INPUT\n\n\n",
+             " Integrator failed at T = 0.00 min (step 1.0E-20 min): error test failed "
+             "at the smallest step (KFLAG = -1)"},
+        Case{Troubled::Trouble::NotANumber,
+             "\n\n PROBLEM APPEARS UNSOLVABLE WITH GIVEN INPUT\n\n\n"
+             "\n\n KFLAG = -3 FROM INTEGRATOR AT T =   0.00000000E+00\n"
+             "  CORRECTOR CONVERGENCE COULD NOT BE ACHIEVED\n\n",
+             " Integrator failed at T = 0.00 min (step 1.0E-20 min): corrector did not "
+             "converge at the smallest step (KFLAG = -3)"}}) {
     Box<Troubled> box({{{1}, {}, 0.01f}}, 1);
     box.sys.trouble = c.trouble;
     box.y[1] = 1.0f;
-    EXPECT_TRUE(Stops([&] { box.Call(stiffstart, 1.0f); }));
+    EXPECT_EQ(StopText([&] { box.Call(stiffstart, 1.0f); }), c.stop);
     EXPECT_EQ(box.text, c.text);
     EXPECT_EQ(box.ig->NCUT, maxcuts);
     EXPECT_NEAR(box.ig->HLOW / 1.0e-20f, 1.0f, 1e-5f);
@@ -392,7 +413,10 @@ TEST(DriveStiff, NinthErrorTestFailureStopsWithTheRequestedErrorMessage) {
   ig.HLOW = 1.0e-36f;
   const float H = ig.H;
   box.sys.trouble = Troubled::Trouble::ErrorTest;
-  EXPECT_TRUE(Stops([&] { box.Call(stiffonestep, 100.0f); }));
+  const std::string stop = StopText([&] { box.Call(stiffonestep, 100.0f); });
+  EXPECT_EQ(stop, " Integrator failed at T = 0.00 min (step " +
+                      FormatText(Format("1PE7.1, \\"), {ig.H}) +
+                      " min): error test failed repeatedly (KFLAG = -2)");
   EXPECT_EQ(box.text, "\n\n KFLAG = -2 FROM INTEGRATOR AT T =   0.00000000E+00  H =" +
                           FormatText(Format("E16.8, \\"), {ig.H}) +
                           "\n  THE REQUESTED ERROR IS SMALLER THAN CAN BE HANDLED\n\n\n");
@@ -408,10 +432,41 @@ TEST(DriveStiff, StepsThatNoLongerMoveTheTimeStopTheProgram) {
   box.y[2] = 0.1f;
   box.eps = 1.0e-5f;
   box.Call(stiffstart, 1.0f);
-  EXPECT_TRUE(Stops([&] { box.Call(stiffcontinue, 100.0f); }));
+  const std::string stop = StopText([&] { box.Call(stiffcontinue, 100.0f); });
   const std::string start = "\n\n KFLAG = -2 FROM INTEGRATOR AT T =   0.50000000E+02  H =";
   EXPECT_EQ(box.text.substr(0, start.size()), start);
   EXPECT_EQ(box.ig->KFLAG, -2);
+  EXPECT_EQ(stop.substr(0, 32), " Integrator failed at T = 50.00 ");
+  EXPECT_TRUE(stop.ends_with("steps too short to advance the time (KFLAG = -2)")) << stop;
+}
+
+// Steps that succeed but follow something far too fast to be a day's chemistry: the simulation
+// ends at the step budget, in a fraction of a second, with the report line and the console line
+// that say so. The next simulation has its full budget again.
+TEST(DriveStiff, ASimulationThatMakesNoProgressEndsAtTheStepBudget) {
+  Box<Troubled> box({{{1}, {}, 0.01f}}, 1);
+  box.sys.trouble = Troubled::Trouble::Oscillation;
+  box.y[1] = 1.0f;
+  const std::string stop = StopText([&] { box.Call(stiffstart, 1.0f); });
+  const Integrator& ig = *box.ig;
+  EXPECT_EQ(ig.NSTEPS, maxsteps);
+  EXPECT_LT(ig.T, 1.0f);
+  // The step that used up the budget is not handed on.
+  EXPECT_EQ(box.sys.steps.size(), static_cast<std::size_t>(maxsteps - 1));
+  EXPECT_EQ(box.text,
+            FormatText(Format(R"(//" STEP BUDGET USED UP AT T = ", E16.8, "  H =", E16.8)"),
+                       {ig.T, ig.H}) +
+                "  50000 STEPS TAKEN: THE SIMULATION MAKES NO PROGRESS\n\n\n");
+  EXPECT_EQ(stop,
+            " Integrator gave up at T = 0.12 min (step 2.5E-06 min): no progress in 50000 steps "
+            "(step budget)");
+
+  box.sys.trouble = Troubled::Trouble::None;
+  box.sys.steps.clear();
+  box.y[1] = 1.0f;
+  box.h = 1.0e-10f;
+  box.Call(stiffreuse, 1.0f);
+  EXPECT_EQ(ig.NSTEPS, static_cast<std::int32_t>(box.sys.steps.size()));
 }
 
 TEST(DriveStiff, SparseSetUpFailuresStopTheProgram) {

@@ -134,4 +134,17 @@ bool Stops(F step) {
   return false;
 }
 
+// Runs a step that is expected to stop the program; gives the stop text, or kNoStop when the
+// step returns.
+inline constexpr const char* kNoStop = "(no stop)";
+template <typename F>
+std::string StopText(F step) {
+  try {
+    step();
+  } catch (const ProgramStop& stop) {
+    return std::string(stop.StopText());
+  }
+  return kNoStop;
+}
+
 }  // namespace stifftest

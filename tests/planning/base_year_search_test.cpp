@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -16,7 +17,8 @@ namespace {
 struct Search {
   std::string report_text, console_text;
   TextOut report{&report_text}, console{&console_text};
-  std::vector<float> tried;  // VOC of every simulation, in order
+  std::vector<float> tried;    // VOC of every simulation, in order
+  std::vector<float> triedo3;  // ... and its ozone
   std::string stop;
   bool stopped = false;
   BaseYearLocation found{};
@@ -30,7 +32,8 @@ struct Search {
                              [&](float voc, float nox, float) {
                                EXPECT_FLOAT_EQ(nox, voc / 8.0f);
                                tried.push_back(voc);
-                               return ozone(voc);
+                               triedo3.push_back(ozone(voc));
+                               return triedo3.back();
                              },
                              previous, {report, console});
     } catch (const ProgramStop& s) {
@@ -62,6 +65,15 @@ float Low(float v) {
 }
 float Flat(float) {
   return 0.1f;
+}
+// Falling along the whole line from 0.1 ppm at no VOC.
+float Falling(float v) {
+  return 0.1f * std::exp(-v);
+}
+// Falling as on the example day along the ratio 3, from a maximum far below every VOC a
+// search from 1.0 tries when the design ozone is 0.07 ppm.
+float FallingFromLow(float v) {
+  return 0.0432f * std::pow(v, -0.3f) * (1.0f - std::exp(-v / 0.02f));
 }
 
 TEST(BaseYearSearch, ConvergesOnTheRatioLine) {
@@ -121,14 +133,36 @@ TEST(BaseYearSearch, SearchesThatCannotSucceed) {
       // Two tries with the same ozone: no secant step, the search ends all the same.
       {0.2f, 8, Flat, "Program Terminated", " COULD NOT FIND "},
       {0.35f, 1, Rising, "Program Terminated", "  1 Tries could not reach ozone maximum."},
+      // Falling all along the line and never as high as the design value.
+      {0.2f, 8, Falling, "Program Terminated", " THE MAXIMUM CALCULATED OZONE IS "},
   };
   for (const Case& c : cases) {
     Search s(c.design, c.trys, c.ozone);
     EXPECT_TRUE(s.stopped) << c.message;
     EXPECT_EQ(s.stop, c.stop) << c.message;
-    EXPECT_NE(s.report_text.find(c.message), std::string::npos) << s.report_text;
+    const std::size_t at = s.report_text.find(c.message);
+    ASSERT_NE(at, std::string::npos) << s.report_text;
     EXPECT_LE(s.tried.size(), static_cast<std::size_t>(c.trys));
+    // The maximum shown is never below an ozone that was simulated.
+    if (std::string(c.message) == " THE MAXIMUM CALCULATED OZONE IS ") {
+      const float shown = std::stof(s.report_text.substr(at + std::string(c.message).size()));
+      const float highest = *std::max_element(s.triedo3.begin(), s.triedo3.end());
+      EXPECT_GE(shown, highest - 0.0005f) << s.report_text;
+    }
   }
+}
+
+// Tries that fall from the lowest VOC on, the highest of them above the design ozone: the
+// maximum is that try, not the bottom of a parabola through the falling tries, and with no try
+// on the rising side the search goes on from the falling side and converges there.
+TEST(BaseYearSearch, FallingTriesAboveTheDesignOzone) {
+  Search s(0.07f, 6, FallingFromLow);
+  EXPECT_NE(s.report_text.find(" COULD NOT FIND   0.0700 OZONE IN   6 TRYS "), std::string::npos)
+      << s.report_text;
+  EXPECT_EQ(s.report_text.find(" DOES NOT OCCUR "), std::string::npos) << s.report_text;
+  ASSERT_FALSE(s.stopped) << s.report_text;
+  EXPECT_LE(std::fabs(s.found.o3 - 0.07f) / 0.07f, ozonetolerance);
+  EXPECT_GT(s.found.voc, 0.1f);  // beyond the maximum
 }
 
 TEST(FindOzonePeak, LocatesTheMaximumOfSortedTries) {
@@ -145,6 +179,16 @@ TEST(FindOzonePeak, LocatesTheMaximumOfSortedTries) {
       {{1.0f, 2.0f, 3.0f}, {0.2f, 0.3f, 0.2f}, 2.0f, 0.3f, 1},
       // The vertex beyond 0.999 of the last point of the parabola: that try is the maximum.
       {{1.0f, 2.0f, 3.0f, 3.5f}, {0.1f, 0.2f, 0.3f, 0.29f}, 3.0f, 0.3f, 2},
+      // Tries falling from the first on through a parabola that opens upward: its vertex is the
+      // lowest ozone, and the highest try is the maximum.
+      {{0.18809f, 0.20248f, 0.40496f, 0.80992f, 1.0f, 1.61984f},
+       {0.07076f, 0.06903f, 0.05536f, 0.04573f, 0.04321f, 0.03822f},
+       0.18809f,
+       0.07076f,
+       1},
+      // Rising tries through a parabola that opens upward, then falling: the highest of the
+      // three.
+      {{1.0f, 2.0f, 3.0f, 4.0f}, {0.10f, 0.11f, 0.20f, 0.19f}, 3.0f, 0.2f, 2},
   };
   for (const Case& c : cases) {
     OzonePeak p = FindOzonePeak(c.x, c.y);

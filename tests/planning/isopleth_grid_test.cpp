@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -28,10 +30,11 @@ struct GridRun {
   std::unique_ptr<TavroRun> run = std::make_unique<TavroRun>(console, [] { return std::tm{}; });
   std::string stop;
 
-  GridRun(std::int32_t first, std::int32_t workers, std::int32_t failat) {
+  // A point that fails stops with a ProgramStop, or with no room for its memory (outofroom).
+  GridRun(std::int32_t first, std::int32_t workers, std::int32_t failat, bool outofroom = false) {
     run->isofile = &iso;
     try {
-      RunGrid(*run, first, workers, [failat](Model& m, std::int32_t n) {
+      RunGrid(*run, first, workers, [failat, outofroom](Model& m, std::int32_t n) {
         // What a simulation leaves in the model, and what it writes where.
         m.sim.t = static_cast<float>(n);
         m.control.headcode = 0;
@@ -39,11 +42,14 @@ struct GridRun {
         Write(*m.isofile, kPointLine, {n});
         if (n == failat) {
           m.console.Line(" the integrator gave up");
+          if (outofroom) throw std::bad_alloc();
           throw ProgramStop(" stopped at a point");
         }
       });
     } catch (const ProgramStop& s) {
       stop = std::string(s.StopText());
+    } catch (const std::bad_alloc&) {
+      stop = " no room";
     }
   }
 };
@@ -67,14 +73,18 @@ TEST(RunGrid, GridOrderWhateverTheWorkers) {
   EXPECT_EQ(resumed.console_text, Points(42, 121));
 }
 
+// Whatever a point throws, a stop or an exception of the program itself such as an allocation
+// failure, it is raised in grid order on the calling thread.
 TEST(RunGrid, StopAtAPointEndsTheGridThere) {
-  for (std::int32_t failat : {1, 2, 57, 121}) {
-    for (std::int32_t workers : {1, 3, 8}) {
-      GridRun g(1, workers, failat);
-      EXPECT_EQ(g.stop, " stopped at a point");
-      EXPECT_EQ(g.console_text, Points(1, failat) + " the integrator gave up\n")
-          << failat << " " << workers;
-      EXPECT_EQ(g.iso_text, Points(1, failat)) << failat << " " << workers;
+  for (bool outofroom : {false, true}) {
+    for (std::int32_t failat : {1, 2, 57, 121}) {
+      for (std::int32_t workers : {1, 3, 8}) {
+        GridRun g(1, workers, failat, outofroom);
+        EXPECT_EQ(g.stop, outofroom ? " no room" : " stopped at a point");
+        EXPECT_EQ(g.console_text, Points(1, failat) + " the integrator gave up\n")
+            << failat << " " << workers;
+        EXPECT_EQ(g.iso_text, Points(1, failat)) << failat << " " << workers;
+      }
     }
   }
 }
@@ -101,6 +111,37 @@ TEST(RunGrid, PointsUnderWayEndWhenTheRunStops) {
     stop = std::string(s.StopText());
   }
   EXPECT_EQ(stop, " stopped at a point");
+}
+
+// The writing of the points in grid order is left by an exception of its own (a write that
+// failed): the points under way are cancelled all the same, so the stop is raised at once and
+// not after the rest of the grid.
+TEST(RunGrid, PointsUnderWayEndWhenTheWritingFails) {
+  std::string console_text;
+  TextOut console(&console_text);
+  auto run = std::make_unique<TavroRun>(console, [] { return std::tm{}; });
+  std::atomic<int> uncancelled{0};
+  std::string stop;
+  try {
+    RunGrid(
+        *run, 1, 4,
+        [&uncancelled](Model& m, std::int32_t n) {
+          if (n < 3) return;
+          const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(600);
+          while (std::chrono::steady_clock::now() < until) {
+            if (m.cancel != nullptr && m.cancel->load()) throw SimulationCancelled{};
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+          ++uncancelled;
+        },
+        [](Model&, std::int32_t n) {
+          if (n == 2) throw ProgramStop(" the report could not be written");
+        });
+  } catch (const ProgramStop& s) {
+    stop = std::string(s.StopText());
+  }
+  EXPECT_EQ(stop, " the report could not be written");
+  EXPECT_EQ(uncancelled.load(), 0);
 }
 
 TEST(GridPointLevels, NoxVariesFastest) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/program_stop.h"
 #include "mechanism/find_specie.h"
 #include "simulation/initial_composition.h"
 #include "support/design_day.h"
@@ -35,6 +36,35 @@ TEST(RunSim, PlanningRunsGiveOneResultLineAndRepeatExactly) {
   day.run.control.newpattern = 1;
   EXPECT_EQ(RunSim(day.run, 1.0f, 0.12f, 1.5f, 1), peak);
   EXPECT_LT(RunSim(day.run, 0.5f, 0.12f, 1.5f, 1), peak);  // less VOC, less ozone
+}
+
+// Days the readers may one day refuse, set up here directly: each crawled for seconds with
+// steps of 1E-7 minutes and less. They end at the step budget, with the report line and a
+// console line that says so, and without a result line.
+TEST(RunSim, ADayThatMakesNoProgressEndsAtTheStepBudget) {
+  struct Case {
+    const char* name;
+    float nox0;
+    float o3aloft;
+  } cases[] = {{"negative NOx", -0.12f, 0.07f}, {"ozone aloft far below 0", 0.12f, -5.0f}};
+  for (const Case& c : cases) {
+    DesignDay day;
+    day.run.boun.o3aloft = c.o3aloft;
+    const std::string before = Report(day);
+    std::string stop = "(no stop)";
+    try {
+      RunSim(day.run, 0.8f, c.nox0, 1.5f, 1);
+    } catch (const ProgramStop& s) {
+      stop = std::string(s.StopText());
+    }
+    EXPECT_TRUE(stop.starts_with(" Integrator gave up at T = ")) << c.name << ": " << stop;
+    EXPECT_TRUE(stop.ends_with(": no progress in 50000 steps (step budget)")) << c.name;
+    const std::string added = Report(day).substr(before.size());
+    EXPECT_TRUE(added.starts_with("\n\n STEP BUDGET USED UP AT T = ")) << c.name << added;
+    // The message and nothing after it.
+    EXPECT_TRUE(added.ends_with("\n  50000 STEPS TAKEN: THE SIMULATION MAKES NO PROGRESS\n\n\n"));
+    EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 6) << c.name << added;
+  }
 }
 
 TEST(InitialComposition, BackgroundsGoWhereTheyBelong) {
