@@ -7,6 +7,15 @@
 
 #include "common/fixed_text.h"
 
+// tavro --csv: the tables of the run also as CSV files, and how many of each kind have been
+// written, which numbers the next file of that kind (CsvFileName).
+struct CsvTables {
+  bool on = false;
+  std::int32_t series = 0;
+  std::int32_t grid = 0;
+  std::int32_t drav = 0;
+};
+
 struct RunControl {
   std::string cmdarg;    // the command-line argument as typed
   std::string basename;  // cmdarg without the extension of its last path component
@@ -30,4 +39,5 @@ struct RunControl {
   std::int32_t calcmark = 0;
   bool waterwarn = false;
   std::int32_t newpattern = 1;
+  CsvTables csv;
 };

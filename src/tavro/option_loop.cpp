@@ -307,13 +307,15 @@ void PrepareCalculation(TavroRun& run) {
 
 namespace {
 
-constexpr const char* kUsage = "usage: tavro [-j N] COMMANDFILE[.INP]";
+constexpr const char* kUsage = "usage: tavro [-j N] [--csv] COMMANDFILE[.INP]";
 constexpr const char* kHelp[] = {
     "Simulates the photochemistry of a city's design day from a command file (CALC), estimates",
     "the VOC control that brings peak ozone to the target (DRAV), or fills an isopleth grid",
     "(ISOP). Writes COMMANDFILE.OUT (report), .PRN (time series) and .ISO (isopleth grid).",
     "",
     "  -j N       run the grid points of an ISOP option on N threads (default: one per processor)",
+    "  --csv      also write the time series, isopleth grids and control estimates as CSV",
+    "             files for spreadsheets: COMMANDFILE-series.csv, -grid.csv, -drav.csv",
     "  -h, --help show this help and end",
     "  --version  show the version and end",
     "",
@@ -325,6 +327,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   std::int32_t workers = 0;  // 0: one per available processor
+  bool csv = false;
   std::string_view cmdarg;
   bool have_cmdarg = false;
   std::string error;  // a malformed option
@@ -341,6 +344,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (a == "--version") {
       cl.version = true;
       return cl;
+    }
+    if (a == "--csv") {
+      cl.csv = true;
+      continue;
     }
     if (a.starts_with("-j")) {
       std::string_view count = a.substr(2);
@@ -382,6 +389,7 @@ int TavroMain(int argc, const char* const* argv, TextOut& console, ClockSource c
   // The run's tables are large: they live on the heap, allocated once before anything runs.
   auto run = std::make_unique<TavroRun>(console, clock);
   run->workers = cl.workers > 0 ? std::min(cl.workers, gridpoints) : DefaultWorkers();
+  run->control.csv.on = cl.csv;
   int status = 0;
   std::string stop_text = "-NORMAL TAVRO exit";
   try {

@@ -19,7 +19,7 @@ struct Program {
 };
 
 const Program kPrograms[] = {
-    {"tavro", KESTO_TAVRO_BIN, "usage: tavro [-j N] COMMANDFILE[.INP]", "docs/command-file.md"},
+    {"tavro", KESTO_TAVRO_BIN, "usage: tavro [-j N] [--csv] COMMANDFILE[.INP]", "docs/command-file.md"},
     {"ganto", KESTO_GANTO_BIN, "usage: ganto OPTIONSFILE[.INF] ISOFILE[.ISO]",
      "docs/options-file.md"},
     {"isodraw", KESTO_ISODRAW_BIN, "usage: isodraw PLOTNAME[.PRN] [GRIDNAME[.ISO]]",

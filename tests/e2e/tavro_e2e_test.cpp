@@ -39,11 +39,11 @@ TEST(TavroProgram, UsageAndErrorsOfTheCommandLine) {
   TempDir dir;
   Result none = RunTavroBinary("");
   EXPECT_EQ(none.status, 1);
-  EXPECT_EQ(none.console, "usage: tavro [-j N] COMMANDFILE[.INP]\nStop - Program terminated.\n");
+  EXPECT_EQ(none.console, "usage: tavro [-j N] [--csv] COMMANDFILE[.INP]\nStop - Program terminated.\n");
   Result help = RunTavroBinary("-h");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.console.substr(0, help.console.find('\n')),
-            "usage: tavro [-j N] COMMANDFILE[.INP]");
+            "usage: tavro [-j N] [--csv] COMMANDFILE[.INP]");
   Result missing = RunTavroBinary("NOFILE");
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(LastLine(missing.console), " Error opening input file");

@@ -171,13 +171,13 @@ TEST(TavroRun, CommandLineErrors) {
   TextOut console(&console_text);
   const char* none[] = {"tavro"};
   EXPECT_EQ(TavroMain(1, none, console, FixedClock), 1);
-  EXPECT_EQ(console_text, "usage: tavro [-j N] COMMANDFILE[.INP]\nStop - Program terminated.\n");
+  EXPECT_EQ(console_text, "usage: tavro [-j N] [--csv] COMMANDFILE[.INP]\nStop - Program terminated.\n");
 
   console_text.clear();
   const char* help[] = {"tavro", "--help"};
   EXPECT_EQ(TavroMain(2, help, console, FixedClock), 0);
   EXPECT_EQ(console_text.substr(0, console_text.find('\n')),
-            "usage: tavro [-j N] COMMANDFILE[.INP]");
+            "usage: tavro [-j N] [--csv] COMMANDFILE[.INP]");
   EXPECT_NE(console_text.find("-j N"), std::string::npos);
 
   for (const char* bad : {"0", "x", "-2"}) {
@@ -186,7 +186,7 @@ TEST(TavroRun, CommandLineErrors) {
     EXPECT_EQ(TavroMain(4, workers, console, FixedClock), 1) << bad;
     EXPECT_EQ(console_text,
               " -j needs a whole number of threads, 1 or more\n"
-              "usage: tavro [-j N] COMMANDFILE[.INP]\nStop - Program terminated.\n");
+              "usage: tavro [-j N] [--csv] COMMANDFILE[.INP]\nStop - Program terminated.\n");
   }
 
   console_text.clear();
