@@ -10,6 +10,7 @@
 #include "common/file_names.h"
 #include "common/program_info.h"
 #include "common/program_stop.h"
+#include "common/run_end.h"
 #include "reader/source_files.h"
 
 namespace {
@@ -133,38 +134,31 @@ int GantoMain(int argc, const char* const* argv, TextOut& console, std::FILE* ke
     }
   }
   auto run = std::make_unique<GantoRun>(console, keyboard);
-  std::string stop_text;
-  int status = 0;
-  try {
-    if (argc != 3) {
-      Write(console, kText, {"Error in GANTO: Two input files must be given on CmdLine"});
-      throw ProgramStop(" Error in GANTO", 1);
-    }
-    OpenFiles(*run, argv[1], argv[2]);
-    ReadIsoData(run->iso, run->isofile, run->isoname, console);
-    std::fclose(run->isofile);
-    run->isofile = nullptr;
-    if (!(run->iso.count > 0.1f)) {
-      Write(console, kText, {"Error: No plot species in the ISO file created by TAVRO"});
-      throw ReturnCode(codenospecies);
-    }
-    WriteHeader(*run);
-    ReadOptions(*run);
-    DrawRequests(*run);
-    Write(run->plot, kText, {"DONE"});
-    run->errmes.Close();
-    std::remove(kMessageFile);
-    run->plot.Close();
-    ProgramStop done = ReturnCode(codenormal);
-    stop_text = std::string(done.StopText());
-  } catch (const ProgramStop& stop) {
-    stop_text = std::string(stop.StopText());
-    status = stop.Status();
-  } catch (const std::exception& fault) {
-    // A fault of the program itself: the run ends as an error stop, with what is known.
-    stop_text = std::string(" Internal error: ") + fault.what();
-    status = 1;
-  }
+  RunEnd end = RunUntilStop(
+      [&] {
+        if (argc != 3) {
+          Write(console, kText, {"Error in GANTO: Two input files must be given on CmdLine"});
+          throw ProgramStop(" Error in GANTO", 1);
+        }
+        OpenFiles(*run, argv[1], argv[2]);
+        ReadIsoData(run->iso, run->isofile, run->isoname, console);
+        std::fclose(run->isofile);
+        run->isofile = nullptr;
+        if (!(run->iso.count > 0.1f)) {
+          Write(console, kText, {"Error: No plot species in the ISO file created by TAVRO"});
+          throw ReturnCode(codenospecies);
+        }
+        WriteHeader(*run);
+        ReadOptions(*run);
+        DrawRequests(*run);
+        Write(run->plot, kText, {"DONE"});
+        run->errmes.Close();
+        std::remove(kMessageFile);
+        run->plot.Close();
+      },
+      std::string(ReturnCode(codenormal).StopText()), " Internal error: ");
+  std::string& stop_text = end.stop_text;
+  int& status = end.status;
   CloseAll(*run);
   EndNameLine(run->screen);
   // A file that could not be written ends any run with the code of its own, after the lines
@@ -181,10 +175,5 @@ int GantoMain(int argc, const char* const* argv, TextOut& console, std::FILE* ke
     status = stop.Status();
   }
   Write(console, kText, {stop_text});
-  if (!console.Flush() && status == 0) {
-    // Nothing can be shown where the console goes; the status is what is left to tell.
-    std::fprintf(stderr, "ganto: standard output: %s\n", std::strerror(console.Error()));
-    status = codewrite & 0xFF;
-  }
-  return status;
+  return CheckConsole(console, "ganto", status, codewrite & 0xFF);
 }

@@ -11,6 +11,7 @@
 #include "common/printable.h"
 #include "common/program_info.h"
 #include "common/program_stop.h"
+#include "common/run_end.h"
 #include "common/write_check.h"
 #include "environment/boundary.h"
 #include "environment/emissions.h"
@@ -390,28 +391,23 @@ int TavroMain(int argc, const char* const* argv, TextOut& console, ClockSource c
   auto run = std::make_unique<TavroRun>(console, clock);
   run->workers = cl.workers > 0 ? std::min(cl.workers, gridpoints) : DefaultWorkers();
   run->control.csv.on = cl.csv;
-  int status = 0;
-  std::string stop_text = "-NORMAL TAVRO exit";
-  try {
-    if (!cl.error.empty()) {
-      console.Line(cl.error);
-      console.Line(kUsage);
-      throw ProgramStop("Stop - Program terminated.");
-    }
-    if (!cl.have_cmdarg) {
-      console.Line(kUsage);
-      throw ProgramStop("Stop - Program terminated.");
-    }
-    StartRun(*run, cl.cmdarg);
-    OptionLoop(*run);
-  } catch (const ProgramStop& stop) {
-    stop_text = std::string(stop.StopText());
-    status = stop.Status();
-  } catch (const std::exception& fault) {
-    // A fault of the program itself: the run ends as an error stop, with what is known.
-    stop_text = std::string(" Internal error: ") + fault.what();
-    status = 1;
-  }
+  RunEnd end = RunUntilStop(
+      [&] {
+        if (!cl.error.empty()) {
+          console.Line(cl.error);
+          console.Line(kUsage);
+          throw ProgramStop("Stop - Program terminated.");
+        }
+        if (!cl.have_cmdarg) {
+          console.Line(kUsage);
+          throw ProgramStop("Stop - Program terminated.");
+        }
+        StartRun(*run, cl.cmdarg);
+        OptionLoop(*run);
+      },
+      "-NORMAL TAVRO exit", " Internal error: ");
+  std::string& stop_text = end.stop_text;
+  int& status = end.status;
   ClosePrintFile(*run);
   run->report.Close();
   run->iso_file.Close();
@@ -431,10 +427,5 @@ int TavroMain(int argc, const char* const* argv, TextOut& console, ClockSource c
   for (const TextOut* f : files) {
     if (f->Failed() && WriteStopText(*f) != stop_text) console.Line(WriteStopText(*f));
   }
-  if (!console.Flush() && status == 0) {
-    // Nothing can be shown where the console goes; the status is what is left to tell.
-    std::fprintf(stderr, "tavro: standard output: %s\n", std::strerror(console.Error()));
-    status = 1;
-  }
-  return status;
+  return CheckConsole(console, "tavro", status, 1);
 }
