@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "run_on.h"
+#include "support/reference_names.h"
 
 namespace {
 
@@ -129,6 +130,17 @@ TEST(ReadOptions, AnUnknownKeywordIsAnsweredWithTheKeywords) {
             " *** ERROR *** RUN1.INF line 2: the options file takes XMAX, YMAX, XTIC, YTIC, SAVE, "
             "ONE, PLOT, END (by their first four letters, ONE and END by three)\n");
   EXPECT_EQ(on.Message(), "Unknown command \"COLOR\" read in INFO file");
+}
+
+// The reference names every keyword and unit the reader accepts, from the tables it decides by.
+TEST(OptionsFileReference, NamesEveryKeywordAndUnit) {
+  const std::string doc = ReferenceText("options-file.md");
+  const std::string keywords = Section(doc, "### Keywords");
+  const std::string requests = Section(doc, "### PLOT requests");
+  ASSERT_FALSE(keywords.empty());
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(Unnamed(keywords, kInfoKeywords, optionwordlength), std::vector<std::string>{});
+  EXPECT_EQ(Unnamed(requests, kPlotUnits, optionwordlength), std::vector<std::string>{});
 }
 
 }  // namespace
