@@ -178,18 +178,20 @@ void ReadTemp(Reader& r, Meteorology& met) {
   for (int i = 1; i <= n; ++i) {
     GetReal(r);
     float v = r.realval;
-    switch (unit) {
-      case 'K':
+    const auto* found = FindKeyword(kTempUnits, FixedText<1>(std::string_view(&unit, 1)));
+    if (found == nullptr) {
+      WriteList(*r.console, {" Units read were degrees ", std::string_view(&unit, 1)});
+      RefuseName(r, " Incorrect Temp units read in TEMP", "MET TEMP=n,unit", kTempUnits, r.curword);
+    }
+    switch (found->id) {
+      case TempUnit::Kelvin:
         break;
-      case 'C':
+      case TempUnit::Celsius:
         v = v + 273.15f;
         break;
-      case 'F':
+      case TempUnit::Fahrenheit:
         v = (v + 459.67f) / 1.8f;
         break;
-      default:
-        WriteList(*r.console, {" Units read were degrees ", std::string_view(&unit, 1)});
-        throw ProgramStop(" Incorrect Temp units read in TEMP");
     }
     std::string converted;
     if (unit != 'K') {

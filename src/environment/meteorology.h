@@ -58,6 +58,7 @@ struct Meteorology {
 enum class MetCommand : std::uint8_t { Dilution, Mixing, Temp, Pres, Water, Rh };
 enum class DilutionWord : std::uint8_t { Mhi, Mhf, Tin, Tfi };
 enum class PressureUnit : std::uint8_t { Atm, Torr, InchesHg };
+enum class TempUnit : std::uint8_t { Kelvin, Celsius, Fahrenheit };
 
 // The sub-commands of MET, in the order they are tested.
 inline constexpr std::array kMetCommands{
@@ -72,6 +73,13 @@ inline constexpr std::array kDilutionWords{
     StartingWith("MHF", DilutionWord::Mhf),
     StartingWith("TIN", DilutionWord::Tin),
     StartingWith("TFI", DilutionWord::Tfi),
+};
+
+// The temperature units, by the first letter of the unit word.
+inline constexpr std::array kTempUnits{
+    StartingWith("K", TempUnit::Kelvin),
+    StartingWith("C", TempUnit::Celsius),
+    StartingWith("F", TempUnit::Fahrenheit),
 };
 
 // The pressure units, by the first two letters of the unit word (ATM, TORR, INHG or HG).

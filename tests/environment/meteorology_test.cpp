@@ -47,7 +47,9 @@ TEST(ReadMet, EveryMessageStopsWithItsLines) {
        " Err: Unrecognized cmd in DILU option\n Err: cmd.INP line 1: MET DILUTION takes MHI..., "
        "MHF..., TIN..., TFI..., not \"XYZ\""},
       {"MET; TEMP=2,X,[1,2;<", "  Units read were degrees X\n",
-       " Incorrect Temp units read in TEMP"},
+       " Incorrect Temp units read in TEMP\n Err: cmd.INP line 1: MET TEMP=n,unit takes K..., "
+       "C..., "
+       "F..., not \"X\""},
       {"MET; PRES=1.0;<", "  Word read was: PRES\n",
        " Err: Unrecognized units in PRESSURE option\n Err: cmd.INP line 1: MET PRES needs its "
        "unit in brackets the first time: PRES[ATM]=1.0; (ATM, TORR or INHG)"},

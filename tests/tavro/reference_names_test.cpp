@@ -44,6 +44,7 @@ TEST(CommandFileReference, NamesEveryWordTheReadersAccept) {
   expect("## MET", kMetCommands, "MET sub-commands");
   expect("## MET", kDilutionWords, "MET DILUTION assignments");
   expect("## MET", kPressureUnits, "MET PRES units");
+  expect("## MET", kTempUnits, "MET TEMP units");
   expect("## BOUN", kBounSubOptions, "BOUN sub-options");
   expect("## BOUN", kTranNames, "BOUN TRAN names");
   expect("## EMIS", kEmisGroups, "EMIS groups");
