@@ -9,6 +9,7 @@
 #include "mechanism/find_specie.h"
 #include "mechanism/overflow_report.h"
 #include "reader/value_ranges.h"
+#include "reader/word_refusals.h"
 
 namespace {
 
@@ -41,8 +42,16 @@ void ReadReac(Reader& r, Boundary& b, const Mechanism& mech, ReacSums& sums, Run
     }
     if (h == 0) {
       WriteList(*r.console, {" No REAC data in BOUN for ", r.curword});
-      throw ProgramStop(" ERROR in BOUN option - also check MIX in MECH");
+      std::string cnum;
+      for (int i = 1; i <= mech.nhcspecie; ++i) {
+        cnum += (i > 1 ? ", " : "") + std::string(mech.hcname[i].Trimmed());
+      }
+      if (cnum.empty()) cnum = "no species: the mechanism has no CNUM list";
+      throw ProgramStop(
+          " ERROR in BOUN option - also check MIX in MECH\n" +
+          AcceptedLine(r, "BOUN REAC (the CNUM species of the mechanism)", cnum, r.curword));
     }
+    ExpectDelimiter(r, ',');
     const std::string name(r.curword.Trimmed());
     // The initial, aloft and surface fractions, in this order.
     GetChar(r);
@@ -87,6 +96,7 @@ void ReadReac(Reader& r, Boundary& b, const Mechanism& mech, ReacSums& sums, Run
 
 // IFR... and EFR...: the NO2 fraction; NO takes the rest.
 void ReadFraction(Reader& r, ValueId id, float& no2, float& no, const char* missing) {
+  ExpectDelimiter(r);
   GetChar(r);
   GetReal(r);
   CheckValue(r, id, r.realval);
@@ -99,35 +109,18 @@ void ReadTran(Reader& r, Boundary& b) {
   for (;;) {
     GetChar(r);
     GetWord(r);
+    const FixedText<4>& w = r.curword;
+    const auto* found = FindKeyword(kTranNames, w);
+    if (found != nullptr) ExpectDelimiter(r);
     GetChar(r);
     GetReal(r);
-    const FixedText<4>& w = r.curword;
     float v = r.realval;
-    struct Level {
-      const char* name;
-      float Boundary::*level;
-      ValueId id;
-    };
-    static constexpr Level levels[] = {
-        {"O3SU", &Boundary::o3surf, ValueId::BounTranO3},
-        {"O3AL", &Boundary::o3aloft, ValueId::BounTranO3},
-        {"VOCS", &Boundary::vocsurf, ValueId::BounTranVoc},
-        {"VOCA", &Boundary::vocaloft, ValueId::BounTranVoc},
-        {"NOXS", &Boundary::noxsurf, ValueId::BounTranNox},
-        {"NOXA", &Boundary::noxaloft, ValueId::BounTranNox},
-        {"COSU", &Boundary::cosurf, ValueId::BounTranCo},
-        {"COAL", &Boundary::coaloft, ValueId::BounTranCo},
-    };
-    const Level* found = nullptr;
-    for (const Level& l : levels) {
-      if (w == l.name) found = &l;
-    }
     if (found == nullptr) {
       WriteList(*r.console, {"Word read was ", w});
-      throw ProgramStop(" Err reading names in BOUN/TRAN option");
+      RefuseName(r, " Err reading names in BOUN/TRAN option", "BOUN TRAN", kTranNames, w);
     }
-    CheckValue(r, found->id, v, std::string("TRAN ") + found->name);
-    b.*(found->level) = v;
+    CheckValue(r, found->id.range, v, "TRAN " + std::string(found->name));
+    b.*(found->id.level) = v;
     if (r.curchr == ';') return;
   }
 }
@@ -145,6 +138,7 @@ void ReadAloft(Reader& r, Boundary& b, const Mechanism& mech) {
     r.specname = r.curword;
     FindSpecie(r, mech);
     b.aloftspec[j] = r.specnum;
+    ExpectDelimiter(r, ',');
     GetChar(r);
     GetReal(r);
     CheckValue(r, ValueId::BounAloft, r.realval, "ALOF " + std::string(r.curword.Trimmed()));
@@ -178,6 +172,7 @@ void ReadInit(Reader& r, Boundary& b) {
       if (r.curword == x.name) throw ProgramStop(x.stop);
     }
     b.initname[j] = r.curword;
+    ExpectDelimiter(r, ',');
     GetChar(r);
     GetReal(r);
     CheckValue(r, ValueId::BounInit, r.realval, "INIT " + std::string(b.initname[j].Trimmed()));
@@ -201,10 +196,12 @@ int NewDepoGroup(Reader& r, Boundary& b, const Mechanism& mech) {
     FindSpecie(r, mech);
     b.depospec[g] = r.specnum;
   }
+  ExpectDelimiter(r, ',');
   return g;
 }
 
 void ReadDepo(Reader& r, Boundary& b, const Mechanism& mech) {
+  ExpectDelimiter(r);
   GetChar(r);
   GetReal(r);
   float v = r.realval;
@@ -270,27 +267,38 @@ void ReadBoun(Reader& r, Boundary& boun, const Mechanism& mech, RunControl& cont
   for (;;) {
     GetWord(r);
     const FixedText<4> w = r.curword;
-    if (w == "REAC") {
-      ReadReac(r, boun, mech, sums, control);
-    } else if (WordStarts(w, "IFR")) {
-      ReadFraction(r, ValueId::BounIfr, boun.initno2, boun.initno,
-                   "Err: Missing ; after INIT FRAC in BOUN");
-    } else if (WordStarts(w, "EFR")) {
-      ReadFraction(r, ValueId::BounEfr, boun.emisno2, boun.emisno,
-                   "Err: Missing ; after EMIS FRAC in BOUN");
-    } else if (w == "TRAN") {
-      ReadTran(r, boun);
-    } else if (w == "ALOF") {
-      ReadAloft(r, boun, mech);
-    } else if (w == "INIT") {
-      ReadInit(r, boun);
-    } else if (WordStarts(w, "DEP")) {
-      ReadDepo(r, boun, mech);
-    } else if (WordStarts(w, "CDE") || WordStarts(w, "CON")) {
-      ReadConstDepo(r, boun, mech);
-    } else {
+    const auto* found = FindKeyword(kBounSubOptions, w);
+    if (found == nullptr) {
       WriteList(*r.console, {"Bad command in BOUNDARY, word was ", w});
-      throw ProgramStop("ERROR - Check input file");
+      RefuseName(r, "ERROR - Check input file", "BOUN", kBounSubOptions, w);
+    }
+    switch (found->id) {
+      case BounSubOption::Reac:
+        ReadReac(r, boun, mech, sums, control);
+        break;
+      case BounSubOption::Ifrac:
+        ReadFraction(r, ValueId::BounIfr, boun.initno2, boun.initno,
+                     "Err: Missing ; after INIT FRAC in BOUN");
+        break;
+      case BounSubOption::Efrac:
+        ReadFraction(r, ValueId::BounEfr, boun.emisno2, boun.emisno,
+                     "Err: Missing ; after EMIS FRAC in BOUN");
+        break;
+      case BounSubOption::Tran:
+        ReadTran(r, boun);
+        break;
+      case BounSubOption::Aloft:
+        ReadAloft(r, boun, mech);
+        break;
+      case BounSubOption::Init:
+        ReadInit(r, boun);
+        break;
+      case BounSubOption::Depo:
+        ReadDepo(r, boun, mech);
+        break;
+      case BounSubOption::Cdep:
+        ReadConstDepo(r, boun, mech);
+        break;
     }
     GetChar(r);
     if (r.curchr == '<') return;

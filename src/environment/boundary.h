@@ -3,6 +3,7 @@
 // species, how NOx splits into NO2 and NO, transported levels at the surface and aloft, further
 // initial and aloft species, and hourly deposition velocities. Read by the BOUN option.
 
+#include <array>
 #include <cstdint>
 
 #include "common/run_control.h"
@@ -10,6 +11,8 @@
 #include "environment/hourly_curves.h"
 #include "mechanism/mechanism.h"
 #include "reader/command_reader.h"
+#include "reader/keyword_table.h"
+#include "reader/value_ranges.h"
 
 constexpr int maxinitspecie = 65;         // entries of the INIT list
 constexpr int maxaloftspecie = 20;        // entries of the ALOF list
@@ -55,6 +58,35 @@ struct Boundary {
   float depoend = 0.0f;        // minutes after the simulation start
   Table<HourlyValues, maxdeposspecie> depoval;  // depoval[g][k]: group g, hour k, m/h
   Table<HourlyCoefs, maxdeposspecie> depocoef;
+};
+
+enum class BounSubOption : std::uint8_t { Reac, Ifrac, Efrac, Tran, Aloft, Init, Depo, Cdep };
+
+// The sub-options of BOUN, in the order they are tested.
+inline constexpr std::array kBounSubOptions{
+    Exactly("REAC", BounSubOption::Reac),      StartingWith("IFR", BounSubOption::Ifrac),
+    StartingWith("EFR", BounSubOption::Efrac), Exactly("TRAN", BounSubOption::Tran),
+    Exactly("ALOF", BounSubOption::Aloft),     Exactly("INIT", BounSubOption::Init),
+    StartingWith("DEP", BounSubOption::Depo),  StartingWith("CDE", BounSubOption::Cdep),
+    StartingWith("CON", BounSubOption::Cdep),
+};
+
+// A transported level of TRAN and the range it is judged by.
+struct TranLevel {
+  float Boundary::*level;
+  ValueId range;
+};
+
+// The names of TRAN, each exactly four letters.
+inline constexpr std::array kTranNames{
+    Exactly("O3SU", TranLevel{&Boundary::o3surf, ValueId::BounTranO3}),
+    Exactly("O3AL", TranLevel{&Boundary::o3aloft, ValueId::BounTranO3}),
+    Exactly("VOCS", TranLevel{&Boundary::vocsurf, ValueId::BounTranVoc}),
+    Exactly("VOCA", TranLevel{&Boundary::vocaloft, ValueId::BounTranVoc}),
+    Exactly("NOXS", TranLevel{&Boundary::noxsurf, ValueId::BounTranNox}),
+    Exactly("NOXA", TranLevel{&Boundary::noxaloft, ValueId::BounTranNox}),
+    Exactly("COSU", TranLevel{&Boundary::cosurf, ValueId::BounTranCo}),
+    Exactly("COAL", TranLevel{&Boundary::coaloft, ValueId::BounTranCo}),
 };
 
 // Reads one BOUN option, entered on the delimiter after the word BOUN and left on the closing

@@ -8,6 +8,7 @@
 #include "common/program_stop.h"
 #include "mechanism/overflow_report.h"
 #include "reader/value_ranges.h"
+#include "reader/word_refusals.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control) {
   emis.noxgroup = nogroup;
   emis.cogroup = nogroup;
 
+  ExpectDelimiter(r);
   GetChar(r);
   GetReal(r);
   std::int32_t hours = TruncToInt(r.realval + 0.1f);
@@ -61,13 +63,25 @@ void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control) {
     const SpeciesName name = r.curword;
     const std::string shown(name.Trimmed());
     emis.emisname[g] = name;
-    if (!mass && name != "VOC" && name != "NOX" && name != "CO") {
-      throw ProgramStop(" ERR: VOC, NOx & CO are only allowed EMIS species");
+    const auto* group = FindKeyword(kEmisGroups, name);
+    if (!mass && group == nullptr) {
+      RefuseName(r, " ERR: VOC, NOx & CO are only allowed EMIS species", "EMIS", kEmisGroups, name);
     }
-    if (name == "VOC") emis.vocgroup = g;
-    if (name == "NOX") emis.noxgroup = g;
-    if (name == "CO") emis.cogroup = g;
+    if (group != nullptr) {
+      switch (group->id) {
+        case EmisGroup::Voc:
+          emis.vocgroup = g;
+          break;
+        case EmisGroup::Nox:
+          emis.noxgroup = g;
+          break;
+        case EmisGroup::Co:
+          emis.cogroup = g;
+          break;
+      }
+    }
 
+    ExpectDelimiter(r, ',');
     if (mass && r.curchr == '[') {
       GetChar(r);
       GetReal(r);
@@ -78,14 +92,17 @@ void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control) {
     GetChar(r);
     if (mass) {
       if (emis.emismw[g] == 0.0f) {
-        if (name == "VOC") {
-          emis.emismw[g] = vocweight;
-        } else if (name == "NOX") {
-          emis.emismw[g] = noxweight;
-        } else if (name == "CO") {
-          emis.emismw[g] = coweight;
-        } else {
-          MassStop(r, kWeightMissing, name);
+        if (group == nullptr) MassStop(r, kWeightMissing, name);
+        switch (group->id) {
+          case EmisGroup::Voc:
+            emis.emismw[g] = vocweight;
+            break;
+          case EmisGroup::Nox:
+            emis.emismw[g] = noxweight;
+            break;
+          case EmisGroup::Co:
+            emis.emismw[g] = coweight;
+            break;
         }
       }
       GetReal(r);

@@ -3,6 +3,7 @@
 // group's initial concentration, with the smooth hourly curves the species-rate function
 // evaluates. Read by the EMIS option (fractions) and the MASS option (kg/km^2 in the hour).
 
+#include <array>
 #include <cstdint>
 
 #include "common/run_control.h"
@@ -10,6 +11,7 @@
 #include "environment/hourly_curves.h"
 #include "mechanism/mechanism.h"
 #include "reader/command_reader.h"
+#include "reader/keyword_table.h"
 
 constexpr int maxemiss = 10;                 // emission groups
 constexpr int maxemishours = maxcurvehours;  // hourly values per group
@@ -42,6 +44,15 @@ struct Emissions {
   // The initial mixing height the MASS values were converted with, so that the input summary
   // gives back the masses as they were read even after a later MET option.
   float emismixinit = 0.0f;
+};
+
+enum class EmisGroup : std::uint8_t { Voc, Nox, Co };
+
+// The groups EMIS takes, and the ones MASS knows the molecular weight of.
+inline constexpr std::array kEmisGroups{
+    Exactly("VOC", EmisGroup::Voc),
+    Exactly("NOX", EmisGroup::Nox),
+    Exactly("CO", EmisGroup::Co),
 };
 
 // Reads one EMIS or MASS option (by control.emismode), entered on the delimiter after the

@@ -9,6 +9,7 @@
 #include "common/field_format.h"
 #include "common/program_stop.h"
 #include "reader/value_ranges.h"
+#include "reader/word_refusals.h"
 
 namespace {
 
@@ -84,25 +85,34 @@ void ReadDilution(Reader& r, Meteorology& met, const Scenario& scen, float curve
   if (r.curchr != ';') {
     for (;;) {
       GetWord(r);
+      const auto* found = FindKeyword(kDilutionWords, r.curword);
+      if (found != nullptr) ExpectDelimiter(r);
       GetChar(r);
       GetReal(r);
-      const FixedText<4>& w = r.curword;
       float v = r.realval;
-      if (WordStarts(w, "MHI")) {
-        CheckValue(r, ValueId::MetMhi, v);
-        met.mhi = v;
-        met.mixinit = v;
-      } else if (WordStarts(w, "MHF")) {
-        CheckValue(r, ValueId::MetMhf, v);
-        met.mhf = v;
-      } else if (WordStarts(w, "TIN")) {
-        CheckClock(r, ValueId::MetTin, TruncToInt(v + 0.1f));
-        met.tin = v;
-      } else if (WordStarts(w, "TFI")) {
-        CheckClock(r, ValueId::MetTfi, TruncToInt(v + 0.1f));
-        met.tfi = v;
-      } else {
-        StopWithLine(r, " Err: Unrecognized cmd in DILU option");
+      if (found == nullptr) {
+        WriteList(*r.console, {" Line read was: ", r.inbuf});
+        RefuseName(r, " Err: Unrecognized cmd in DILU option", "MET DILUTION", kDilutionWords,
+                   r.curword);
+      }
+      switch (found->id) {
+        case DilutionWord::Mhi:
+          CheckValue(r, ValueId::MetMhi, v);
+          met.mhi = v;
+          met.mixinit = v;
+          break;
+        case DilutionWord::Mhf:
+          CheckValue(r, ValueId::MetMhf, v);
+          met.mhf = v;
+          break;
+        case DilutionWord::Tin:
+          CheckClock(r, ValueId::MetTin, TruncToInt(v + 0.1f));
+          met.tin = v;
+          break;
+        case DilutionWord::Tfi:
+          CheckClock(r, ValueId::MetTfi, TruncToInt(v + 0.1f));
+          met.tfi = v;
+          break;
       }
       if (r.curchr == ';') break;
       GetChar(r);
@@ -132,6 +142,7 @@ void ReadDilution(Reader& r, Meteorology& met, const Scenario& scen, float curve
 }
 
 void ReadMixing(Reader& r, Meteorology& met) {
+  ExpectDelimiter(r);
   GetChar(r);
   GetReal(r);
   float v = r.realval;
@@ -151,6 +162,7 @@ void ReadMixing(Reader& r, Meteorology& met) {
 }
 
 void ReadTemp(Reader& r, Meteorology& met) {
+  ExpectDelimiter(r);
   GetChar(r);
   GetReal(r);
   int n = CheckedCount(r, 0, maxmetvalues, kTempList);
@@ -166,18 +178,20 @@ void ReadTemp(Reader& r, Meteorology& met) {
   for (int i = 1; i <= n; ++i) {
     GetReal(r);
     float v = r.realval;
-    switch (unit) {
-      case 'K':
+    const auto* found = FindKeyword(kTempUnits, FixedText<1>(std::string_view(&unit, 1)));
+    if (found == nullptr) {
+      WriteList(*r.console, {" Units read were degrees ", std::string_view(&unit, 1)});
+      RefuseName(r, " Incorrect Temp units read in TEMP", "MET TEMP=n,unit", kTempUnits, r.curword);
+    }
+    switch (found->id) {
+      case TempUnit::Kelvin:
         break;
-      case 'C':
+      case TempUnit::Celsius:
         v = v + 273.15f;
         break;
-      case 'F':
+      case TempUnit::Fahrenheit:
         v = (v + 459.67f) / 1.8f;
         break;
-      default:
-        WriteList(*r.console, {" Units read were degrees ", std::string_view(&unit, 1)});
-        throw ProgramStop(" Incorrect Temp units read in TEMP");
     }
     std::string converted;
     if (unit != 'K') {
@@ -199,6 +213,7 @@ void ReadTemp(Reader& r, Meteorology& met) {
 }
 
 void ReadPres(Reader& r, Meteorology& met) {
+  ExpectDelimiter(r);
   if (r.curchr == '[') {
     GetChar(r);
     GetWord(r);
@@ -210,16 +225,30 @@ void ReadPres(Reader& r, Meteorology& met) {
   met.presgiven = 1;
   float v = r.realval;
   const FixedText<2>& u = met.presunit;
-  float p;
-  if (u == "AT") {
-    p = v;
-  } else if (u == "TO") {
-    p = v / 760.0f;
-  } else if (u == "HG" || u == "IN") {
-    p = v / 29.9213f;
-  } else {
+  const auto* unit = FindKeyword(kPressureUnits, u);
+  if (unit == nullptr) {
     WriteList(*r.console, {" Word read was: ", r.curword});
-    throw ProgramStop(" Err: Unrecognized units in PRESSURE option");
+    const std::string stop = " Err: Unrecognized units in PRESSURE option\n";
+    // The unit is kept from the last PRES that gave one: before any, there is none to refuse.
+    if (u == FixedText<2>()) {
+      throw ProgramStop(stop + WordLine(r,
+                                        "MET PRES needs its unit in brackets the first time: "
+                                        "PRES[ATM]=1.0; (ATM, TORR or INHG)"));
+    }
+    // The unit is judged by the two letters kept of it.
+    throw ProgramStop(stop + AcceptedLine(r, "MET PRES[unit]", AcceptedNames(kPressureUnits),
+                                          FixedText<4>(u.View())));
+  }
+  float p = v;
+  switch (unit->id) {
+    case PressureUnit::Atm:
+      break;
+    case PressureUnit::Torr:
+      p = v / 760.0f;
+      break;
+    case PressureUnit::InchesHg:
+      p = v / 29.9213f;
+      break;
   }
   CheckValue(
       r, ValueId::MetPres, p, "PRES",
@@ -236,6 +265,7 @@ float WaterOfHumidity(float rh, float t, float pressure) {
 
 void ReadWater(Reader& r, Meteorology& met, bool humidity) {
   const ValueList& list = humidity ? kRhList : kWaterList;
+  ExpectDelimiter(r);
   GetChar(r);
   GetReal(r);
   int n = CheckedCount(r, 0, maxmetvalues, list);
@@ -289,21 +319,30 @@ void ReadMet(Reader& r, Meteorology& met, const Scenario& scen, float curvezero,
   GetChar(r);
   for (;;) {
     GetWord(r);
-    FixedText<4> w = r.curword;
-    if (WordStarts(w, "DIL")) {
-      ReadDilution(r, met, scen, curvezero, control);
-    } else if (WordStarts(w, "MIX")) {
-      ReadMixing(r, met);
-    } else if (w == "TEMP") {
-      ReadTemp(r, met);
-    } else if (w == "PRES") {
-      ReadPres(r, met);
-    } else if (WordStarts(w, "WAT")) {
-      ReadWater(r, met, false);
-    } else if (WordStarts(w, "RH")) {
-      ReadWater(r, met, true);
-    } else {
-      StopWithLine(r, " Unrecognized command in MET option");
+    const auto* found = FindKeyword(kMetCommands, r.curword);
+    if (found == nullptr) {
+      WriteList(*r.console, {" Line read was: ", r.inbuf});
+      RefuseName(r, " Unrecognized command in MET option", "MET", kMetCommands, r.curword);
+    }
+    switch (found->id) {
+      case MetCommand::Dilution:
+        ReadDilution(r, met, scen, curvezero, control);
+        break;
+      case MetCommand::Mixing:
+        ReadMixing(r, met);
+        break;
+      case MetCommand::Temp:
+        ReadTemp(r, met);
+        break;
+      case MetCommand::Pres:
+        ReadPres(r, met);
+        break;
+      case MetCommand::Water:
+        ReadWater(r, met, false);
+        break;
+      case MetCommand::Rh:
+        ReadWater(r, met, true);
+        break;
     }
     if (r.curchr != ';') StopWithLine(r, " Missing ; after option in MET file");
     GetChar(r);

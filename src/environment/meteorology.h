@@ -3,6 +3,7 @@
 // water, the air pressure, and the growth of the mixing height (an hourly table of heights or
 // the four parameters of the standard growth curve).
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -11,6 +12,7 @@
 #include "common/scenario.h"
 #include "common/table.h"
 #include "reader/command_reader.h"
+#include "reader/keyword_table.h"
 
 constexpr int maxmetvalues = 28;              // hourly temperatures, or hourly water values
 constexpr int metentries = maxmetvalues + 2;  // room for the two extrapolated entries
@@ -51,6 +53,41 @@ struct Meteorology {
   float risestart = 0.0f;  // minutes after the simulation start
   float riselen = 420.0f;
   float mixinit = 510.0f;
+};
+
+enum class MetCommand : std::uint8_t { Dilution, Mixing, Temp, Pres, Water, Rh };
+enum class DilutionWord : std::uint8_t { Mhi, Mhf, Tin, Tfi };
+enum class PressureUnit : std::uint8_t { Atm, Torr, InchesHg };
+enum class TempUnit : std::uint8_t { Kelvin, Celsius, Fahrenheit };
+
+// The sub-commands of MET, in the order they are tested.
+inline constexpr std::array kMetCommands{
+    StartingWith("DIL", MetCommand::Dilution), StartingWith("MIX", MetCommand::Mixing),
+    Exactly("TEMP", MetCommand::Temp),         Exactly("PRES", MetCommand::Pres),
+    StartingWith("WAT", MetCommand::Water),    StartingWith("RH", MetCommand::Rh),
+};
+
+// The assignments of DILUTION.
+inline constexpr std::array kDilutionWords{
+    StartingWith("MHI", DilutionWord::Mhi),
+    StartingWith("MHF", DilutionWord::Mhf),
+    StartingWith("TIN", DilutionWord::Tin),
+    StartingWith("TFI", DilutionWord::Tfi),
+};
+
+// The temperature units, by the first letter of the unit word.
+inline constexpr std::array kTempUnits{
+    StartingWith("K", TempUnit::Kelvin),
+    StartingWith("C", TempUnit::Celsius),
+    StartingWith("F", TempUnit::Fahrenheit),
+};
+
+// The pressure units, by the first two letters of the unit word (ATM, TORR, INHG or HG).
+inline constexpr std::array kPressureUnits{
+    StartingWith("AT", PressureUnit::Atm),
+    StartingWith("TO", PressureUnit::Torr),
+    StartingWith("HG", PressureUnit::InchesHg),
+    StartingWith("IN", PressureUnit::InchesHg),
 };
 
 // Minutes after midnight of a clock time HHMM given as a real (0.1 guards the truncation).

@@ -20,18 +20,6 @@ constexpr const char* kUnitsExpected = "Expected Units (PPM, PPHM, PPB, PPT, or 
 constexpr const char* kBoxPrompt = "           Press  ENTER  to  continue ...";
 constexpr int boxnamewidth = 64;
 
-struct Unit {
-  const char* upper;
-  const char* lower;
-  float factor;
-};
-constexpr std::array<Unit, 5> kUnits{{
-    {"PPM", "ppm", 1.0f},
-    {"PPHM", "pphm", 100.0f},
-    {"PPB", "ppb", 1000.0f},
-    {"PPT", "ppt", 1000000.0f},
-    {"CMS", "cms", 2.45e13f},  // molecules per cubic centimetre
-}};
 constexpr float ppbfactor = 1000.0f;
 constexpr float pptfactor = 1000000.0f;
 
@@ -67,14 +55,10 @@ void ReadUnits(OptionsReader& r, PlotRequest& q) {
     return;
   }
   GetWord(r);
-  for (const Unit& u : kUnits) {
-    if (r.curword == u.upper || r.curword == u.lower) {
-      q.units = r.curword.Columns(1, 4);
-      q.factor = u.factor;
-      return;
-    }
-  }
-  ReportError(r, kUnitsExpected);
+  const auto* unit = FindKeyword(kPlotUnits, r.curword);
+  if (unit == nullptr) ReportError(r, kUnitsExpected);
+  q.units = r.curword.Columns(1, 4);
+  q.factor = unit->id;
 }
 
 void ReadLevels(OptionsReader& r, PlotRequest& q) {
@@ -141,27 +125,45 @@ void ReadOptions(GantoRun& run) {
     GetChar(r);
     GetWord(r);
     const FixedText<optionwordlength>& w = r.curword;
-    if (WordStarts(w, "XMAX") || WordStarts(w, "YMAX")) {
-      bool x = w.Col(1) == 'X';
-      GetChar(r);
-      Write(plot, kReal, {x ? "XMAX=" : "YMAX=", GetReal(r)});
-    } else if (WordStarts(w, "XTIC") || WordStarts(w, "YTIC")) {
-      bool x = w.Col(1) == 'X';
-      GetChar(r);
-      Write(plot, kWhole, {x ? "XTIC=" : "YTIC=", TruncToInt(GetReal(r))});
-    } else if (WordStarts(w, "SAVE")) {
-      Write(plot, kText, {"SAVEPRNFILE"});
-    } else if (WordStarts(w, "ONE")) {
-      run.options.oneplot = true;
-    } else if (WordStarts(w, "PLOT")) {
-      more = !ReadPlotRequests(run);
-    } else if (WordStarts(w, "END")) {
-      more = false;
-    } else {
+    const auto* found = FindKeyword(kInfoKeywords, w);
+    if (found == nullptr) {
       std::string message = "Unknown command \"";
       message += w.Trimmed();
       message += "\" read in INFO file";
-      ReportError(r, message);
+      ReportError(r, message,
+                  "the options file takes " + AcceptedNames(kInfoKeywords, false) +
+                      " (by their first four letters, ONE and END by three)");
+    }
+    switch (found->id) {
+      case InfoKeyword::Xmax:
+      case InfoKeyword::Ymax: {
+        const bool x = found->id == InfoKeyword::Xmax;
+        ExpectDelimiter(r);
+        GetChar(r);
+        Write(plot, kReal, {x ? "XMAX=" : "YMAX=", GetReal(r)});
+        break;
+      }
+      case InfoKeyword::Xtic:
+      case InfoKeyword::Ytic: {
+        const bool x = found->id == InfoKeyword::Xtic;
+        ExpectDelimiter(r);
+        GetChar(r);
+        Write(plot, kWhole, {x ? "XTIC=" : "YTIC=", TruncToInt(GetReal(r))});
+        break;
+      }
+      case InfoKeyword::Save:
+        Write(plot, kText, {"SAVEPRNFILE"});
+        break;
+      case InfoKeyword::One:
+        run.options.oneplot = true;
+        break;
+      case InfoKeyword::Plot:
+        ExpectDelimiter(r, true);
+        more = !ReadPlotRequests(run);
+        break;
+      case InfoKeyword::End:
+        more = false;
+        break;
     }
   }
   r.sources.CloseAll();

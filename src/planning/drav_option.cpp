@@ -9,6 +9,7 @@
 #include "common/program_stop.h"
 #include "planning/base_year_search.h"
 #include "reader/value_ranges.h"
+#include "reader/word_refusals.h"
 #include "simulation/simulation_driver.h"
 
 namespace {
@@ -54,9 +55,13 @@ constexpr float kTrysRounding = 0.001f;
 static_assert(RangeOf(ValueId::DravTrys).high == static_cast<float>(maxtrys),
               "the tries of a set are kept in tables of maxtrys entries");
 
-[[noreturn]] void Unrecognized(Reader& r, std::string_view label) {
-  WriteList(*r.console, {label, r.curword});
-  throw ProgramStop(" Err: Unrecognized command read in DRAV option");
+// A keyword that its sub-option does not take: the word after the label, then the stop text
+// and the keywords the sub-option takes.
+template <typename Id, std::size_t N>
+[[noreturn]] void Unrecognized(Reader& r, std::string_view label, std::string_view where,
+                               const std::array<Keyword<Id>, N>& table, const FixedText<4>& w) {
+  WriteList(*r.console, {label, w});
+  RefuseName(r, " Err: Unrecognized command read in DRAV option", where, table, w);
 }
 
 float NumberAfterDelimiter(Reader& r) {
@@ -102,38 +107,45 @@ void ReadBase(Model& m, DravSettings& s, DravKept& kept) {
   do {
     GetWord(r);
     const FixedText<4> w = r.curword;
+    const auto* found = FindKeyword(kBaseWords, w);
+    if (found != nullptr) ExpectDelimiter(r);
     const float v = NumberAfterDelimiter(r);
-    if (w == "O3") {
-      CheckValue(r, ValueId::DravO3, v);
-      s.design = v;
-      s.designgiven = true;
-    } else if (w == "RATI") {
-      CheckValue(r, ValueId::DravRatio, v);
-      s.ratio = v;
-      s.locationsgiven = false;
-    } else if (WordStarts(w, "VOC")) {
-      CheckValue(r, ValueId::DravVoc, v);
-      s.basevoc = v;
-      s.locationsgiven = true;
-      s.ratio = s.basevoc / s.basenox;
-    } else if (WordStarts(w, "NOX")) {
-      CheckValue(r, ValueId::DravNox, v);
-      s.basenox = v;
-      s.locationsgiven = true;
-      s.ratio = s.basevoc / s.basenox;
-    } else if (w == "CO") {
-      CheckValue(r, ValueId::DravCo, v);
-      kept.baseco = v;
-      const Emissions& e = m.emis;
-      if (e.cogroup > 0 && e.emislevel[e.cogroup] > 0.0f) {
-        const float q = kept.baseco / e.emislevel[e.cogroup];
-        if (!(q >= kCoLow && q <= kCoHigh)) {
-          throw ProgramStop(" ERR: 6-9 [CO] mismatch betw. DRAV & EMIS");
+    if (found == nullptr) Unrecognized(r, " In BASE, word = ", "DRAV BASE", kBaseWords, w);
+    switch (found->id) {
+      case BaseWord::O3:
+        CheckValue(r, ValueId::DravO3, v);
+        s.design = v;
+        s.designgiven = true;
+        break;
+      case BaseWord::Ratio:
+        CheckValue(r, ValueId::DravRatio, v);
+        s.ratio = v;
+        s.locationsgiven = false;
+        break;
+      case BaseWord::Voc:
+        CheckValue(r, ValueId::DravVoc, v);
+        s.basevoc = v;
+        s.locationsgiven = true;
+        s.ratio = s.basevoc / s.basenox;
+        break;
+      case BaseWord::Nox:
+        CheckValue(r, ValueId::DravNox, v);
+        s.basenox = v;
+        s.locationsgiven = true;
+        s.ratio = s.basevoc / s.basenox;
+        break;
+      case BaseWord::Co: {
+        CheckValue(r, ValueId::DravCo, v);
+        kept.baseco = v;
+        const Emissions& e = m.emis;
+        if (e.cogroup > 0 && e.emislevel[e.cogroup] > 0.0f) {
+          const float q = kept.baseco / e.emislevel[e.cogroup];
+          if (!(q >= kCoLow && q <= kCoHigh)) {
+            throw ProgramStop(" ERR: 6-9 [CO] mismatch betw. DRAV & EMIS");
+          }
         }
+        break;
       }
-    } else {
-      r.curword = w;
-      Unrecognized(r, " In BASE, word = ");
     }
   } while (!SubOptionEnds(r));
 }
@@ -145,39 +157,52 @@ void ReadFuture(Model& m, DravSettings& s) {
   do {
     GetWord(r);
     const FixedText<4> w = r.curword;
+    const auto* found = FindKeyword(kFutureWords, w);
+    if (found != nullptr) ExpectDelimiter(r);
     const float v = NumberAfterDelimiter(r);
+    if (found == nullptr) Unrecognized(r, " In FUTURE, word = ", "DRAV FUTURE", kFutureWords, w);
     // A future level is judged by the kind of air it is; the label is the keyword as written.
     const auto level = [&](ValueId id, float& to) {
       CheckValue(r, id, v, "FUTURE " + std::string(w.Trimmed()));
       to = v;
     };
-    if (w == "DELN") {
-      CheckValue(r, ValueId::DravDeln, v);
-      s.deln = v;
-    } else if (w == "DELC") {
-      CheckValue(r, ValueId::DravDelc, v);
-      s.delc = v;
-      s.cocredit = v != 0.0f;
-      if (m.emis.cogroup <= 0) WriteList(m.console, {" CO Credits requested but no CO emissions"});
-    } else if (WordStarts(w, "COS")) {
-      level(ValueId::DravFutureCo, f.cosurf);
-    } else if (WordStarts(w, "COA")) {
-      level(ValueId::DravFutureCo, f.coaloft);
-    } else if (WordStarts(w, "O3S")) {
-      level(ValueId::DravFutureO3, f.o3surf);
-    } else if (WordStarts(w, "O3A")) {
-      level(ValueId::DravFutureO3, f.o3aloft);
-    } else if (w == "VOCS") {
-      level(ValueId::DravFutureVoc, f.vocsurf);
-    } else if (w == "VOCA") {
-      level(ValueId::DravFutureVoc, f.vocaloft);
-    } else if (w == "NOXS") {
-      level(ValueId::DravFutureNox, f.noxsurf);
-    } else if (w == "NOXA") {
-      level(ValueId::DravFutureNox, f.noxaloft);
-    } else {
-      r.curword = w;
-      Unrecognized(r, " In FUTURE, word = ");
+    switch (found->id) {
+      case FutureWord::Deln:
+        CheckValue(r, ValueId::DravDeln, v);
+        s.deln = v;
+        break;
+      case FutureWord::Delc:
+        CheckValue(r, ValueId::DravDelc, v);
+        s.delc = v;
+        s.cocredit = v != 0.0f;
+        if (m.emis.cogroup <= 0) {
+          WriteList(m.console, {" CO Credits requested but no CO emissions"});
+        }
+        break;
+      case FutureWord::CoSurf:
+        level(ValueId::DravFutureCo, f.cosurf);
+        break;
+      case FutureWord::CoAloft:
+        level(ValueId::DravFutureCo, f.coaloft);
+        break;
+      case FutureWord::O3Surf:
+        level(ValueId::DravFutureO3, f.o3surf);
+        break;
+      case FutureWord::O3Aloft:
+        level(ValueId::DravFutureO3, f.o3aloft);
+        break;
+      case FutureWord::VocSurf:
+        level(ValueId::DravFutureVoc, f.vocsurf);
+        break;
+      case FutureWord::VocAloft:
+        level(ValueId::DravFutureVoc, f.vocaloft);
+        break;
+      case FutureWord::NoxSurf:
+        level(ValueId::DravFutureNox, f.noxsurf);
+        break;
+      case FutureWord::NoxAloft:
+        level(ValueId::DravFutureNox, f.noxaloft);
+        break;
     }
   } while (!SubOptionEnds(r));
 }
@@ -187,30 +212,44 @@ void ReadControl(Model& m, DravSettings& s, DravKept& kept) {
   GetChar(r);
   do {
     GetWord(r);
-    const FixedText<4>& w = r.curword;
-    if (w == "VOCM") {
-      s.vocm = NumberAfterDelimiter(r);
-      CheckValue(r, ValueId::DravVocm, s.vocm);
-    } else if (w == "NOXM") {
-      s.noxm = NumberAfterDelimiter(r);
-      CheckValue(r, ValueId::DravNoxm, s.noxm);
-    } else if (w == "VOCL") {
-      const float v = NumberAfterDelimiter(r);
-      CheckValue(r, ValueId::DravVocl, v);
-      kept.vocl = v;
-      s.vocl = true;
-    } else if (w == "VOCT") {
-      s.voct = true;
-    } else if (w == "COTA") {
-      s.cota = true;
-    } else if (w == "NOXT") {
-      s.noxt = true;
-    } else if (w == "TRYS") {
-      const std::int32_t trys = TruncToInt(NumberAfterDelimiter(r) + kTrysRounding);
-      CheckValue(r, ValueId::DravTrys, static_cast<float>(trys));
-      s.trys = trys;
-    } else {
-      Unrecognized(r, " In CONTROL, word = ");
+    const FixedText<4> w = r.curword;
+    const auto* found = FindKeyword(kControlWords, w);
+    if (found == nullptr) Unrecognized(r, " In CONTROL, word = ", "DRAV EXT", kControlWords, w);
+    switch (found->id) {
+      case ControlWord::Vocm:
+        ExpectDelimiter(r);
+        s.vocm = NumberAfterDelimiter(r);
+        CheckValue(r, ValueId::DravVocm, s.vocm);
+        break;
+      case ControlWord::Noxm:
+        ExpectDelimiter(r);
+        s.noxm = NumberAfterDelimiter(r);
+        CheckValue(r, ValueId::DravNoxm, s.noxm);
+        break;
+      case ControlWord::Vocl: {
+        ExpectDelimiter(r);
+        const float v = NumberAfterDelimiter(r);
+        CheckValue(r, ValueId::DravVocl, v);
+        kept.vocl = v;
+        s.vocl = true;
+        break;
+      }
+      case ControlWord::Voct:
+        s.voct = true;
+        break;
+      case ControlWord::Cota:
+        s.cota = true;
+        break;
+      case ControlWord::Noxt:
+        s.noxt = true;
+        break;
+      case ControlWord::Trys: {
+        ExpectDelimiter(r);
+        const std::int32_t trys = TruncToInt(NumberAfterDelimiter(r) + kTrysRounding);
+        CheckValue(r, ValueId::DravTrys, static_cast<float>(trys));
+        s.trys = trys;
+        break;
+      }
     }
   } while (!SubOptionEnds(r));
 }
@@ -412,15 +451,21 @@ void ReadDrav(Model& m, DravSettings& s, DravKept& kept) {
   for (;;) {
     GetWord(r);
     const FixedText<4>& w = r.curword;
-    if (w == "BASE") {
-      ReadBase(m, s, kept);
-    } else if (w == "FUTU") {
-      ReadFuture(m, s);
-    } else if (WordStarts(w, "EXT")) {
-      ReadControl(m, s, kept);
-    } else {
+    const auto* found = FindKeyword(kDravSubOptions, w);
+    if (found == nullptr) {
       WriteList(m.console, {" Word read was: ", w});
-      throw ProgramStop(" Unrecognized command in DRAV option");
+      RefuseName(r, " Unrecognized command in DRAV option", "DRAV", kDravSubOptions, w);
+    }
+    switch (found->id) {
+      case DravSubOption::Base:
+        ReadBase(m, s, kept);
+        break;
+      case DravSubOption::Future:
+        ReadFuture(m, s);
+        break;
+      case DravSubOption::Control:
+        ReadControl(m, s, kept);
+        break;
     }
     GetChar(r);
     if (r.curchr == '<') return;

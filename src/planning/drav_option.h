@@ -5,10 +5,12 @@
 // the future VOC level that gives 0.12 ppm is searched; or, instead, one future simulation with
 // a given VOC change and tables of predicted ozone changes.
 
+#include <array>
 #include <cstdint>
 
 #include "common/text_out.h"
 #include "planning/planning_settings.h"
+#include "reader/keyword_table.h"
 #include "simulation/model.h"
 
 constexpr float futuretarget = 0.12f;       // ppm
@@ -42,6 +44,50 @@ struct DravSettings {
   bool noxt = false;
   bool cota = false;
   std::int32_t trys = 8;
+};
+
+enum class DravSubOption : std::uint8_t { Base, Future, Control };
+enum class BaseWord : std::uint8_t { O3, Ratio, Voc, Nox, Co };
+enum class FutureWord : std::uint8_t {
+  Deln,
+  Delc,
+  CoSurf,
+  CoAloft,
+  O3Surf,
+  O3Aloft,
+  VocSurf,
+  VocAloft,
+  NoxSurf,
+  NoxAloft,
+};
+enum class ControlWord : std::uint8_t { Vocm, Noxm, Vocl, Voct, Cota, Noxt, Trys };
+
+// The sub-options of DRAV; EXT... is called CONTROL in the messages.
+inline constexpr std::array kDravSubOptions{
+    Exactly("BASE", DravSubOption::Base),
+    StartingWith("FUTU", DravSubOption::Future),
+    StartingWith("EXT", DravSubOption::Control),
+};
+
+// The keywords of each sub-option, in the order they are tested. Every one of BASE and FUTURE
+// takes a number.
+inline constexpr std::array kBaseWords{
+    Exactly("O3", BaseWord::O3),        Exactly("RATI", BaseWord::Ratio),
+    StartingWith("VOC", BaseWord::Voc), StartingWith("NOX", BaseWord::Nox),
+    Exactly("CO", BaseWord::Co),
+};
+inline constexpr std::array kFutureWords{
+    Exactly("DELN", FutureWord::Deln),       Exactly("DELC", FutureWord::Delc),
+    StartingWith("COS", FutureWord::CoSurf), StartingWith("COA", FutureWord::CoAloft),
+    StartingWith("O3S", FutureWord::O3Surf), StartingWith("O3A", FutureWord::O3Aloft),
+    Exactly("VOCS", FutureWord::VocSurf),    Exactly("VOCA", FutureWord::VocAloft),
+    Exactly("NOXS", FutureWord::NoxSurf),    Exactly("NOXA", FutureWord::NoxAloft),
+};
+inline constexpr std::array kControlWords{
+    Exactly("VOCM", ControlWord::Vocm), Exactly("NOXM", ControlWord::Noxm),
+    Exactly("VOCL", ControlWord::Vocl), Exactly("VOCT", ControlWord::Voct),
+    Exactly("COTA", ControlWord::Cota), Exactly("NOXT", ControlWord::Noxt),
+    Exactly("TRYS", ControlWord::Trys),
 };
 
 // Reads the rest of the option (the reader stands on the character after the word DRAV) into

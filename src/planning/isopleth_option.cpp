@@ -15,6 +15,7 @@
 #include "mechanism/find_specie.h"
 #include "planning/isopleth_grid.h"
 #include "reader/value_ranges.h"
+#include "reader/word_refusals.h"
 
 namespace {
 
@@ -43,11 +44,6 @@ static_assert(RangeOf(ValueId::IsopNalr).high == static_cast<float>(maxnalr),
 struct IsopRead {
   std::int32_t nalr = 0;
 };
-
-[[noreturn]] void StopOnWord(Reader& r, std::string_view label, std::string_view stop) {
-  WriteList(*r.console, {label, r.curword});
-  throw ProgramStop(stop);
-}
 
 [[noreturn]] void CannotOpen(TextOut& console, const std::string& name) {
   WriteList(console, {" ERROR: Creating File", name});
@@ -103,25 +99,40 @@ IsopRead ReadKeywords(Model& m, IsopSettings& s) {
   while (r.curchr != '<') {
     GetWord(r);
     const FixedText<4>& w = r.curword;
-    if (WordStarts(w, "VOC")) {
-      s.vocscale = NumberAfterDelimiter(r);
-      CheckValue(r, ValueId::IsopVoc, s.vocscale);
-    } else if (WordStarts(w, "NOX")) {
-      s.noxscale = NumberAfterDelimiter(r);
-      CheckValue(r, ValueId::IsopNox, s.noxscale);
-    } else if (w == "CO") {
-      s.colevel = NumberAfterDelimiter(r);
-      CheckValue(r, ValueId::IsopCo, s.colevel);
-      CheckCoLevel(m.emis, s.colevel);
-    } else if (w == "MAXT") {
-      m.control.runkind = -1;
-    } else if (w == "PLOT") {
-      ReadPlotList(m);
-    } else if (w == "NALR") {
-      const std::int32_t nalr = TruncToInt(NumberAfterDelimiter(r) + 0.1f);
-      read.nalr = TruncToInt(LimitValue(r, ValueId::IsopNalr, static_cast<float>(nalr)));
-    } else {
-      StopOnWord(r, " Word read was ", " Unrecognized command read in ISOP option");
+    const auto* found = FindKeyword(kIsopWords, w);
+    if (found == nullptr) {
+      WriteList(*r.console, {" Word read was ", w});
+      RefuseName(r, " Unrecognized command read in ISOP option", "ISOP", kIsopWords, w);
+    }
+    switch (found->id) {
+      case IsopWord::Voc:
+        ExpectDelimiter(r);
+        s.vocscale = NumberAfterDelimiter(r);
+        CheckValue(r, ValueId::IsopVoc, s.vocscale);
+        break;
+      case IsopWord::Nox:
+        ExpectDelimiter(r);
+        s.noxscale = NumberAfterDelimiter(r);
+        CheckValue(r, ValueId::IsopNox, s.noxscale);
+        break;
+      case IsopWord::Co:
+        ExpectDelimiter(r);
+        s.colevel = NumberAfterDelimiter(r);
+        CheckValue(r, ValueId::IsopCo, s.colevel);
+        CheckCoLevel(m.emis, s.colevel);
+        break;
+      case IsopWord::Maxt:
+        m.control.runkind = -1;
+        break;
+      case IsopWord::Plot:
+        ReadPlotList(m);
+        break;
+      case IsopWord::Nalr: {
+        ExpectDelimiter(r);
+        const std::int32_t nalr = TruncToInt(NumberAfterDelimiter(r) + 0.1f);
+        read.nalr = TruncToInt(LimitValue(r, ValueId::IsopNalr, static_cast<float>(nalr)));
+        break;
+      }
     }
     GetChar(r);
   }

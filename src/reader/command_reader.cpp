@@ -56,7 +56,7 @@ struct EndOfCommandText {};
   if (blank) WriteList(*r.console, {"Blank space found in Real number on input"});
   WriteList(*r.console, {"inbuf = ", r.inbuf});
   WriteList(*r.console, {" numstring = ", r.numstring});
-  throw ProgramStop(" Error reading number in GetReal");
+  throw ProgramStop(numberstop);
 }
 
 // Text past the columns a line is read to would be lost without a word: the user is told, on
@@ -73,6 +73,22 @@ void WarnOfUnreadColumns(Reader& r, std::size_t extent, int columns) {
 void MarkToken(Reader& r) {
   r.tokenmark.file = r.sources.TopName();
   r.tokenmark.line = r.sources.TopLine();
+}
+
+bool IsNumberChar(char c) {
+  return IsDigit(c) || c == '.' || c == 'E' || c == 'e' || c == '+' || c == '-';
+}
+
+// The number that begins at the current character, as far as the line shows it.
+FixedText<15> NumberAhead(const Reader& r) {
+  FixedText<15> text;
+  std::size_t n = 0;
+  for (int col = r.curcol; col <= scancolumns && n < text.length; ++col) {
+    const char c = r.inbuf.Col(col);
+    if (!IsNumberChar(c)) break;
+    text.Col(++n) = c;
+  }
+  return text;
 }
 
 }  // namespace
@@ -159,6 +175,8 @@ void GetChar(Reader& r) {
 void GetWord(Reader& r) {
   if (r.curcol == 0) GetChar(r);
   MarkToken(r);
+  r.wordmark = r.tokenmark;
+  r.blankbeforenumber = false;
   int start = r.curcol;
   r.savebuf = r.inbuf;
   if (!IsLetter(r.curchr)) {
@@ -167,11 +185,22 @@ void GetWord(Reader& r) {
     throw ProgramStop(" Err: First letter of a word/command must be \"A\" - \"Z\"");
   }
   int count = 0;
+  const std::int64_t startline = r.linesread;
   r.inword = true;
   try {
     do {
       ++count;
+      const std::int64_t line = r.linesread;
+      const int col = r.curcol;
       GetChar(r);
+      const bool skipped = r.linesread != line || r.curcol != col + 1;
+      const char c = r.curchr;
+      if (skipped && !r.blankbeforenumber && (IsDigit(c) || c == '.' || c == '+' || c == '-')) {
+        r.blankbeforenumber = true;
+        r.wordbeforeblank =
+            line == startline ? CutColumns<15>(r.savebuf, start, col - start + 1) : FixedText<15>();
+        r.numberafterblank = NumberAhead(r);
+      }
     } while (IsLetter(r.curchr) || IsDigit(r.curchr) || r.curchr == ':');
   } catch (const EndOfCommandText&) {
     r.curchr = ' ';
@@ -200,9 +229,22 @@ void GetReal(Reader& r) {
     if (r.blankseen) NumberError(r, true);
   }
   FixedText<16> text = CutColumns<16>(r.savebuf, start, n);
-  if (!point && n < 16) text.Col(n + 1) = '.';
+  r.numtyped = text.Columns(1, std::min(n, 15));
+  // A whole number gets its point, in front of the exponent when it has one: 1E6 reads as
+  // 1.E6, where a point behind the exponent would make it no number.
+  if (!point) {
+    const int typed = std::min(n, 16);
+    int at = typed + 1;
+    for (int col = typed; col >= 1; --col) {
+      if (text.Col(col) == 'E' || text.Col(col) == 'e') {
+        at = col;
+        break;
+      }
+    }
+    for (int col = std::min(typed, 15); col >= at; --col) text.Col(col + 1) = text.Col(col);
+    if (at <= 16) text.Col(at) = '.';
+  }
   r.numstring = text.Columns(1, 15);
-  r.numlength = static_cast<std::int16_t>(std::min(n, 15));
   if (!ConvertDecimal(r.numstring.Columns(1, 12), "Ee", r.realval)) NumberError(r, false);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/fixed_text.h"
 #include "common/text_out.h"
@@ -11,6 +12,9 @@
 
 constexpr int linelength = 81;   // characters of a line that are stored
 constexpr int scancolumns = 80;  // columns the scanner looks at
+
+// The stop of GetReal for a text that is no number.
+constexpr std::string_view numberstop = " Error reading number in GetReal";
 
 // Where a word or a number began: the file as it was opened and the number of its line there.
 // A line of 0 is no place (nothing read yet).
@@ -29,7 +33,7 @@ struct Reader {
   std::int32_t specnum = 0;
   float realval = 0.0f;
   FixedText<15> numstring;
-  std::int16_t numlength = 0;  // columns of numstring as typed, without the point added to it
+  FixedText<15> numtyped;  // the number as it was typed, before a point was put in
   bool blankseen = false;
   bool echoon = false;
   bool inword = false;         // a word is being read: the end of the command file ends it
@@ -37,6 +41,14 @@ struct Reader {
   // The start of the last word or number: a value is judged once its end has been found, which
   // may lie on a later line or in another file.
   SourceMark tokenmark;
+  SourceMark wordmark;  // the start of the last word: a refused name is reported there
+  // Set by GetWord when, past a blank, a comment or a line end, the word went on into a digit or
+  // ended at a point or a sign: a number typed after a blank instead of its delimiter, which
+  // the word or the delimiter would swallow. The word as typed up to the blank and the number
+  // after it, as far as their lines show them.
+  bool blankbeforenumber = false;
+  FixedText<15> wordbeforeblank;
+  FixedText<15> numberafterblank;
   FixedText<30> incname;
 
   // The command file, then the first and second include files.

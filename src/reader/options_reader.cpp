@@ -169,7 +169,9 @@ void GetWord(OptionsReader& r) {
   while (more) {
     if (length < optionwordlength) word.Col(static_cast<std::size_t>(length) + 1) = r.curchr;
     ++length;
-    more = NextAdjacent(r) && IsWordChar(r.curchr);
+    const bool adjacent = NextAdjacent(r);
+    r.wordgap = !adjacent;
+    more = adjacent && IsWordChar(r.curchr);
   }
   r.curword = word;
 }
@@ -206,16 +208,16 @@ float GetReal(OptionsReader& r) {
   return value;
 }
 
-void ReportError(OptionsReader& r, std::string_view message) {
+void ReportError(OptionsReader& r, std::string_view message, std::string_view hint) {
   // The user reads the reason on the screen, where the file and line it stopped at are named,
   // and finds it in the message file as before.
   if (r.console != nullptr) {
-    std::string shown = " *** ERROR *** ";
+    std::string prefix = " *** ERROR *** ";
     if (r.sources.Depth() > 0) {
-      shown += r.sources.TopName() + " line " + std::to_string(r.sources.TopLine()) + ": ";
+      prefix += r.sources.TopName() + " line " + std::to_string(r.sources.TopLine()) + ": ";
     }
-    shown += message.substr(0, message.find_last_not_of(' ') + 1);
-    r.console->Line(shown);
+    r.console->Line(prefix + std::string(message.substr(0, message.find_last_not_of(' ') + 1)));
+    if (!hint.empty()) r.console->Line(prefix + std::string(hint));
   }
   if (r.errmes != nullptr) {
     WriteList(*r.errmes, {r.curcol});
@@ -227,6 +229,23 @@ void ReportError(OptionsReader& r, std::string_view message) {
   }
   if (r.plot != nullptr) r.plot->Close();
   throw ReturnCode(codeoptions);
+}
+
+void ExpectDelimiter(OptionsReader& r, bool word) {
+  if (!r.wordgap) return;
+  const char c = r.curchr;
+  const bool number = IsDigit(c) || c == '.' || c == '+' || c == '-';
+  if (!(word ? IsLetter(c) || c == '(' : number)) return;
+  // What was typed after the blank, as far as this line shows it.
+  std::string typed;
+  for (int col = r.curcol; col <= optioncolumns && typed.size() < numbertextlength; ++col) {
+    const char t = r.inbuf.Col(col);
+    if (!(word ? IsWordChar(t) : IsNumberChar(t))) break;
+    typed += t;
+  }
+  const std::string keyword(r.curword.Trimmed());
+  ReportError(r, keyword + " needs = before its " + (word ? "requests: " : "value: ") + keyword +
+                     "=" + typed);
 }
 
 bool WordStarts(const FixedText<optionwordlength>& word, std::string_view text) {

@@ -36,6 +36,9 @@ struct OptionsReader {
   char curchr = ' ';
   std::int16_t curcol = 0;
   FixedText<optionwordlength> curword;
+  // The last word ended at a blank, a tab, a comment or a line end: the current character is
+  // what follows them, not the word's delimiter.
+  bool wordgap = false;
   FixedText<12> incname;
   std::int64_t linesread = 0;  // lines taken into inbuf so far (tells a change of line)
 
@@ -62,7 +65,16 @@ void GetLine(OptionsReader& r);
 void GetChar(OptionsReader& r);
 void GetWord(OptionsReader& r);
 float GetReal(OptionsReader& r);
-[[noreturn]] void ReportError(OptionsReader& r, std::string_view message);
+// The message goes to the message file and the screen; a hint, when given, to the screen only,
+// on the line after it, so that the message file keeps its layout.
+[[noreturn]] void ReportError(OptionsReader& r, std::string_view message,
+                              std::string_view hint = {});
+
+// What follows the word just read: a number (or, with word, a name) typed after a blank
+// instead of the keyword's delimiter, which stepping over the delimiter would cut (XMAX 3.0
+// read as 0.0). Ends the program through ReportError with the form it is written in: "XMAX
+// needs = before its value: XMAX=3.0".
+void ExpectDelimiter(OptionsReader& r, bool word = false);
 
 // True when the word's first characters are the given text.
 bool WordStarts(const FixedText<optionwordlength>& word, std::string_view text);

@@ -23,8 +23,7 @@ std::string ClockText(float v) {
 
 // The number the reader read last, as it was typed.
 std::string TypedNumber(const Reader& r) {
-  std::string text(r.numstring.Columns(1, std::max<int>(r.numlength, 1)));
-  text.erase(text.find_last_not_of(' ') + 1);
+  std::string text(r.numtyped.Trimmed());
   text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
   return Printable(text);
 }

@@ -11,6 +11,7 @@
 #include "mechanism/find_specie.h"
 #include "mechanism/overflow_report.h"
 #include "reader/value_ranges.h"
+#include "reader/word_refusals.h"
 
 namespace {
 
@@ -45,20 +46,52 @@ struct ListTexts {
   const char* expected;  // no "[" after the word
   const char* badchr;    // an entry not followed by "," or ";"
   const char* reached;   // ";" before the last entry
+  // For the line after them: the list as the messages name it, what one entry is and a list
+  // written as it should be.
+  const char* where;
+  const char* entry;
+  const char* form;
 };
 constexpr ListTexts kNameTexts{" expected [ after CALC/PRIN/NAMES cmd",
                                " Bad chr read in CALC NAME cmd",
-                               " Reached ; before last NAME name"};
+                               " Reached ; before last NAME name",
+                               "CALC PRINT NAME",
+                               "name",
+                               "NAME[2]=O3,NO2"};
 constexpr ListTexts kCdumpTexts{" expected [ after CALC/PRINT/CDUMP cmd",
                                 " Bad chr read in PRINT/CDUMP cmd",
-                                " Reached < before last CDUMP name"};
+                                " Reached < before last CDUMP name",
+                                "CALC PRINT CDUMP",
+                                "name",
+                                "CDUMP[2]=O3,PAN"};
 constexpr ListTexts kRdumpTexts{" expected [ after CALC/PRINT/RDUMP cmd",
                                 " Bad chr read in PRINT/RDUMP cmd",
-                                " Reached < before last RDUMP name"};
+                                " Reached < before last RDUMP name",
+                                "CALC PRINT RDUMP",
+                                "reaction number",
+                                "RDUMP[2]=3,4"};
 constexpr ListTexts kAvgTexts{" expected [ after CALC/PRIN/AVG cmd",
-                              " Bad chr read in CALC AVG cmd", " Reached ; before last AVG name"};
-constexpr ListTexts kFileTexts{" expected [ after CALC/FILE cmd", " Bad chr read in PRINT FILE cmd",
-                               " Reached ; before last FILE name"};
+                              " Bad chr read in CALC AVG cmd",
+                              " Reached ; before last AVG name",
+                              "CALC PRINT AVG",
+                              "name",
+                              "AVG[2]=O3,NO2"};
+constexpr ListTexts kFileTexts{" expected [ after CALC/FILE cmd",
+                               " Bad chr read in PRINT FILE cmd",
+                               " Reached ; before last FILE name",
+                               "CALC FILE",
+                               "name",
+                               "FILE[3]=O3,NO2,PAN;"};
+
+// The stop text of a list, then the layout the list is written in.
+[[noreturn]] void StopOnList(const Reader& r, std::string_view stop, const ListTexts& texts,
+                             int status = 1) {
+  throw ProgramStop(
+      std::string(stop) + "\n" +
+          WordLine(r, std::string(texts.where) + " takes the number of " + texts.entry +
+                          "s in brackets, then = and the " + texts.entry + "s: " + texts.form),
+      status);
+}
 
 constexpr OverflowText Overflow(std::string_view what, int limit, std::string_view name) {
   return OverflowText{what, 11, limit, name, OverflowLayout::TwoLines};
@@ -82,9 +115,15 @@ constexpr OverflowText kFileOverflow = Overflow("FILE names ", maxfilespecies, "
 // limit gives the overflow report. Returns the count (a negative one reads as an empty list)
 // with the reader on the first entry.
 std::int32_t ListCount(Reader& r, const ListTexts& texts, int limit, const OverflowText& overflow) {
-  if (r.curchr != '[') throw ProgramStop(texts.expected);
+  if (r.curchr != '[') StopOnList(r, texts.expected, texts);
   GetChar(r);
-  GetReal(r);
+  // A name where the count belongs (FILE[O3,NO2]) fails as a number.
+  try {
+    GetReal(r);
+  } catch (const ProgramStop& stop) {
+    if (stop.StopText() != numberstop) throw;
+    StopOnList(r, stop.StopText(), texts, stop.Status());
+  }
   const std::int32_t n = TruncToInt(r.realval);
   if (n > limit) StopOnOverflow(*r.console, overflow);
   // Over the "]" and the "=" without looking at them.
@@ -98,9 +137,17 @@ void AfterEntry(Reader& r, const ListTexts& texts, std::int32_t k, std::int32_t 
   if (r.curchr == ',') {
     if (k < n) GetChar(r);
   } else if (r.curchr == ';') {
-    if (k < n) throw ProgramStop(texts.reached);
+    if (k < n) {
+      const std::string entries = std::to_string(k) + " " + texts.entry + (k == 1 ? "" : "s");
+      throw ProgramStop(std::string(texts.reached) + "\n" +
+                        WordLine(r, std::string(texts.where) + "[" + std::to_string(n) +
+                                        "] is followed by " + entries +
+                                        ": the number in brackets counts the " + texts.entry +
+                                        "s, as in " + texts.form));
+    }
   } else {
-    StopOnChar(r, " Character read was ", texts.badchr);
+    WriteList(*r.console, {" Character read was ", std::string_view(&r.curchr, 1)});
+    StopOnList(r, texts.badchr, texts);
   }
 }
 
@@ -147,28 +194,39 @@ void CompareLevel(Emissions& emis, std::int32_t group, bool mass, float x, bool&
 
 // One print control word of PRINT[...]; false for a word that is none.
 bool ApplyControl(const FixedText<4>& w, PrintSwitches& s) {
-  if (WordStarts(w, "CON")) {
-    s.prcon = true;
-  } else if (WordStarts(w, "NOC")) {
-    s.prcon = false;
-  } else if (w == "NET") {
-    s.prnet = true;
-  } else if (WordStarts(w, "NON")) {
-    s.prnet = false;
-  } else if (WordStarts(w, "HV")) {
-    s.prhv = true;
-  } else if (w == "NOHV") {
-    s.prhv = false;
-  } else if (w == "RRAT") {
-    s.prrrat = true;
-  } else if (WordStarts(w, "NOR")) {
-    s.prrrat = false;
-  } else if (WordStarts(w, "FUL")) {
-    s.prnet = s.prcon = s.prhv = s.prrrat = true;
-  } else if (WordStarts(w, "BRI")) {
-    s.prnet = s.prcon = s.prhv = s.prrrat = s.prdetail = false;
-  } else {
-    return false;
+  const auto* found = FindKeyword(kPrintControls, w);
+  if (found == nullptr) return false;
+  switch (found->id) {
+    case PrintControl::Con:
+      s.prcon = true;
+      break;
+    case PrintControl::NoCon:
+      s.prcon = false;
+      break;
+    case PrintControl::Net:
+      s.prnet = true;
+      break;
+    case PrintControl::NoNet:
+      s.prnet = false;
+      break;
+    case PrintControl::Hv:
+      s.prhv = true;
+      break;
+    case PrintControl::NoHv:
+      s.prhv = false;
+      break;
+    case PrintControl::Rrat:
+      s.prrrat = true;
+      break;
+    case PrintControl::NoRrat:
+      s.prrrat = false;
+      break;
+    case PrintControl::Full:
+      s.prnet = s.prcon = s.prhv = s.prrrat = true;
+      break;
+    case PrintControl::Brief:
+      s.prnet = s.prcon = s.prhv = s.prrrat = s.prdetail = false;
+      break;
   }
   return true;
 }
@@ -178,7 +236,10 @@ void ReadControls(Reader& r, PrintSwitches& s) {
   GetChar(r);
   for (;;) {
     GetWord(r);
-    if (!ApplyControl(r.curword, s)) throw ProgramStop(" Bad print control option in CALC");
+    if (!ApplyControl(r.curword, s)) {
+      RefuseName(r, " Bad print control option in CALC", "CALC PRINT[...]", kPrintControls,
+                 r.curword);
+    }
     if (r.curchr == ',') {
       GetChar(r);
     } else if (r.curchr == ']') {
@@ -258,27 +319,43 @@ void ReadItems(CalcContext& c, CalcSettings& calc) {
     GetChar(r);
     GetWord(r);
     const FixedText<4> w = r.curword;
-    if (WordStarts(w, "TIN")) {
-      calc.calctin = ValueAfterDelimiter(r);
-    } else if (WordStarts(w, "TST")) {
-      calc.calctst = CheckedValueAfterDelimiter(r, ValueId::CalcTst);
-    } else if (WordStarts(w, "TAV")) {
-      const std::int32_t hours = TruncToInt(ValueAfterDelimiter(r));
-      CheckValue(r, ValueId::CalcTav, static_cast<float>(hours));
-      // The range is the window's own: it holds at most 8 hours, an empty one no average.
-      if (!SetAverageWindow(c.window, hours)) throw std::logic_error("TAV outside its window");
-    } else if (WordStarts(w, "NAM")) {
-      ReadNames(r, c.mech, calc);
-    } else if (w == "CDUM") {
-      ReadCdump(r, c.mech, calc.dumps);
-    } else if (w == "RDUM") {
-      ReadRdump(r, c.mech, calc.dumps);
-    } else if (WordStarts(w, "NOD")) {
-      calc.dumps.dumpon = false;
-    } else if (WordStarts(w, "AVG") || WordStarts(w, "AVE")) {
-      ReadAvg(c);
-    } else {
-      StopOnWord(r, " Word read was ", " Unrecognized command in CALC/PRINT");
+    const auto* found = FindKeyword(kPrintItems, w);
+    if (found == nullptr) {
+      WriteList(*r.console, {" Word read was ", r.curword});
+      RefuseName(r, " Unrecognized command in CALC/PRINT", "CALC PRINT=...", kPrintItems, w);
+    }
+    switch (found->id) {
+      case PrintItem::Tin:
+        ExpectDelimiter(r);
+        calc.calctin = ValueAfterDelimiter(r);
+        break;
+      case PrintItem::Tst:
+        ExpectDelimiter(r);
+        calc.calctst = CheckedValueAfterDelimiter(r, ValueId::CalcTst);
+        break;
+      case PrintItem::Tav: {
+        ExpectDelimiter(r);
+        const std::int32_t hours = TruncToInt(ValueAfterDelimiter(r));
+        CheckValue(r, ValueId::CalcTav, static_cast<float>(hours));
+        // The range is the window's own: it holds at most 8 hours, an empty one no average.
+        if (!SetAverageWindow(c.window, hours)) throw std::logic_error("TAV outside its window");
+        break;
+      }
+      case PrintItem::Name:
+        ReadNames(r, c.mech, calc);
+        break;
+      case PrintItem::Cdump:
+        ReadCdump(r, c.mech, calc.dumps);
+        break;
+      case PrintItem::Rdump:
+        ReadRdump(r, c.mech, calc.dumps);
+        break;
+      case PrintItem::NoDump:
+        calc.dumps.dumpon = false;
+        break;
+      case PrintItem::Avg:
+        ReadAvg(c);
+        break;
     }
   } while (r.curchr != ';');
 }
@@ -316,21 +393,15 @@ void WriteFileHeading(TextOut& print, const FixedText<72>& title, const Mechanis
 
 void ReadFile(CalcContext& c, CalcSettings& calc) {
   Reader& r = c.r;
-  if (r.curchr != '[') throw ProgramStop(kFileTexts.expected);
-  GetChar(r);
-  GetReal(r);
-  const std::int32_t n = TruncToInt(r.realval);
-  calc.fileon = true;
-  c.control.prnused = true;
-  if (n > maxfilespecies) StopOnOverflow(*r.console, kFileOverflow);
-  calc.nfilespec = std::max(n, 0);
-  GetChar(r);
-  GetChar(r);
+  calc.nfilespec = ListCount(r, kFileTexts, maxfilespecies, kFileOverflow);
   for (std::int32_t k = 1; k <= calc.nfilespec; ++k) {
     calc.fileindex[k] = static_cast<std::int16_t>(SpeciesEntry(r, c.mech));
     calc.filename[k] = r.curword;
     AfterEntry(r, kFileTexts, k, calc.nfilespec);
   }
+  // Only a request read to its end keeps the print file: one that stops the run leaves none.
+  calc.fileon = true;
+  c.control.prnused = true;
   WriteFileHeading(c.print, c.scenario.title, c.mech, calc);
 }
 
@@ -346,27 +417,40 @@ void ReadCalc(CalcContext& c, CalcSettings& calc) {
   for (;;) {
     GetWord(r);
     const FixedText<4> w = r.curword;
-    if (w == "VOC") {
-      calc.voc0 = CheckedValueAfterDelimiter(r, ValueId::CalcVoc);
-      calc.vocgiven = true;
-      CompareLevel(c.emis, c.emis.vocgroup, mass, calc.voc0, calc.mismatch.vocmismatch);
-    } else if (w == "NOX" || w == "NOx") {
-      calc.nox0 = CheckedValueAfterDelimiter(r, ValueId::CalcNox);
-      calc.noxgiven = true;
-      CompareLevel(c.emis, c.emis.noxgroup, mass, calc.nox0, calc.mismatch.noxmismatch);
-    } else if (w == "CO") {
-      calc.co0 = CheckedValueAfterDelimiter(r, ValueId::CalcCo);
-      // With MASS a CO group without a level converted nothing to compare with.
-      const std::int32_t g = c.emis.cogroup;
-      if (!mass || (g >= 1 && c.emis.emislevel[g] > 0.0f)) {
-        CompareLevel(c.emis, g, mass, calc.co0, calc.mismatch.comismatch);
+    const auto* found = FindKeyword(kCalcCommands, w);
+    if (found == nullptr) {
+      WriteList(*r.console, {" Word read was: ", r.curword});
+      RefuseName(r, " Unrecognized command in CALC option", "CALC", kCalcCommands, w);
+    }
+    switch (found->id) {
+      case CalcCommand::Voc:
+        ExpectDelimiter(r);
+        calc.voc0 = CheckedValueAfterDelimiter(r, ValueId::CalcVoc);
+        calc.vocgiven = true;
+        CompareLevel(c.emis, c.emis.vocgroup, mass, calc.voc0, calc.mismatch.vocmismatch);
+        break;
+      case CalcCommand::Nox:
+        ExpectDelimiter(r);
+        calc.nox0 = CheckedValueAfterDelimiter(r, ValueId::CalcNox);
+        calc.noxgiven = true;
+        CompareLevel(c.emis, c.emis.noxgroup, mass, calc.nox0, calc.mismatch.noxmismatch);
+        break;
+      case CalcCommand::Co: {
+        ExpectDelimiter(r);
+        calc.co0 = CheckedValueAfterDelimiter(r, ValueId::CalcCo);
+        // With MASS a CO group without a level converted nothing to compare with.
+        const std::int32_t g = c.emis.cogroup;
+        if (!mass || (g >= 1 && c.emis.emislevel[g] > 0.0f)) {
+          CompareLevel(c.emis, g, mass, calc.co0, calc.mismatch.comismatch);
+        }
+        break;
       }
-    } else if (WordStarts(w, "PRIN")) {
-      ReadPrint(c, calc);
-    } else if (w == "FILE") {
-      ReadFile(c, calc);
-    } else {
-      StopOnWord(r, " Word read was: ", " Unrecognized command in CALC option");
+      case CalcCommand::Print:
+        ReadPrint(c, calc);
+        break;
+      case CalcCommand::File:
+        ReadFile(c, calc);
+        break;
     }
     if (r.curchr != ';') StopOnWord(r, " Word read was: ", " Missing ; to end CALC sub cmd");
     GetChar(r);

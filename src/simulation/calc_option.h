@@ -4,6 +4,7 @@
 // without them prints as the one before; the levels persist too, the given and mismatch flags
 // belong to one option.
 
+#include <array>
 #include <cstdint>
 
 #include "chemistry/printouts.h"
@@ -17,10 +18,51 @@
 #include "mechanism/mechanism.h"
 #include "mechanism/report_species.h"
 #include "reader/command_reader.h"
+#include "reader/keyword_table.h"
 #include "simulation/running_averages.h"
 
 // maxprintspecies (NAME) and maxdumpspecies (CDUMP with RDUMP) come with the printouts.
 constexpr int maxfilespecies = 20;  // FILE
+
+enum class CalcCommand : std::uint8_t { Voc, Nox, Co, Print, File };
+enum class PrintControl : std::uint8_t {
+  Con,
+  NoCon,
+  Net,
+  NoNet,
+  Hv,
+  NoHv,
+  Rrat,
+  NoRrat,
+  Full,
+  Brief,
+};
+enum class PrintItem : std::uint8_t { Tin, Tst, Tav, Name, Cdump, Rdump, NoDump, Avg };
+
+// The sub-commands of CALC, in the order they are tested.
+inline constexpr std::array kCalcCommands{
+    Exactly("VOC", CalcCommand::Voc),         Exactly("NOX", CalcCommand::Nox),
+    Exactly("NOx", CalcCommand::Nox),         Exactly("CO", CalcCommand::Co),
+    StartingWith("PRIN", CalcCommand::Print), Exactly("FILE", CalcCommand::File),
+};
+
+// The control words in the brackets of PRINT[...]; the first that matches wins.
+inline constexpr std::array kPrintControls{
+    StartingWith("CON", PrintControl::Con),  StartingWith("NOC", PrintControl::NoCon),
+    Exactly("NET", PrintControl::Net),       StartingWith("NON", PrintControl::NoNet),
+    StartingWith("HV", PrintControl::Hv),    Exactly("NOHV", PrintControl::NoHv),
+    Exactly("RRAT", PrintControl::Rrat),     StartingWith("NOR", PrintControl::NoRrat),
+    StartingWith("FUL", PrintControl::Full), StartingWith("BRI", PrintControl::Brief),
+};
+
+// The items after PRINT=.
+inline constexpr std::array kPrintItems{
+    StartingWith("TIN", PrintItem::Tin),    StartingWith("TST", PrintItem::Tst),
+    StartingWith("TAV", PrintItem::Tav),    StartingWith("NAM", PrintItem::Name),
+    Exactly("CDUM", PrintItem::Cdump),      Exactly("RDUM", PrintItem::Rdump),
+    StartingWith("NOD", PrintItem::NoDump), StartingWith("AVG", PrintItem::Avg),
+    StartingWith("AVE", PrintItem::Avg),
+};
 
 // What the option hands to the simulation: the print times, and the interval of the FILE
 // records, which are written fifteen times as often as the printouts.

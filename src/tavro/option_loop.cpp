@@ -87,10 +87,12 @@ void DoMech(TavroRun& run) {
   ForgetLightTables(run.phot);
 }
 
-void DoEmissions(TavroRun& run) {
+void DoEmissions(TavroRun& run, OptionWord word) {
   RunControl& c = run.control;
-  if (c.option == "MOLE") throw ProgramStop("ERROR - MOLE option no longer supported; use MASS");
-  c.emismode = c.option == "MASS" ? 1 : 0;
+  if (word == OptionWord::Mole) {
+    throw ProgramStop("ERROR - MOLE option no longer supported; use MASS");
+  }
+  c.emismode = word == OptionWord::Mass ? 1 : 0;
   if (c.emisread) throw ProgramStop("ERROR - Only one EMIS or MASS per CALC, DRAV or ISOP");
   ReadEmis(run.reader, run.emis, run.met.mixinit, c);
   c.emisread = true;
@@ -162,11 +164,12 @@ void WarnOfShortLists(TavroRun& run) {
   WarnOfShortHourlyLists(lists, run.scenario.tend, run.console, run.report);
 }
 
-// The line after the fixed text of an unknown option word: the word and where it was read.
+// The line after the fixed text of an unknown option word: the word, where it was read and the
+// words there are.
 std::string UnknownOptionLine(const Reader& r, const FixedText<4>& word) {
-  const std::string place = PlaceText(r.tokenmark);
+  const std::string place = PlaceText(r.wordmark);
   return " Err: " + (place.empty() ? std::string() : place + ": ") + "unknown option word \"" +
-         Printable(word.Trimmed()) + "\"";
+         Printable(word.Trimmed()) + "\"; the option words are " + AcceptedNames(kOptionWords);
 }
 
 // The normal end is reported only when the files are on disk.
@@ -235,57 +238,79 @@ void DispatchOption(TavroRun& run) {
   RunControl& c = run.control;
   Reader& r = run.reader;
   const FixedText<4>& w = c.option;
-  if (w == "ECHO") {
-    SetEcho(run, true);
-  } else if (w == "OFF" || w == "NOEC") {
-    SetEcho(run, false);
-  } else if (WordStarts(w, "MLI")) {
-    c.listmech = true;
-  } else if (WordStarts(w, "NOM")) {
-    c.listmech = false;
-  } else if (WordStarts(w, "MOD")) {
-    ReadAccu(r, run.scenario);
-  } else if (w == "TITL") {
-    ReadTitle(r, run.scenario);
-  } else if (w == "TIME") {
-    ReadTime(r, run.scenario);
-    c.solarstale = true;
-    c.dilustale = true;
-  } else if (w == "PLAC") {
-    ReadPlace(r, run.scenario);
-    c.haveplace = true;
-    c.solarstale = true;
-    c.dilustale = true;
-  } else if (w == "MET") {
-    if (!c.haveplace) {
-      Write(run.report, kNameLine,
-            {" *** WARNING ***   ", " MET calculations performed for default PLACE data."});
-    }
-    ReadMet(r, run.met, run.scenario, run.profiles.curvezero, c);
-  } else if (w == "MECH") {
-    DoMech(run);
-  } else if (w == "ZENI") {
-    if (!c.havemech) throw ProgramStop(" ERROR:  ZENI option must follow MECH");
-    ReadZeni(r, run.mech, run.phot, c);
-  } else if (w == "BOUN") {
-    if (!c.havemech) throw ProgramStop(" ERROR: BOUN must follow MECH in input");
-    ReadBoun(r, run.boun, run.mech, c);
-  } else if (w == "EMIS" || w == "MOLE" || w == "MASS") {
-    DoEmissions(run);
-  } else if (w == "CALC") {
-    WarnOfShortLists(run);
-    DoCalc(run);
-  } else if (w == "DRAV") {
-    WarnOfShortLists(run);
-    DoDrav(run);
-  } else if (w == "ISOP") {
-    WarnOfShortLists(run);
-    DoIsop(run);
-  } else if (w == "END") {
-    DoEnd(run);
-  } else {
+  const auto* found = FindKeyword(kOptionWords, w);
+  if (found == nullptr) {
     Write(run.report, kUnrecognized, {w});
     throw ProgramStop(" Bad exit - unrecgonized option.\n" + UnknownOptionLine(r, w));
+  }
+  switch (found->id) {
+    case OptionWord::Echo:
+      SetEcho(run, true);
+      break;
+    case OptionWord::Off:
+      SetEcho(run, false);
+      break;
+    case OptionWord::Mlist:
+      c.listmech = true;
+      break;
+    case OptionWord::Nomlist:
+      c.listmech = false;
+      break;
+    case OptionWord::Accu:
+      ReadAccu(r, run.scenario);
+      break;
+    case OptionWord::Title:
+      ReadTitle(r, run.scenario);
+      break;
+    case OptionWord::Time:
+      ReadTime(r, run.scenario);
+      c.solarstale = true;
+      c.dilustale = true;
+      break;
+    case OptionWord::Place:
+      ReadPlace(r, run.scenario);
+      c.haveplace = true;
+      c.solarstale = true;
+      c.dilustale = true;
+      break;
+    case OptionWord::Met:
+      if (!c.haveplace) {
+        Write(run.report, kNameLine,
+              {" *** WARNING ***   ", " MET calculations performed for default PLACE data."});
+      }
+      ReadMet(r, run.met, run.scenario, run.profiles.curvezero, c);
+      break;
+    case OptionWord::Mech:
+      DoMech(run);
+      break;
+    case OptionWord::Zeni:
+      if (!c.havemech) throw ProgramStop(" ERROR:  ZENI option must follow MECH");
+      ReadZeni(r, run.mech, run.phot, c);
+      break;
+    case OptionWord::Boun:
+      if (!c.havemech) throw ProgramStop(" ERROR: BOUN must follow MECH in input");
+      ReadBoun(r, run.boun, run.mech, c);
+      break;
+    case OptionWord::Emis:
+    case OptionWord::Mole:
+    case OptionWord::Mass:
+      DoEmissions(run, found->id);
+      break;
+    case OptionWord::Calc:
+      WarnOfShortLists(run);
+      DoCalc(run);
+      break;
+    case OptionWord::Drav:
+      WarnOfShortLists(run);
+      DoDrav(run);
+      break;
+    case OptionWord::Isop:
+      WarnOfShortLists(run);
+      DoIsop(run);
+      break;
+    case OptionWord::End:
+      DoEnd(run);
+      break;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "common/field_format.h"
 #include "common/program_stop.h"
 #include "reader/value_ranges.h"
+#include "reader/word_refusals.h"
 #include "simulation/simulation_state.h"
 
 namespace {
@@ -61,6 +62,7 @@ void ReadTitle(Reader& r, Scenario& s) {
 }
 
 void ReadTime(Reader& r, Scenario& s) {
+  ExpectDelimiter(r);
   GetChar(r);
   GetReal(r);
   s.startclock = TruncToInt(r.realval + 0.01f);
@@ -90,38 +92,49 @@ void ReadPlace(Reader& r, Scenario& s) {
     GetWord(r);
     GetChar(r);
     const FixedText<4>& w = r.curword;
-    if (w == "CITY") {
-      if (!ReadDelimitedText(r, IsCityEnd, s.city)) {
-        WriteList(*r.console, {" Err in Place option: Line read = ", r.inbuf});
-        throw ProgramStop(" City can be upto 24 chr, Check for missing \";\"");
-      }
-    } else if (WordStarts(w, "LAT")) {
-      GetReal(r);
-      CheckValue(r, ValueId::PlaceLat, r.realval);
-      s.latitude = r.realval;
-    } else if (WordStarts(w, "LON")) {
-      GetReal(r);
-      CheckValue(r, ValueId::PlaceLon, r.realval);
-      s.longitude = r.realval;
-    } else if (WordStarts(w, "TZ")) {
-      GetReal(r);
-      CheckValue(r, ValueId::PlaceTz, r.realval);
-      s.timezone = r.realval;
-    } else if (WordStarts(w, "Y")) {
-      GetReal(r);
-      s.year = TruncToInt(r.realval);
-      CheckValue(r, ValueId::PlaceYear, static_cast<float>(s.year));
-    } else if (WordStarts(w, "M")) {
-      GetReal(r);
-      s.month = TruncToInt(r.realval);
-      CheckValue(r, ValueId::PlaceMonth, static_cast<float>(s.month));
-    } else if (WordStarts(w, "D")) {
-      GetReal(r);
-      s.day = TruncToInt(r.realval);
-      CheckValue(r, ValueId::PlaceDay, static_cast<float>(s.day));
-    } else {
+    const auto* found = FindKeyword(kPlaceWords, w);
+    if (found == nullptr) {
       WriteList(*r.console, {" Word Read = ", w});
-      throw ProgramStop(" Error reading a name in Place option");
+      RefuseName(r, " Error reading a name in Place option", "PLACE", kPlaceWords, w);
+    }
+    ExpectDelimiter(r);
+    switch (found->id) {
+      case PlaceWord::City:
+        if (!ReadDelimitedText(r, IsCityEnd, s.city)) {
+          WriteList(*r.console, {" Err in Place option: Line read = ", r.inbuf});
+          throw ProgramStop(" City can be upto 24 chr, Check for missing \";\"");
+        }
+        break;
+      case PlaceWord::Lat:
+        GetReal(r);
+        CheckValue(r, ValueId::PlaceLat, r.realval);
+        s.latitude = r.realval;
+        break;
+      case PlaceWord::Lon:
+        GetReal(r);
+        CheckValue(r, ValueId::PlaceLon, r.realval);
+        s.longitude = r.realval;
+        break;
+      case PlaceWord::Tz:
+        GetReal(r);
+        CheckValue(r, ValueId::PlaceTz, r.realval);
+        s.timezone = r.realval;
+        break;
+      case PlaceWord::Year:
+        GetReal(r);
+        s.year = TruncToInt(r.realval);
+        CheckValue(r, ValueId::PlaceYear, static_cast<float>(s.year));
+        break;
+      case PlaceWord::Month:
+        GetReal(r);
+        s.month = TruncToInt(r.realval);
+        CheckValue(r, ValueId::PlaceMonth, static_cast<float>(s.month));
+        break;
+      case PlaceWord::Day:
+        GetReal(r);
+        s.day = TruncToInt(r.realval);
+        CheckValue(r, ValueId::PlaceDay, static_cast<float>(s.day));
+        break;
     }
     GetChar(r);
     if (r.curchr == '<') break;
@@ -133,20 +146,29 @@ void ReadAccu(Reader& r, Scenario& s) {
   GetChar(r);
   for (;;) {
     GetWord(r);
+    // The value is read before the word is looked at; a known word typed without its
+    // delimiter is told so before its value is misread.
+    const FixedText<4> w = r.curword;
+    const auto* found = FindKeyword(kAccuWords, w);
+    if (found != nullptr) ExpectDelimiter(r);
     GetChar(r);
     GetReal(r);
-    const FixedText<4>& w = r.curword;
-    if (WordStarts(w, "AC")) {
-      CheckValue(r, ValueId::AccuEps, r.realval);
-      s.EPS = r.realval;
-    } else if (WordStarts(w, "TEN")) {
-      CheckValue(r, ValueId::AccuTension, r.realval);
-      s.tension = r.realval;
-    } else if (WordStarts(w, "WID")) {
-      s.width = TruncToInt(r.realval + 0.001f);
-    } else {
+    if (found == nullptr) {
       WriteList(*r.console, {" Word read was ", w});
-      throw ProgramStop(" Unrecognized command in ACCU optn");
+      RefuseName(r, " Unrecognized command in ACCU optn", "ACCU", kAccuWords, w);
+    }
+    switch (found->id) {
+      case AccuWord::Eps:
+        CheckValue(r, ValueId::AccuEps, r.realval);
+        s.EPS = r.realval;
+        break;
+      case AccuWord::Tension:
+        CheckValue(r, ValueId::AccuTension, r.realval);
+        s.tension = r.realval;
+        break;
+      case AccuWord::Width:
+        s.width = TruncToInt(r.realval + 0.001f);
+        break;
     }
     GetChar(r);
     if (r.curchr == '<') return;

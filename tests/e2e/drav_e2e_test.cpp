@@ -176,18 +176,31 @@ TEST(DravProgram, SubOptions) {
 }
 
 TEST(DravProgram, ErrorsEndWithTheirMessage) {
+  const std::string at = " Err: D.INP line " + std::to_string(ScenarioOptionsLine()) + ": ";
+  const std::string unrecognized = " Err: Unrecognized command read in DRAV option\n";
   struct Case {
     std::string options;
     std::string stop;
     std::string console_part;
   } cases[] = {
-      {"DRAV/BASE/O3=0.2,OZON=1;<\n", " Err: Unrecognized command read in DRAV option",
-       " In BASE, word = OZON"},
-      {"DRAV/BASE/O3=0.2; FUTURE/DELX=1;<\n", " Err: Unrecognized command read in DRAV option",
-       " In FUTURE, word = DELX"},
-      {"DRAV/BASE/O3=0.2; EXT/TRY=1;<\n", " Err: Unrecognized command read in DRAV option",
-       " In CONTROL, word = TRY"},
-      {"DRAV/BAS/O3=0.2;<\n", " Unrecognized command in DRAV option", " Word read was: BAS"},
+      // The fixed texts, then the names the sub-option or the option takes.
+      {"DRAV/BASE/O3=0.2,OZON=1;<\n",
+       at + "DRAV BASE takes O3, RATI, VOC..., NOX..., CO, not \"OZON\"",
+       " In BASE, word = OZON\n" + unrecognized},
+      {"DRAV/BASE/O3=0.2; FUTURE/DELX=1;<\n",
+       at + "DRAV FUTURE takes DELN, DELC, COS..., COA..., O3S..., O3A..., VOCS, VOCA, NOXS, "
+            "NOXA, not \"DELX\"",
+       " In FUTURE, word = DELX\n" + unrecognized},
+      {"DRAV/BASE/O3=0.2; EXT/TRY=1;<\n",
+       at + "DRAV EXT takes VOCM, NOXM, VOCL, VOCT, COTA, NOXT, TRYS, not \"TRY\"",
+       " In CONTROL, word = TRY \n" + unrecognized},
+      {"DRAV/BAS/O3=0.2;<\n", at + "DRAV takes BASE, FUTU..., EXT..., not \"BAS\"",
+       " Word read was: BAS \n Unrecognized command in DRAV option\n"},
+      // TRYS belongs to EXT.
+      {"DRAV/BASE/O3=0.25,RATI=8,TRYS=3;<\n",
+       at + "DRAV BASE takes O3, RATI, VOC..., NOX..., CO, not \"TRYS\"",
+       " In BASE, word = TRYS\n" + unrecognized},
+      {"DRAV/BASE/O3 0.25,RATI=8;<\n", at + "O3 needs = before its value: O3=0.25", ""},
       {"DRAV/BASE/O3=0.2; EXT/TRYS=11;<\n",
        " Err: D.INP line " + std::to_string(ScenarioOptionsLine()) +
            ": DRAV EXT TRYS=11 is out of range: allowed 1 to 10",

@@ -145,7 +145,10 @@ TEST(IsopProgram, ErrorsEndWithTheirMessage) {
     std::string stop;
     std::string console_part;
   } cases[] = {
-      {"ISOP; SCAL=1; <\n", "", " Unrecognized command read in ISOP option", " Word read was SCAL"},
+      {"ISOP; SCAL=1; <\n", "",
+       " Err: G.INP line " + std::to_string(ScenarioOptionsLine()) +
+           ": ISOP takes VOC..., NOX..., CO, MAXT, PLOT, NALR, not \"SCAL\"",
+       " Word read was SCAL\n Unrecognized command read in ISOP option\n"},
       {"ISOP; PLOT=O3,NO2< \n", "", " Bad chr read while reading species in ISOP",
        " Character read was <"},
       {"ISOP; PLOT=O3,NO2,NO,PAN,HNO3,H2O2,FORM,ALD2,OH,HO2; <\n", "", "- increase maxisospecie",

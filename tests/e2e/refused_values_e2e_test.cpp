@@ -64,9 +64,52 @@ TEST(RefusedValues, UnknownOptionWordIsNamedAfterTheFixedText) {
   EXPECT_EQ(r.status, 1);
   const std::string tail = " Bad exit - unrecgonized option.\n Err: R.INP line " +
                            std::to_string(ScenarioOptionsLine()) +
-                           ": unknown option word \"CALX\"\n";
+                           ": unknown option word \"CALX\"; the option words are ECHO, OFF, "
+                           "NOEC, MLI..., NOM..., MOD..., TITL..., TIME, PLAC..., MET, MECH, ZENI, "
+                           "BOUN, EMIS, MASS, CALC, DRAV, ISOP, END\n";
   ASSERT_GE(r.console.size(), tail.size()) << r.console;
   EXPECT_EQ(r.console.substr(r.console.size() - tail.size()), tail) << r.console;
+}
+
+// The forms of a FILE request a newcomer tries: each stops the run with its message and the
+// layout, and leaves no print file behind; the print file of a request read to its end stays.
+TEST(RefusedValues, AFileRequestThatStopsTheRunLeavesNoPrintFile) {
+  const std::string calc = "CALC; VOC=1.0; NOX=0.12; CO=1.5; ";
+  const std::string layout =
+      ": CALC FILE takes the number of names in brackets, then = and the names: "
+      "FILE[3]=O3,NO2,PAN;";
+  struct Case {
+    std::string options;
+    std::string last_line;  // after " Err: R.INP line N"
+  } cases[] = {
+      {calc + "FILE=O3,NO2,PAN;<\n", layout},
+      {calc + "FILE=[O3,NO2,PAN;<\n", layout},
+      {calc + "FILE[O3,NO2,PAN];<\n", layout},
+      {calc + "FILE[10]=O3,NO2,PAN;<\n",
+       ": CALC FILE[10] is followed by 3 names: the number in brackets counts the names, as in "
+       "FILE[3]=O3,NO2,PAN;"},
+      {calc + "FILE[21]=O3;<\n", ""},  // the overflow report, with a stop text of its own
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteScenario("R", c.options);
+    const ProgramResult r = Tavro("R");
+    EXPECT_EQ(r.status, 1) << c.options << r.console;
+    if (!c.last_line.empty()) {
+      EXPECT_EQ(LastLine(r.console),
+                " Err: R.INP line " + std::to_string(ScenarioOptionsLine()) + c.last_line)
+          << c.options << r.console;
+    }
+    EXPECT_FALSE(TempDir::Exists("R.PRN")) << c.options;
+  }
+
+  // What an earlier request wrote stays when a later one stops the run.
+  TempDir dir;
+  WriteScenario("R", calc + "PRINT[BRI]; FILE[1]=O3;<\n" + calc + "FILE[2]=O3;<\n");
+  const ProgramResult r = Tavro("R");
+  EXPECT_EQ(r.status, 1) << r.console;
+  ASSERT_TRUE(TempDir::Exists("R.PRN"));
+  EXPECT_GT(Lines(TempDir::Read("R.PRN")).size(), 2u);  // the heading and the time series
 }
 
 // The examples' lists cover 8:00 to 18:00; a longer day is simulated as before, with a warning

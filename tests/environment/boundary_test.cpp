@@ -36,14 +36,19 @@ std::string Pairs(int n) {
 }
 
 TEST(ReadBoun, EveryMessageStopsWithItsLines) {
+  const std::string kTranTakes =
+      " Err: cmd.INP line 5: BOUN TRAN takes O3SU, O3AL, VOCS, VOCA, NOXS, NOXA, COSU, COAL, not ";
   const std::string unknown = "  Error: Tried to read unknown specie: XYZ \n";
   struct Case {
     std::string text, console, stop;
     bool whole = true;  // the console holds these lines only; else they start it
   } cases[] = {
-      {"BOUN; FOO=1;<", " Bad command in BOUNDARY, word was FOO \n", "ERROR - Check input file"},
+      {"BOUN; FOO=1;<", " Bad command in BOUNDARY, word was FOO \n",
+       "ERROR - Check input file\n Err: cmd.INP line 5: BOUN takes REAC, IFR..., EFR..., TRAN, "
+       "ALOF, INIT, DEP..., CDE..., CON..., not \"FOO\""},
       {"BOUN; REAC=XYZ,1,0,0;<", "  No REAC data in BOUN for XYZ \n",
-       " ERROR in BOUN option - also check MIX in MECH"},
+       " ERROR in BOUN option - also check MIX in MECH\n Err: cmd.INP line 5: BOUN REAC (the CNUM "
+       "species of the mechanism) takes ALKA, ETHE, not \"XYZ\""},
       {"BOUN; REAC=ALKA,0.6,0.5,0.5,ETHE,0.5,0.5,0.5;<", "",
        " ERROR - INITIAL reactivities total over 1.00"},
       {"BOUN; REAC=ALKA,0.5,0.6,0.5,ETHE,0.5,0.5,0.5;<", "",
@@ -53,7 +58,16 @@ TEST(ReadBoun, EveryMessageStopsWithItsLines) {
       {"BOUN; IFR=0.1,<", "", "Err: Missing ; after INIT FRAC in BOUN"},
       {"BOUN; EFRAC=0.1,<", "", "Err: Missing ; after EMIS FRAC in BOUN"},
       {"BOUN; TRAN=O3AL=0.06,o3su=0.1;<", " Word read was o3su\n",
-       " Err reading names in BOUN/TRAN option"},
+       " Err reading names in BOUN/TRAN option\n" + kTranTakes + "\"o3su\""},
+      // DRAV FUTURE's short names are not TRAN's.
+      {"BOUN; TRAN=O3S=0.04;<", " Word read was O3S \n",
+       " Err reading names in BOUN/TRAN option\n" + kTranTakes + "\"O3S\""},
+      // A value after a blank instead of its delimiter would be misread.
+      {"BOUN; IFRAC 0.2;<", "", " Err: cmd.INP line 5: IFRAC needs = before its value: IFRAC=0.2"},
+      {"BOUN; TRAN=O3SU 0.04;<", "",
+       " Err: cmd.INP line 5: O3SU needs = before its value: O3SU=0.04"},
+      {"BOUN; INIT=PAN .001;<", "", " Err: cmd.INP line 5: PAN needs , before its value: PAN,.001"},
+      {"BOUN; CDEP=O3 0.5;<", "", " Err: cmd.INP line 5: O3 needs , before its value: O3,0.5"},
       {"BOUN; INIT=PAN,0.1,H2O,1;<", "", " ERR:  Cannot INIT H2O - Use either BACK or MET"},
       {"BOUN; INIT=NOX,0.1;<", "", " ERR:  Cannot INIT NOx - Use BOUN/TRAN"},
       {"BOUN; INIT=VOC,0.1;<", "", " ERR:  Cannot INIT VOC - Use BOUN/TRAN"},

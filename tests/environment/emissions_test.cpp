@@ -24,6 +24,9 @@ struct EmisOn : EnvOn {
 TEST(ReadEmis, EveryMessageStopsWithItsLines) {
   const std::string weight = "\n Molecular Weight missing for species HCHO\n";
   const std::string convert = "\n Cannot convert mass emissions for species VOC \n";
+  const std::string kOnlyGroups =
+      " ERR: VOC, NOx & CO are only allowed EMIS species\n Err: cmd.INP line 5: EMIS takes VOC, "
+      "NOX, CO, not ";
   struct Case {
     std::string text, console, report, stop;
     bool whole = true;  // the console holds these lines only; else they start it
@@ -31,8 +34,13 @@ TEST(ReadEmis, EveryMessageStopsWithItsLines) {
       {"EMIS=27,[VOC,1;<", "", "", " ERROR: To many emissions hours requested."},
       {"EMIS=-2,[VOC,1;<", "  Hours read were -1\n", "",
        " ERROR: Negative emissions hours requested."},
-      {"EMIS=1,[HCHO,0.1;<", "", "", " ERR: VOC, NOx & CO are only allowed EMIS species"},
-      {"EMIS=1,[voc,0.1;<", "", "", " ERR: VOC, NOx & CO are only allowed EMIS species"},
+      {"EMIS=1,[HCHO,0.1;<", "", "", kOnlyGroups + "\"HCHO\""},
+      {"EMIS=1,[voc,0.1;<", "", "", kOnlyGroups + "\"voc\""},
+      // A value after a blank instead of its delimiter would be misread.
+      {"EMIS 2,[VOC,0.1,0.1;<", "", "",
+       " Err: cmd.INP line 5: EMIS needs = before its value: EMIS=2"},
+      {"EMIS=2,[VOC 0.1,0.1;<", "", "",
+       " Err: cmd.INP line 5: VOC needs , before its value: VOC,0.1"},
       {"MASS=1,[HCHO,0.01,5;<", weight, weight, "ERROR in MASS option."},
       {"EMIS=2,[VOC,0.1:0.2;<", " Character was :\n", "",
        "Illegal character or delimiter in emissions"},

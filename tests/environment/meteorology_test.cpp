@@ -36,18 +36,31 @@ TEST(ReadMet, EveryMessageStopsWithItsLines) {
   struct Case {
     std::string text, console, stop;
   } cases[] = {
-      {"MET; FOG=1;<", LineRead("MET; FOG=1;<"), " Unrecognized command in MET option"},
+      {"MET; FOG=1;<", LineRead("MET; FOG=1;<"),
+       " Unrecognized command in MET option\n Err: cmd.INP line 1: MET takes DIL..., MIX..., "
+       "TEMP, PRES, WAT..., RH..., not \"FOG\""},
       {"MET; TEMP=2;[300,301,;<", LineRead("MET; TEMP=2;[300,301,;<"),
        " Missing ; after option in MET file"},
       {"MET; PRES[ATM]=1.0<", LineRead("MET; PRES[ATM]=1.0<"),
        " Missing ; after option in MET file"},
       {"MET; DILUTION; TIN=800, XYZ=1;<", LineRead("MET; DILUTION; TIN=800, XYZ=1;<"),
-       " Err: Unrecognized cmd in DILU option"},
+       " Err: Unrecognized cmd in DILU option\n Err: cmd.INP line 1: MET DILUTION takes MHI..., "
+       "MHF..., TIN..., TFI..., not \"XYZ\""},
       {"MET; TEMP=2,X,[1,2;<", "  Units read were degrees X\n",
-       " Incorrect Temp units read in TEMP"},
-      {"MET; PRES=1.0;<", "  Word read was: PRES\n", " Err: Unrecognized units in PRESSURE option"},
+       " Incorrect Temp units read in TEMP\n Err: cmd.INP line 1: MET TEMP=n,unit takes K..., "
+       "C..., "
+       "F..., not \"X\""},
+      {"MET; PRES=1.0;<", "  Word read was: PRES\n",
+       " Err: Unrecognized units in PRESSURE option\n Err: cmd.INP line 1: MET PRES needs its "
+       "unit in brackets the first time: PRES[ATM]=1.0; (ATM, TORR or INHG)"},
       {"MET; PRES[BAR]=1.0;<", "  Word read was: BAR \n",
-       " Err: Unrecognized units in PRESSURE option"},
+       " Err: Unrecognized units in PRESSURE option\n Err: cmd.INP line 1: MET PRES[unit] takes "
+       "AT..., TO..., HG..., IN..., not \"BA\""},
+      // A value after a blank instead of its delimiter would be misread.
+      {"MET; TEMP 3,C,[20,21,22;<", "",
+       " Err: cmd.INP line 1: TEMP needs = before its value: TEMP=3"},
+      {"MET; DILUTION; TIN 800;<", "",
+       " Err: cmd.INP line 1: TIN needs = before its value: TIN=800"},
       {"MET; MIXING=3,[500,600;<", "", " Reached ; before last MIXI number"},
       {"MET; MIXING=2,[500,800<", "  Character read was <\n", " Bad chr read in MET MIXI cmd"},
       {"MET; TEMP=3,C,[20,21;<", "", " Reached ; before last TEMP value"},

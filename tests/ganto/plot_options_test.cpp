@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "run_on.h"
+#include "support/reference_names.h"
 
 namespace {
 
 TEST(ReadOptions, CopiesThePlottingOptionsIntoTheirSection) {
-  RunOn on("XMAXIMUM=3.5; YMAX=\t0.25;\n{ ticks } XTIC=5.9; YTIC=4;\nSAVE; ONE;\nENDING",
+  // Blanks before and after the delimiter are free.
+  RunOn on("XMAXIMUM=3.5; YMAX=\t0.25;\n{ ticks } XTIC =5.9; YTIC= 4;\nSAVE; ONE;\nENDING",
            OzoneAndNo2());
   ASSERT_EQ(on.StopOf([&] { ReadOptions(on.run); }), "");
   EXPECT_EQ(on.Plot(),
@@ -97,6 +99,11 @@ TEST(ReadOptions, ErrorsAreReportedWithTheirMessage) {
     std::string message;
   } cases[] = {
       {"COLOR=1;\nEND", "Unknown command \"COLOR\" read in INFO file"},
+      // A value after a blank instead of the delimiter would lose its first character.
+      {"XMAX 3.0;\nEND", "XMAX needs = before its value: XMAX=3.0"},
+      {"YTIC\n4;\nEND", "YTIC needs = before its value: YTIC=4"},
+      {"XMAX .5;\nEND", "XMAX needs = before its value: XMAX=.5"},
+      {"PLOT O3 PPB;\nEND", "PLOT needs = before its requests: PLOT=O3"},
       {"PLOT=O3 PPX;\nEND", "Expected Units (PPM, PPHM, PPB, PPT, or CMS)"},
       {"PLOT=O3 ppM;\nEND", "Expected Units (PPM, PPHM, PPB, PPT, or CMS)"},
       {"PLOT=O3 80;\nEND", "Read: \"8\". First letter of a word must be \"A\" - \"Z\" "},
@@ -110,6 +117,30 @@ TEST(ReadOptions, ErrorsAreReportedWithTheirMessage) {
     EXPECT_EQ(on.Message(), c.message) << c.text;
     EXPECT_FALSE(on.run.plot.IsOpen());
   }
+}
+
+// An unknown keyword is followed on the screen by the keywords there are; the message file
+// keeps its layout.
+TEST(ReadOptions, AnUnknownKeywordIsAnsweredWithTheKeywords) {
+  RunOn on("XMAX=2;\nCOLOR=1;\nEND", OzoneAndNo2());
+  on.run.reader.console = &on.console;
+  EXPECT_EQ(on.StopOf([&] { ReadOptions(on.run); }), "Return code 0100");
+  EXPECT_EQ(on.screen_text,
+            " *** ERROR *** RUN1.INF line 2: Unknown command \"COLOR\" read in INFO file\n"
+            " *** ERROR *** RUN1.INF line 2: the options file takes XMAX, YMAX, XTIC, YTIC, SAVE, "
+            "ONE, PLOT, END (by their first four letters, ONE and END by three)\n");
+  EXPECT_EQ(on.Message(), "Unknown command \"COLOR\" read in INFO file");
+}
+
+// The reference names every keyword and unit the reader accepts, from the tables it decides by.
+TEST(OptionsFileReference, NamesEveryKeywordAndUnit) {
+  const std::string doc = ReferenceText("options-file.md");
+  const std::string keywords = Section(doc, "### Keywords");
+  const std::string requests = Section(doc, "### PLOT requests");
+  ASSERT_FALSE(keywords.empty());
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(Unnamed(keywords, kInfoKeywords, optionwordlength), std::vector<std::string>{});
+  EXPECT_EQ(Unnamed(requests, kPlotUnits, optionwordlength), std::vector<std::string>{});
 }
 
 }  // namespace

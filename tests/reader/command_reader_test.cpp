@@ -28,16 +28,42 @@ TEST(GetReal, ReadsNumbersUpToTheirTerminator) {
   }
 }
 
+// A number without a decimal point gets one, in front of its exponent when it has one, so that
+// every form a planner writes reads as the number it is.
+TEST(GetReal, WholeNumbersAndExponentsWithoutAPointRead) {
+  struct Case {
+    const char* text;
+    float value;
+  } cases[] = {
+      {"1E6;", 1.0e6f},  {"1E-3;", 1.0e-3f}, {"2.5E2;", 250.0f}, {"5;", 5.0f},
+      {".5;", 0.5f},     {"-3E1;", -30.0f},  {"1.E2;", 100.0f},  {"1e6;", 1.0e6f},
+      {"+2E+1;", 20.0f}, {"12E0;", 12.0f},   {"7.5e-1;", 0.75f}, {"0;", 0.0f},
+  };
+  for (const Case& c : cases) {
+    ReaderOn in(c.text);
+    GetChar(in.r);
+    EXPECT_EQ(in.StopOf([&] { GetReal(in.r); }), "") << c.text << in.console_text;
+    EXPECT_FLOAT_EQ(in.r.realval, c.value) << c.text;
+    EXPECT_EQ(in.r.curchr, ';') << c.text;
+    // The number as typed, for the messages that quote it.
+    std::string typed(c.text);
+    typed.pop_back();
+    EXPECT_EQ(in.r.numtyped.Trimmed(), typed) << c.text;
+  }
+}
+
 TEST(GetReal, StopsOnBlanksAndUnreadableNumbers) {
   struct Case {
     const char* text;
     const char* first_console_line;
+    const char* numstring;  // the text converted, its point put in
   } cases[] = {
-      {"1 5;", "Blank space found in Real number on input"},
-      {"1E5;", "inbuf = 1E5;"},  // the point is appended behind the exponent
-      {"A;", "inbuf = A;"},
-      {"-;", "inbuf = -;"},
-      {"1E99;", "inbuf = 1E99;"},  // beyond single precision
+      {"1 5;", "Blank space found in Real number on input", ""},  // found before its end
+      {"A;", "inbuf = A;", "A."},
+      {"-;", "inbuf = -;", "-."},
+      {"1E99;", "inbuf = 1E99;", "1.E99"},  // beyond single precision
+      {"1E;", "inbuf = 1E;", "1.E"},
+      {"2E5E1;", "inbuf = 2E5E1;", "2E5.E1"},
   };
   for (const Case& c : cases) {
     ReaderOn in(c.text);
@@ -45,12 +71,10 @@ TEST(GetReal, StopsOnBlanksAndUnreadableNumbers) {
     EXPECT_EQ(in.StopOf([&] { GetReal(in.r); }), " Error reading number in GetReal") << c.text;
     EXPECT_EQ(in.console_text.rfind(std::string(" ") + c.first_console_line, 0), 0u)
         << in.console_text;
+    EXPECT_NE(in.console_text.find("\n  numstring = " + Pad(c.numstring, 15) + "\n"),
+              std::string::npos)
+        << in.console_text;
   }
-  ReaderOn in("1E5;");
-  GetChar(in.r);
-  in.StopOf([&] { GetReal(in.r); });
-  EXPECT_NE(in.console_text.find("\n  numstring = 1E5.           \n"), std::string::npos)
-      << in.console_text;
 }
 
 TEST(GetWord, KeepsFourColumnsAndStopsOnNonLetters) {

@@ -55,6 +55,13 @@ TEST(OptionsGetReal, ReadsNumbersUpToTheirEnd) {
       {"2D3;", 2000.0f, ';'},
       {"7;", 7.0f, ';'},
       {"+.5;", 0.5f, ';'},
+      // A whole number gets its point in front of the exponent, as in tavro.
+      {"1E6;", 1.0e6f, ';'},
+      {"1E-3;", 1.0e-3f, ';'},
+      {"2.5E2;", 250.0f, ';'},
+      {"-3E1;", -30.0f, ';'},
+      {"1.E2;", 100.0f, ';'},
+      {".5;", 0.5f, ';'},
       {"-1.5e-2,", -0.015f, ','},
       {"12\t;", 12.0f, ';'},
       {"3{c}4;", 3.0f, '4'},

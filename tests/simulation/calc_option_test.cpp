@@ -56,33 +56,83 @@ TEST(ReadCalc, LevelsAndTheScheduleTheSimulationTakes) {
 }
 
 TEST(ReadCalc, EveryMessageStopsWithItsLines) {
+  const std::string at = "\n Err: cmd.INP line 5: ";
+  const std::string calc = at + "CALC takes VOC, NOX, NOx, CO, PRIN..., FILE, not ";
+  // The layout of each list follows its messages.
+  auto layout = [&](const std::string& list, const std::string& form) {
+    return at + "CALC " + list +
+           " takes the number of names in brackets, then = and the names: " + form;
+  };
+  const std::string name = layout("PRINT NAME", "NAME[2]=O3,NO2");
+  const std::string cdump = layout("PRINT CDUMP", "CDUMP[2]=O3,PAN");
+  const std::string rdump = at +
+                            "CALC PRINT RDUMP takes the number of reaction numbers in brackets, "
+                            "then = and the reaction numbers: RDUMP[2]=3,4";
+  const std::string avg = layout("PRINT AVG", "AVG[2]=O3,NO2");
+  const std::string file = layout("FILE", "FILE[3]=O3,NO2,PAN;");
   struct Case {
     std::string text, console, stop;
   } cases[] = {
-      {"NOXX=0.1;", "  Word read was: NOXX\n", " Unrecognized command in CALC option"},
-      {"VOCS=1;", "  Word read was: VOCS\n", " Unrecognized command in CALC option"},
+      {"NOXX=0.1;", "  Word read was: NOXX\n",
+       " Unrecognized command in CALC option" + calc + "\"NOXX\""},
+      {"VOCS=1;", "  Word read was: VOCS\n",
+       " Unrecognized command in CALC option" + calc + "\"VOCS\""},
       {"VOC=1.5,NOX=0.1;", "  Word read was: VOC \n", " Missing ; to end CALC sub cmd"},
-      {"PRINT[FOO];", "", " Bad print control option in CALC"},
+      {"PRINT[FOO];", "",
+       " Bad print control option in CALC" + at +
+           "CALC PRINT[...] takes CON..., NOC..., NET, NON..., HV..., NOHV, RRAT, NOR..., FUL..., "
+           "BRI..., not \"FOO\""},
       {"PRINT[FUL]TIN=5;", "", " No = after ] in CALC/PRINT options"},
       {"PRINT[FUL.NET];", "  Character read was .\n", " Bad chr read in CALC print options"},
       {"PRINT/TIN=5;", "  Chr read was /\n", " Unrecognized character after PRINT"},
-      {"PRINT=TIX=5;", "  Word read was TIX \n", " Unrecognized command in CALC/PRINT"},
-      {"PRINT=TIN=5;TST=3;", "  Word read was: TST \n", " Unrecognized command in CALC option"},
-      {"PRINT=NAME=O3;", "", " expected [ after CALC/PRIN/NAMES cmd"},
-      {"PRINT=NAME[3]=O3,NO2;", "", " Reached ; before last NAME name"},
-      {"PRINT=NAME[2]=O3/NO2;", "  Character read was /\n", " Bad chr read in CALC NAME cmd"},
-      {"PRINT=CDUMP=O3;", "", " expected [ after CALC/PRINT/CDUMP cmd"},
-      {"PRINT=CDUMP[2]=O3;", "", " Reached < before last CDUMP name"},
-      {"PRINT=CDUMP[1]=O3<", "  Character read was <\n", " Bad chr read in PRINT/CDUMP cmd"},
-      {"PRINT=RDUMP=1;", "", " expected [ after CALC/PRINT/RDUMP cmd"},
-      {"PRINT=RDUMP[2]=1;", "", " Reached < before last RDUMP name"},
-      {"PRINT=RDUMP[1]=1];", "  Character read was ]\n", " Bad chr read in PRINT/RDUMP cmd"},
-      {"PRINT=AVG=O3;", "", " expected [ after CALC/PRIN/AVG cmd"},
-      {"PRINT=AVE[2]=O3;", "", " Reached ; before last AVG name"},
-      {"PRINT=AVG[1]=O3/;", "  Character read was /\n", " Bad chr read in CALC AVG cmd"},
-      {"FILE=O3;", "", " expected [ after CALC/FILE cmd"},
-      {"FILE[2]=O3;", "", " Reached ; before last FILE name"},
-      {"FILE[1]=O3/;", "  Character read was /\n", " Bad chr read in PRINT FILE cmd"},
+      {"PRINT=TIX=5;", "  Word read was TIX \n",
+       " Unrecognized command in CALC/PRINT" + at +
+           "CALC PRINT=... takes TIN..., TST..., TAV..., NAM..., CDUM, RDUM, NOD..., AVG..., "
+           "AVE..., not \"TIX\""},
+      {"PRINT=TIN=5;TST=3;", "  Word read was: TST \n",
+       " Unrecognized command in CALC option" + calc + "\"TST\""},
+      {"PRINT=NAME=O3;", "", " expected [ after CALC/PRIN/NAMES cmd" + name},
+      {"PRINT=NAME[3]=O3,NO2;", "",
+       " Reached ; before last NAME name" + at +
+           "CALC PRINT NAME[3] is followed by 2 names: the number in brackets counts the names, "
+           "as in NAME[2]=O3,NO2"},
+      {"PRINT=NAME[2]=O3/NO2;", "  Character read was /\n",
+       " Bad chr read in CALC NAME cmd" + name},
+      {"PRINT=CDUMP=O3;", "", " expected [ after CALC/PRINT/CDUMP cmd" + cdump},
+      {"PRINT=CDUMP[2]=O3;", "",
+       " Reached < before last CDUMP name" + at +
+           "CALC PRINT CDUMP[2] is followed by 1 name: the number in brackets counts the names, "
+           "as in CDUMP[2]=O3,PAN"},
+      {"PRINT=CDUMP[1]=O3<", "  Character read was <\n",
+       " Bad chr read in PRINT/CDUMP cmd" + cdump},
+      {"PRINT=RDUMP=1;", "", " expected [ after CALC/PRINT/RDUMP cmd" + rdump},
+      {"PRINT=RDUMP[2]=1;", "",
+       " Reached < before last RDUMP name" + at +
+           "CALC PRINT RDUMP[2] is followed by 1 reaction number: the number in brackets counts "
+           "the reaction numbers, as in RDUMP[2]=3,4"},
+      {"PRINT=RDUMP[1]=1];", "  Character read was ]\n",
+       " Bad chr read in PRINT/RDUMP cmd" + rdump},
+      {"PRINT=AVG=O3;", "", " expected [ after CALC/PRIN/AVG cmd" + avg},
+      {"PRINT=AVE[2]=O3;", "",
+       " Reached ; before last AVG name" + at +
+           "CALC PRINT AVG[2] is followed by 1 name: the number in brackets counts the names, as "
+           "in AVG[2]=O3,NO2"},
+      {"PRINT=AVG[1]=O3/;", "  Character read was /\n", " Bad chr read in CALC AVG cmd" + avg},
+      // The forms of FILE a newcomer tries.
+      {"FILE=O3;", "", " expected [ after CALC/FILE cmd" + file},
+      {"FILE=[O3,NO2;", "", " expected [ after CALC/FILE cmd" + file},
+      {"FILE[O3,NO2];",
+       " inbuf = " + Pad("CALC;FILE[O3,NO2];<", 81) + "\n  numstring = " + Pad("O3.", 15) + "\n",
+       " Error reading number in GetReal" + file},
+      {"FILE[10]=O3,NO2,PAN;", "",
+       " Reached ; before last FILE name" + at +
+           "CALC FILE[10] is followed by 3 names: the number in brackets counts the names, as in "
+           "FILE[3]=O3,NO2,PAN;"},
+      {"FILE[1]=O3/;", "  Character read was /\n", " Bad chr read in PRINT FILE cmd" + file},
+      // A value after a blank instead of its delimiter would be misread.
+      {"VOC 1.0;", "", " Err: cmd.INP line 5: VOC needs = before its value: VOC=1.0"},
+      {"NOX .12;", "", " Err: cmd.INP line 5: NOX needs = before its value: NOX=.12"},
+      {"PRINT=TST 30;", "", " Err: cmd.INP line 5: TST needs = before its value: TST=30"},
       {"PRINT=NAME[1]=OZON;",
        "  Error: Tried to read unknown specie: OZON\n  Line read was: " +
            Pad("CALC;PRINT=NAME[1]=OZON;<", 81) + "\n",

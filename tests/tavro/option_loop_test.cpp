@@ -73,16 +73,27 @@ TEST(TavroRun, EndAloneWritesBannerStampsAndDeletesThePrintFile) {
   EXPECT_FALSE(o.print_kept);
 }
 
+// What follows the word of an unknown option.
+const std::string kOptionWordsAre =
+    "; the option words are ECHO, OFF, NOEC, MLI..., NOM..., MOD..., TITL..., TIME, PLAC..., MET, "
+    "MECH, ZENI, BOUN, EMIS, MASS, CALC, DRAV, ISOP, END";
+
 TEST(TavroRun, MessagesOfTheOptionLoop) {
   struct Case {
-    const char* text;
-    const char* stop;
+    std::string text;
+    std::string stop;
     const char* report_tail;  // what the report holds after the start block ("" = anything)
   } cases[] = {
-      {"METEOROLOGY;<\nEND\n", " Err: RUN1.INP line 1: unknown option word \"METE\"",
+      {"METEOROLOGY;<\nEND\n",
+       " Err: RUN1.INP line 1: unknown option word \"METE\"" + kOptionWordsAre,
        "\n The options instruction METE cannot be processed.\n Check printout for information.\n"
        " Also look for typos in preceeding option and missing < or ;\n"},
-      {"ENDS\n", " Err: RUN1.INP line 1: unknown option word \"ENDS\"", nullptr},
+      {"ENDS\n", " Err: RUN1.INP line 1: unknown option word \"ENDS\"" + kOptionWordsAre, nullptr},
+      // The option words' own decisions: first letters, exact words and the retired MOLE.
+      {"TITLE=a;\nPLACEMENT; CITY=X;<\nMLISTING; NOMLIST; MODE;AC=0.001;<\nECHO;OFF;NOECHO;END\n",
+       "-NORMAL TAVRO exit", nullptr},
+      {"TIME 800, 1800<\nEND\n", " Err: RUN1.INP line 1: TIME needs = before its value: TIME=800",
+       nullptr},
       {"ZENITH;\n", " ERROR:  ZENI option must follow MECH", ""},
       {"BOUNDARY;\n", " ERROR: BOUN must follow MECH in input", ""},
       {"MOLE;\n", "ERROR - MOLE option no longer supported; use MASS", ""},
@@ -99,7 +110,7 @@ TEST(TavroRun, MessagesOfTheOptionLoop) {
   for (const Case& c : cases) {
     Outcome o = RunTavro(c.text);
     EXPECT_EQ(LastLine(o.console), c.stop) << c.text;
-    EXPECT_EQ(o.status, std::string(c.stop) == "-NORMAL TAVRO exit" ? 0 : 1) << c.text;
+    EXPECT_EQ(o.status, c.stop == "-NORMAL TAVRO exit" ? 0 : 1) << c.text;
     if (c.report_tail != nullptr) {
       EXPECT_EQ(AfterStart(o.report), c.report_tail) << c.text;
     }
@@ -118,7 +129,8 @@ TEST(TavroRun, UnknownOptionWordIsNamedWithItsPlace) {
   EXPECT_EQ(TavroMain(2, argv.data(), console, FixedClock), 1);
   const std::string tail =
       " Bad exit - unrecgonized option.\n"
-      " Err: inc.dat line 3: unknown option word \"F{\\t\"\n";
+      " Err: inc.dat line 3: unknown option word \"F{\\t\"" +
+      kOptionWordsAre + "\n";
   EXPECT_EQ(console_text.substr(console_text.size() - std::min(tail.size(), console_text.size())),
             tail);
 }
@@ -171,7 +183,8 @@ TEST(TavroRun, CommandLineErrors) {
   TextOut console(&console_text);
   const char* none[] = {"tavro"};
   EXPECT_EQ(TavroMain(1, none, console, FixedClock), 1);
-  EXPECT_EQ(console_text, "usage: tavro [-j N] [--csv] COMMANDFILE[.INP]\nStop - Program terminated.\n");
+  EXPECT_EQ(console_text,
+            "usage: tavro [-j N] [--csv] COMMANDFILE[.INP]\nStop - Program terminated.\n");
 
   console_text.clear();
   const char* help[] = {"tavro", "--help"};

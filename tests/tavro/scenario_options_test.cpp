@@ -119,7 +119,12 @@ TEST(ReadPlace, Errors) {
        "  Err in Place option: Line read = ", " City can be upto 24 chr, Check for missing \";\""},
       {"PLACE;CITY=Atlanta\nGA;<",
        "  Err in Place option: Line read = ", " City can be upto 24 chr, Check for missing \";\""},
-      {"PLACE;ZONE=4;<", "  Word Read = ZONE", " Error reading a name in Place option"},
+      {"PLACE;ZONE=4;<", "  Word Read = ZONE",
+       " Error reading a name in Place option\n Err: cmd.INP line 1: PLACE takes CITY, LAT..., "
+       "LON..., TZ..., Y..., M..., D..., not \"ZONE\""},
+      // A value after a blank instead of its delimiter would be misread.
+      {"PLACE;LAT 34.058;<", "", " Err: cmd.INP line 1: LAT needs = before its value: LAT=34.058"},
+      {"PLACE;YEAR 1990;<", "", " Err: cmd.INP line 1: YEAR needs = before its value: YEAR=1990"},
   };
   for (const Case& c : cases) {
     ReaderOn in(c.text);
@@ -180,8 +185,13 @@ TEST(ReadAccu, SettingsAndErrors) {
   EXPECT_FLOAT_EQ(s.tension, 3.0f);
 
   ReaderOn unknown("MOD;XX=1;<");
-  EXPECT_EQ(ReadOption(unknown, s, ReadAccu), " Unrecognized command in ACCU optn");
+  EXPECT_EQ(ReadOption(unknown, s, ReadAccu),
+            " Unrecognized command in ACCU optn\n Err: cmd.INP line 1: ACCU takes AC..., TEN..., "
+            "WID..., not \"XX\"");
   EXPECT_EQ(unknown.console_text, "  Word read was XX  \n");
+  ReaderOn blank("MOD;AC -0.001;<");
+  EXPECT_EQ(ReadOption(blank, s, ReadAccu),
+            " Err: cmd.INP line 1: AC needs = before its value: AC=-0.001");
 
   for (const char* value : {"0", "-1"}) {
     ReaderOn bad(std::string("MOD;TEN=") + value + ";<");
