@@ -3,13 +3,40 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+// "NAME 1.2.3\n" or "NAME 1.2.3 (commit 0123abcd)\n", the commit perhaps marked -modified.
+bool IsVersionLine(const std::string& text, const std::string& name) {
+  const std::string prefix = name + " ";
+  if (text.rfind(prefix, 0) != 0 || text.empty() || text.back() != '\n') return false;
+  std::string rest = text.substr(prefix.size(), text.size() - prefix.size() - 1);
+  const std::size_t blank = rest.find(' ');
+  const std::string release = rest.substr(0, blank);
+  int dots = 0;
+  for (char c : release) {
+    if (c == '.') {
+      ++dots;
+    } else if (c < '0' || c > '9') {
+      return false;
+    }
+  }
+  if (dots != 2 || release.front() == '.' || release.back() == '.') return false;
+  if (blank == std::string::npos) return true;
+  std::string commit = rest.substr(blank);
+  if (commit.rfind(" (commit ", 0) != 0 || commit.back() != ')') return false;
+  commit = commit.substr(9, commit.size() - 10);
+  const std::string modified = "-modified";
+  if (commit.size() > modified.size() &&
+      commit.compare(commit.size() - modified.size(), modified.size(), modified) == 0) {
+    commit.resize(commit.size() - modified.size());
+  }
+  return !commit.empty() && commit.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
 
 struct Program {
   const char* name;
@@ -19,7 +46,8 @@ struct Program {
 };
 
 const Program kPrograms[] = {
-    {"tavro", KESTO_TAVRO_BIN, "usage: tavro [-j N] [--csv] COMMANDFILE[.INP]", "docs/command-file.md"},
+    {"tavro", KESTO_TAVRO_BIN, "usage: tavro [-j N] [--csv] COMMANDFILE[.INP]",
+     "docs/command-file.md"},
     {"ganto", KESTO_GANTO_BIN, "usage: ganto OPTIONSFILE[.INF] ISOFILE[.ISO]",
      "docs/options-file.md"},
     {"isodraw", KESTO_ISODRAW_BIN, "usage: isodraw PLOTNAME[.PRN] [GRIDNAME[.ISO]]",
@@ -41,11 +69,7 @@ TEST(CommandLine, HelpAndVersionOfEachProgram) {
     ProgramResult version = RunProgram(p.binary, "--version");
     EXPECT_EQ(version.status, 0) << version.console;
     // The release, then the commit when the build was made in a git checkout.
-    EXPECT_TRUE(std::regex_match(
-        version.console,
-        std::regex(std::string(p.name) +
-                   R"( [0-9]+\.[0-9]+\.[0-9]+( \(commit [0-9a-f]+(-modified)?\))?\n)")))
-        << version.console;
+    EXPECT_TRUE(IsVersionLine(version.console, p.name)) << version.console;
   }
   EXPECT_FALSE(TempDir::Exists("--version.OUT"));
   EXPECT_FALSE(TempDir::Exists("--version.PRN"));
