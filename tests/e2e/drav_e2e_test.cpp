@@ -196,6 +196,10 @@ TEST(DravProgram, ErrorsEndWithTheirMessage) {
        " Err: D.INP line " + std::to_string(ScenarioOptionsLine()) +
            ": DRAV EXT TRYS=0.5 is out of range: allowed 1 to 10",
        ""},
+      {"DRAV/BASE/O3=0.2; EXT/TARG=0;<\n",
+       " Err: D.INP line " + std::to_string(ScenarioOptionsLine()) +
+           ": DRAV EXT TARG=0 is out of range: allowed above 0 up to 1 ppm",
+       ""},
       {"CALC; VOC=1.0; NOX=0.12; CO=1.5;<\nEMIS=2,[CO,0.1,0.1;<\n"
        "CALC; VOC=1.0; NOX=0.12; CO=1.5;<\n"
        "DRAV/BASE/O3=0.2,CO=1.6;<\n",
