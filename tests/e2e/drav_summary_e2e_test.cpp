@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -58,13 +57,16 @@ float Value(const std::map<std::string, std::string>& v, const std::string& key)
   return std::stof(it->second);
 }
 
-// The peaks of the report's CALC options in order, from their "Maximum ... O3" lines.
+// The peaks of the report's CALC options in order, from their "Maximum ... O3" lines: " Maximum
+// O3   NOT reached.  The last  1 hour average was 0.2744 ppm." or " Maximum  1 hour ave O3   =
+// 0.2744 ppm centered at ...".
 std::vector<float> CalcPeaks(const std::string& report) {
   std::vector<float> peaks;
-  static const std::regex line(
-      R"( Maximum (O3   NOT reached\.  The last .. hour average was | +\d hour ave O3   = )(\d\.\d{4}))");
-  for (std::sregex_iterator it(report.begin(), report.end(), line), end; it != end; ++it) {
-    peaks.push_back(std::stof((*it)[2].str()));
+  for (const std::string& l : Lines(report)) {
+    if (!l.starts_with(" Maximum ") || l.find(" O3 ") == std::string::npos) continue;
+    const std::string mark = l.find("NOT reached") != std::string::npos ? "average was " : "= ";
+    const std::size_t at = l.find(mark);
+    if (at != std::string::npos) peaks.push_back(std::stof(l.substr(at + mark.size())));
   }
   return peaks;
 }
@@ -96,9 +98,18 @@ std::string SummaryLine(std::string label, float value, const char* unit) {
   return label + field + unit + "\n";
 }
 
-std::string WithoutStamps(const std::string& text) {
-  static const std::regex stamp(R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d)");
-  return std::regex_replace(text, stamp, "MM/DD/YY HH:MM:SS");
+// The time stamps MM/DD/YY HH:MM:SS blanked.
+std::string WithoutStamps(std::string text) {
+  const std::string layout = "99/99/99 99:99:99";
+  for (std::size_t at = 0; at + layout.size() <= text.size(); ++at) {
+    bool stamp = true;
+    for (std::size_t k = 0; k < layout.size() && stamp; ++k) {
+      const char c = text[at + k];
+      stamp = layout[k] == '9' ? c >= '0' && c <= '9' : c == layout[k];
+    }
+    if (stamp) text.replace(at, layout.size(), "MM/DD/YY HH:MM:SS");
+  }
+  return text;
 }
 
 // The levels the summary states, simulated again by CALC: the base point gives the design ozone
