@@ -1,6 +1,8 @@
 #include "planning/drav_option.h"
 
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,8 +10,12 @@
 #include "common/field_format.h"
 #include "common/program_stop.h"
 #include "planning/base_year_search.h"
+#include "planning/drav_csv.h"
+#include "planning/drav_regime.h"
+#include "planning/drav_summary.h"
 #include "reader/value_ranges.h"
 #include "reader/word_refusals.h"
+#include "simulation/result_lines.h"
 #include "simulation/simulation_driver.h"
 
 namespace {
@@ -35,10 +41,11 @@ constexpr Format kNoRequirement(
     R"(" NO VOC CONTROL REQUIREMENT IS GIVEN.  CHECK INPUT CONDITIONS OR GENERATE"/" AN ISOPLETH DIAGRAM.")");
 constexpr Format kVocLevel(R"(F20.3, \)");
 constexpr Format kRequirementField(R"(F5.1, \)");
+// The target as its shortest text: 0.12 reads as before, 0.075 is not rounded to 0.08.
 constexpr Format kFallingStop(
-    R"(" DRAV: no VOC level reaching ", F4.2, " ppm ozone where less VOC gives less ozone", \)");
+    R"(" DRAV: no VOC level reaching ", A, " ppm ozone where less VOC gives less ozone", \)");
 constexpr Format kFarAboveStop(
-    R"(" DRAV: no VOC level reaching ", F4.2, " ppm ozone within a VOC increase of 99.9 percent", \)");
+    R"(" DRAV: no VOC level reaching ", A, " ppm ozone within a VOC increase of 99.9 percent", \)");
 constexpr Format kUnrealistic(
     R"(//" NOTE THE CALCULATED REDUCTION OF ", F6.2, " PERCENT"/" MAY BE UNREALISTIC WITH THE GIVEN INPUTS.  AN ISOPLETH ", "DIAGRAM IS RECOMMENDED.")");
 constexpr Format kTableRow(
@@ -47,8 +54,7 @@ constexpr Format kTableRow(
 constexpr std::int32_t searchprintcode = 10;
 constexpr std::int32_t tableprintcode = 5;
 constexpr std::int32_t voclheading = 4;
-constexpr std::int32_t tablesteps = 11;  // 0, -10, ... -100 percent
-constexpr std::int32_t tablestep = -10;  // percent
+constexpr std::int32_t minutesperhour = 60;
 constexpr float kCoLow = 0.99f;
 constexpr float kCoHigh = 1.01f;
 constexpr float kTrysRounding = 0.001f;
@@ -250,6 +256,11 @@ void ReadControl(Model& m, DravSettings& s, DravKept& kept) {
         s.trys = trys;
         break;
       }
+      case ControlWord::Targ:
+        ExpectDelimiter(r);
+        s.target = NumberAfterDelimiter(r);
+        CheckValue(r, ValueId::DravTarg, s.target);
+        break;
     }
   } while (!SubOptionEnds(r));
 }
@@ -260,9 +271,44 @@ void Both(Model& m, const Format& f, std::initializer_list<FieldValue> v) {
   Write(m.console, f, v);
 }
 
-float Simulate(Model& m, float voc0, float nox0, float co0, std::int32_t printcode) {
-  return RunSim(m, voc0, nox0, co0, printcode);
+// One simulation and what its result line shows: the peak and when its window was centred, or
+// that the average was still rising at the end (NOT MAX).
+DravRun SimulateRun(Model& m, float voc0, float nox0, float co0, std::int32_t printcode) {
+  DravRun run{voc0, nox0, RunSim(m, voc0, nox0, co0, printcode), 0.0f, false};
+  const float centre = m.averages.avgtime[1];
+  run.rising = !(centre > 0.0f);
+  if (!run.rising) {
+    run.peakclock = ClockPlusMinutes(static_cast<float>(m.scenario.startclock), TruncToInt(centre));
+  }
+  return run;
 }
+
+// Simulations that leave no trace: they run on a copy of the model, so that the state later
+// options see (the averages a CALC without levels reports, the integrator's last steps) is the
+// one the option's own simulations left. Their result lines are suppressed; a failure still
+// reports on the run's screen and report.
+class TracelessSimulations {
+ public:
+  TracelessSimulations(const Model& m, const TransportedLevels& transported, float co)
+      : model_(m, m.console, m.report, m.print, reader_), co_(co) {
+    reader_.console = &m.console;
+    reader_.report = &m.report;
+    SetTransported(model_.boun, transported);
+    model_.sim.rowsuppress = true;
+    model_.control.headcode = 0;
+  }
+  TracelessSimulations(const TracelessSimulations&) = delete;
+  TracelessSimulations& operator=(const TracelessSimulations&) = delete;
+
+  DravRun operator()(float voc, float nox) {
+    return SimulateRun(model_, voc, nox, co_, searchprintcode);
+  }
+
+ private:
+  Reader reader_;
+  Model model_;
+  float co_;
+};
 
 // How the future-year search ended.
 struct FutureSearch {
@@ -271,20 +317,24 @@ struct FutureSearch {
   // ... where more VOC gave less ozone than at the point the last step was taken from: beyond
   // the ozone maximum, where a cut in VOC would raise the ozone.
   bool falling = false;
+  // ... or stopped where the VOC would have to be below none: at no VOC the ozone stayed above
+  // the target.
+  bool novoc = false;
   std::int32_t made = 0;  // simulations made
 };
 
-// The future VOC level at which the peak ozone is the target.
-FutureSearch FutureYearSearch(Model& m, float basevoc, float futurenox, float co,
-                              std::int32_t trys) {
-  const float T = futuretarget;
+// The future VOC level at which the peak ozone is the target T.
+FutureSearch FutureYearSearch(Model& m, float basevoc, float futurenox, float co, std::int32_t trys,
+                              float T, DravOutcome& o) {
   float current = 0.5f * basevoc;
   float prevvoc = 0.0f;
   float prevo3 = 0.0f;
   float last = 0.5f;  // a positive mark: no estimate below 0 yet
   FutureSearch result;
   for (std::int32_t i = 1; i <= trys; ++i) {
-    const float o3 = Simulate(m, current, futurenox, co, searchprintcode);
+    const DravRun run = SimulateRun(m, current, futurenox, co, searchprintcode);
+    o.futureruns.Add(run);
+    const float o3 = run.o3;
     result.made = i;
     if (std::fabs(o3 - T) / T <= ozonetolerance) {
       result.found = true;
@@ -293,7 +343,10 @@ FutureSearch FutureYearSearch(Model& m, float basevoc, float futurenox, float co
       return result;
     }
     // Still above the target with the VOC already estimated below 0.
-    if (o3 > T && last <= 0.0f) return result;
+    if (o3 > T && last <= 0.0f) {
+      result.novoc = true;
+      return result;
+    }
     const float slope = o3 == prevo3 ? 1.0f : (current - prevvoc) / (o3 - prevo3);
     if (i == 1 || std::fabs(T - o3) <= std::fabs(T - prevo3)) {
       last = (T - o3) * slope + current;
@@ -327,17 +380,18 @@ bool FitsField(float cut) {
 }
 
 // Neither the report nor the screen is given a requirement that the search does not support.
-[[noreturn]] void NoRequirement(Model& m, const FutureSearch& f, float basevoc) {
+// Returns the text the run stops with.
+std::string NoRequirement(Model& m, const FutureSearch& f, float basevoc, float T) {
   std::string stop;
   if (f.falling) {
-    Both(m, kFallingBranch, {futuretarget, VocText(f.voc)});
-    stop = FormatText(kFallingStop, {futuretarget});
+    Both(m, kFallingBranch, {T, VocText(f.voc)});
+    stop = FormatText(kFallingStop, {ValueText(T)});
   } else {
-    Both(m, kFarAbove, {futuretarget, VocText(basevoc), VocText(f.voc)});
-    stop = FormatText(kFarAboveStop, {futuretarget});
+    Both(m, kFarAbove, {T, VocText(basevoc), VocText(f.voc)});
+    stop = FormatText(kFarAboveStop, {ValueText(T)});
   }
   Both(m, kNoRequirement, {});
-  throw ProgramStop(stop);
+  return stop;
 }
 
 struct TableRun {
@@ -345,9 +399,10 @@ struct TableRun {
   float basevoc, basenox, futurenox, co, baseco, deln, delc, baseo3;
 };
 
-void PredictedChanges(Model& m, const TableRun& t) {
+void PredictedChanges(Model& m, const TableRun& t, DravTable& shown) {
   m.sim.rowsuppress = true;
   m.control.headcode = static_cast<std::int16_t>(t.headcode);
+  shown.printed = true;
   for (std::int32_t k = 1; k <= tablesteps; ++k) {
     const float p = static_cast<float>(tablestep * (k - 1));
     const float f = 1.0f + p / 100.0f;
@@ -363,11 +418,41 @@ void PredictedChanges(Model& m, const TableRun& t) {
       co = f * t.baseco;
       pc = p;
     }
-    const float o3 = Simulate(m, voc, nox, co, tableprintcode);
+    const float o3 = RunSim(m, voc, nox, co, tableprintcode);
     const float d = (o3 - t.baseo3) / t.baseo3 * 100.0f;
     Both(m, kTableRow, {voc, nox, co, o3, pv, pn, pc, d});
+    shown.rows[static_cast<std::size_t>(k)] = {voc, nox, co, o3, pv, pn, pc, d};
+    shown.n = k;
   }
   m.sim.rowsuppress = false;
+}
+
+// The base year as the simulations that measure its regime see it.
+struct BaseYear {
+  TransportedLevels transported;
+  float co;
+  const DravRun* match;  // the simulation of the base-year search that met the design ozone
+};
+
+void FuturePoint(DravOutcome& o, const DravRun& run) {
+  o.futurepoint = true;
+  o.futurevoc = run.voc;
+  o.futureo3 = run.o3;
+  o.futurerising = run.rising;
+}
+
+// The end of the option's output: the regime of the base point is measured, then the summary is
+// printed and, with --csv, the CSV file written.
+void Conclude(Model& m, DravOutcome& o, const BaseYear& b) {
+  const auto sims = std::make_unique<TracelessSimulations>(m, b.transported, b.co);
+  const BaseYearSimulation simulate = [&sims](float voc, float nox) { return (*sims)(voc, nox); };
+  const std::optional<float> known =
+      b.match != nullptr ? std::optional<float>(b.match->o3) : std::nullopt;
+  const RegimeMeasure r = MeasureRegime(simulate, o.basevoc, o.basenox, known);
+  o.regime = r.regime;
+  o.baserising = b.match != nullptr ? b.match->rising : r.base && r.base->rising;
+  PrintDravSummary(m.report, m.console, o);
+  WriteDravCsv(m.control, o);
 }
 
 void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
@@ -390,6 +475,10 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
   if (s.locationsgiven) Write(m.report, kGivenLocations, {s.basevoc, s.basenox});
   Write(m.report, kThreeEmpty);
 
+  DravOutcome o;
+  o.design = s.design;
+  o.target = s.target;
+  o.windowhours = m.averages.settings.avgwin / minutesperhour;
   float co = kept.baseco;
   BaseYearLocation base{s.basevoc, s.basenox, s.design};
   if (!s.locationsgiven) {
@@ -397,41 +486,74 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
     const BaseYearInputs in{
         s.design, s.ratio, co, s.trys, s.vocm, s.noxm, m.scenario.tension, m.repspec.repname[1]};
     base = BaseYearSearch(in,
-                          [&m](float voc0, float nox0, float co0) {
-                            return Simulate(m, voc0, nox0, co0, searchprintcode);
+                          [&m, &o](float voc0, float nox0, float co0) {
+                            const DravRun run = SimulateRun(m, voc0, nox0, co0, searchprintcode);
+                            o.baseruns.Add(run);
+                            return run.o3;
                           },
                           previous, {m.report, m.console});
   }
+  o.basevoc = base.voc;
+  o.basenox = base.nox;
+  o.ratio = s.ratio;
+  // The search returns at the simulation that met the design ozone.
+  const BaseYear baseyear{saved, savedco, s.locationsgiven ? nullptr : o.baseruns.Last()};
 
   const float futurenox = base.nox * noxfactor;
   if (s.cocredit) co = kept.baseco * cofactor;
+  o.futurenox = futurenox;
+  o.futureco = co;
   SetTransported(m.boun, FutureTransported(saved, s.future));
 
   if (s.vocl) {
     c.headcode = voclheading;
     m.sim.vocl = kept.vocl;
-    Simulate(m, (1.0f + kept.vocl * 0.01f) * base.voc, futurenox, co, searchprintcode);
+    const DravRun run =
+        SimulateRun(m, (1.0f + kept.vocl * 0.01f) * base.voc, futurenox, co, searchprintcode);
+    o.futureruns.Add(run);
+    o.end = DravEnd::Vocl;
+    o.vocl = kept.vocl;
+    FuturePoint(o, run);
   } else if (!s.voct && !s.noxt && !s.cota) {
-    const FutureSearch f = FutureYearSearch(m, base.voc, futurenox, co, s.trys);
+    const FutureSearch f = FutureYearSearch(m, base.voc, futurenox, co, s.trys, s.target, o);
     if (!f.found) {
-      Both(m, kNotFound, {futuretarget, f.made});
+      Both(m, kNotFound, {s.target, f.made});
+      o.end = f.novoc ? DravEnd::NoVoc : DravEnd::NotFound;
+      o.searched = f.made;
+      Conclude(m, o, baseyear);
       throw ProgramStop(" Program Terminated");
     }
+    // The search returns at the simulation that met the target.
+    FuturePoint(o, *o.futureruns.Last());
     const float cut = (base.voc - f.voc) * 100.0f / base.voc;
-    if (f.falling || !FitsField(cut)) NoRequirement(m, f, base.voc);
-    Both(m, cut <= unrealisticcut ? kRequirement : kUnrealistic, {cut});
+    if (f.falling || !FitsField(cut)) {
+      o.end = f.falling ? DravEnd::FallingBranch : DravEnd::FarAbove;
+      const std::string stop = NoRequirement(m, f, base.voc, s.target);
+      Conclude(m, o, baseyear);
+      throw ProgramStop(stop);
+    }
+    const bool realistic = cut <= unrealisticcut;
+    Both(m, realistic ? kRequirement : kUnrealistic, {cut});
+    o.end = realistic ? DravEnd::Requirement : DravEnd::Unrealistic;
+    o.cut = cut;
+  } else {
+    o.end = DravEnd::TablesOnly;
   }
 
   TableRun table{0, base.voc, base.nox, futurenox, co, savedco, s.deln, s.delc, base.o3};
   const struct {
     bool wanted;
     std::int32_t headcode;
-  } tables[] = {{s.voct, 5}, {s.noxt, 6}, {s.cota, 7}};
+    DravTableKind kind;
+  } tables[] = {{s.voct, 5, DravTableKind::Voc},
+                {s.noxt, 6, DravTableKind::Nox},
+                {s.cota, 7, DravTableKind::Co}};
   for (const auto& t : tables) {
     if (!t.wanted) continue;
     table.headcode = t.headcode;
-    PredictedChanges(m, table);
+    PredictedChanges(m, table, o.TableOf(t.kind));
   }
+  Conclude(m, o, baseyear);
 
   c.runkind = 0;
   c.calcmark = 0;

@@ -1,9 +1,11 @@
 #pragma once
-// The DRAV option: the cut in emitted VOC that brings the peak ozone of the design day down to
-// 0.12 ppm. The base-year VOC and NOx levels that reproduce the measured design ozone are
-// searched (or given), the future-year changes in NOx, CO and transported air are applied, and
-// the future VOC level that gives 0.12 ppm is searched; or, instead, one future simulation with
-// a given VOC change and tables of predicted ozone changes.
+// The DRAV option: the cut in emitted VOC that brings the peak ozone of the design day down to a
+// target, 0.12 ppm unless EXT/TARG gives another. The base-year VOC and NOx levels that
+// reproduce the measured design ozone are searched (or given), the future-year changes in NOx,
+// CO and transported air are applied, and the future VOC level that gives the target is
+// searched; or, instead, one future simulation with a given VOC change and tables of predicted
+// ozone changes. A summary of the answer, with the measured regime of the base point, ends the
+// option's output.
 
 #include <array>
 #include <cstdint>
@@ -13,7 +15,7 @@
 #include "reader/keyword_table.h"
 #include "simulation/model.h"
 
-constexpr float futuretarget = 0.12f;       // ppm
+constexpr float futuretarget = 0.12f;       // ppm, without EXT/TARG
 constexpr float unrealisticcut = 90.0f;     // percent: a larger cut is only noted
 constexpr float notransported = -0.00001f;  // a future level below it keeps the base-year one
 
@@ -44,6 +46,9 @@ struct DravSettings {
   bool noxt = false;
   bool cota = false;
   std::int32_t trys = 8;
+  // The peaks are running averages over the window of PRINT TAV, so a target for another
+  // window (an 8-hour standard) is given with it.
+  float target = futuretarget;  // ppm
 };
 
 enum class DravSubOption : std::uint8_t { Base, Future, Control };
@@ -60,7 +65,7 @@ enum class FutureWord : std::uint8_t {
   NoxSurf,
   NoxAloft,
 };
-enum class ControlWord : std::uint8_t { Vocm, Noxm, Vocl, Voct, Cota, Noxt, Trys };
+enum class ControlWord : std::uint8_t { Vocm, Noxm, Vocl, Voct, Cota, Noxt, Trys, Targ };
 
 // The sub-options of DRAV; EXT... is called CONTROL in the messages.
 inline constexpr std::array kDravSubOptions{
@@ -87,7 +92,7 @@ inline constexpr std::array kControlWords{
     Exactly("VOCM", ControlWord::Vocm), Exactly("NOXM", ControlWord::Noxm),
     Exactly("VOCL", ControlWord::Vocl), Exactly("VOCT", ControlWord::Voct),
     Exactly("COTA", ControlWord::Cota), Exactly("NOXT", ControlWord::Noxt),
-    Exactly("TRYS", ControlWord::Trys),
+    Exactly("TRYS", ControlWord::Trys), Exactly("TARG", ControlWord::Targ),
 };
 
 // Reads the rest of the option (the reader stands on the character after the word DRAV) into

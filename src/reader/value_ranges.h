@@ -72,6 +72,7 @@ enum class ValueId : std::uint8_t {
   DravNoxm,
   DravVocl,
   DravTrys,
+  DravTarg,
   IsopVoc,
   IsopNox,
   IsopCo,
@@ -230,6 +231,10 @@ inline constexpr std::array<ValueRange, valuerangecount> kRanges{{
     {DravTrys, "DRAV", "EXT TRYS", 1, 10, from, "", Refused,
      "simulations a search may make, whole (the value plus 0.001, cut off); the tries are kept "
      "in tables of 10",
+     ""},
+    {DravTarg, "DRAV", "EXT TARG", 0, 1, above, "ppm", Refused,
+     "the future-year target ozone, a peak average over the window of CALC PRINT TAV; more than "
+     "any hourly ozone measured in ambient air",
      ""},
     {IsopVoc, "ISOP", "VOC", 0, 100, above, "ppmC", Refused,
      "the VOC scale: the grid runs from 0 to it; far above the most polluted air, and well "

@@ -192,7 +192,7 @@ TEST(DravProgram, ErrorsEndWithTheirMessage) {
             "NOXA, not \"DELX\"",
        " In FUTURE, word = DELX\n" + unrecognized},
       {"DRAV/BASE/O3=0.2; EXT/TRY=1;<\n",
-       at + "DRAV EXT takes VOCM, NOXM, VOCL, VOCT, COTA, NOXT, TRYS, not \"TRY\"",
+       at + "DRAV EXT takes VOCM, NOXM, VOCL, VOCT, COTA, NOXT, TRYS, TARG, not \"TRY\"",
        " In CONTROL, word = TRY \n" + unrecognized},
       {"DRAV/BAS/O3=0.2;<\n", at + "DRAV takes BASE, FUTU..., EXT..., not \"BAS\"",
        " Word read was: BAS \n Unrecognized command in DRAV option\n"},
@@ -208,6 +208,10 @@ TEST(DravProgram, ErrorsEndWithTheirMessage) {
       {"DRAV/BASE/O3=0.2; EXT/TRYS=0.5;<\n",
        " Err: D.INP line " + std::to_string(ScenarioOptionsLine()) +
            ": DRAV EXT TRYS=0.5 is out of range: allowed 1 to 10",
+       ""},
+      {"DRAV/BASE/O3=0.2; EXT/TARG=0;<\n",
+       " Err: D.INP line " + std::to_string(ScenarioOptionsLine()) +
+           ": DRAV EXT TARG=0 is out of range: allowed above 0 up to 1 ppm",
        ""},
       {"CALC; VOC=1.0; NOX=0.12; CO=1.5;<\nEMIS=2,[CO,0.1,0.1;<\n"
        "CALC; VOC=1.0; NOX=0.12; CO=1.5;<\n"

@@ -1,0 +1,107 @@
+#include "planning/drav_csv.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "common/csv_out.h"
+#include "common/program_stop.h"
+#include "common/write_check.h"
+
+namespace {
+
+constexpr std::string_view kTableNames[dravtablekinds] = {"VOCT", "NOXT", "COTA"};
+// The quantity of a row of a table of predicted changes: the step of the substance it varies.
+constexpr std::string_view kStepNames[dravtablekinds] = {"voc_change_", "nox_change_",
+                                                         "co_change_"};
+
+void Number(TextOut& out, std::string_view table, std::string_view quantity, float value,
+            std::string_view unit) {
+  CsvRow(out).Text(table).Text(quantity).Number(value).Text(unit).End();
+}
+
+void Summary(TextOut& out, const DravOutcome& o) {
+  constexpr std::string_view s = "summary";
+  Number(out, s, "design_o3", o.design, "ppm");
+  Number(out, s, "target", o.target, "ppm");
+  CsvRow(out).Texts({s, "window"}).Integer(o.windowhours).Text("hours").End();
+  Number(out, s, "base_voc", o.basevoc, "ppmC");
+  Number(out, s, "base_nox", o.basenox, "ppm");
+  Number(out, s, "base_ratio", o.ratio, "ppmC/ppm");
+  Number(out, s, "future_nox", o.futurenox, "ppm");
+  Number(out, s, "future_co", o.futureco, "ppm");
+  if (o.HasRequirement()) {
+    Number(out, s, "future_voc", o.futurevoc, "ppmC");
+    Number(out, s, "requirement", o.cut, "percent");
+  }
+  Number(out, s, "peak_change_voc_cut_10", o.regime.voccut, "ppm");
+  Number(out, s, "peak_change_nox_cut_10", o.regime.noxcut, "ppm");
+  CsvRow(out).Texts({s, "regime", o.regime.voclimited ? "VOC-limited" : "NOx-limited", ""}).End();
+  CsvRow(out).Texts({s, "still_rising"}).Integer(o.StillRising() ? 1 : 0).Text("").End();
+}
+
+std::string Quantity(std::string_view prefix, long n, std::string_view suffix) {
+  std::string q(prefix);
+  q += std::to_string(n);
+  q += suffix;
+  return q;
+}
+
+template <std::int32_t N>
+void Runs(TextOut& out, std::string_view table, const DravRuns<N>& runs) {
+  for (std::int32_t k = 1; k <= runs.n; ++k) {
+    const DravRun& r = runs.run[static_cast<std::size_t>(k)];
+    Number(out, table, Quantity("run_", k, "_voc"), r.voc, "ppmC");
+    Number(out, table, Quantity("run_", k, "_nox"), r.nox, "ppm");
+    Number(out, table, Quantity("run_", k, "_o3"), r.o3, "ppm");
+    CsvRow row(out);
+    row.Texts({table, Quantity("run_", k, "_time")});
+    if (r.rising) {
+      row.Texts({"NOT MAX", ""});
+    } else {
+      row.Clock(static_cast<int>(r.peakclock)).Text("LDT");
+    }
+    row.End();
+  }
+}
+
+void Changes(TextOut& out, std::size_t kind, const DravTable& t) {
+  const std::string_view table = kTableNames[kind];
+  for (std::int32_t k = 1; k <= t.n; ++k) {
+    const DravTableRow& r = t.rows[static_cast<std::size_t>(k)];
+    const long step = static_cast<long>(tablestep) * (k - 1);
+    const std::string p = Quantity(kStepNames[kind], step, "_");
+    Number(out, table, p + "voc", r.voc, "ppmC");
+    Number(out, table, p + "nox", r.nox, "ppm");
+    Number(out, table, p + "co", r.co, "ppm");
+    Number(out, table, p + "o3", r.o3, "ppm");
+    Number(out, table, p + "pct_voc", r.pctvoc, "percent");
+    Number(out, table, p + "pct_nox", r.pctnox, "percent");
+    Number(out, table, p + "pct_co", r.pctco, "percent");
+    Number(out, table, p + "pct_o3", r.pcto3, "percent");
+  }
+}
+
+}  // namespace
+
+void WriteDravRows(TextOut& out, const DravOutcome& o) {
+  CsvRow(out).Texts({"table", "quantity", "value", "unit"}).End();
+  Summary(out, o);
+  Runs(out, "base_runs", o.baseruns);
+  Runs(out, "future_runs", o.futureruns);
+  for (std::size_t k = 0; k < dravtablekinds; ++k) {
+    if (o.tables[k].printed) Changes(out, k, o.tables[k]);
+  }
+}
+
+void WriteDravCsv(RunControl& c, const DravOutcome& o) {
+  if (!c.csv.on) return;
+  const std::string name = CsvFileName(c.basename, "drav", ++c.csv.drav);
+  TextOut out;
+  if (!out.Create(name)) {
+    throw ProgramStop(" Error creating file " + name + ": " + std::strerror(errno));
+  }
+  WriteDravRows(out, o);
+  if (!out.Close()) throw ProgramStop(WriteStopText(out));
+}

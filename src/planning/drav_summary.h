@@ -1,0 +1,12 @@
+#pragma once
+// The summary that ends a control estimate's output: the answer stated with what it rests on,
+// so that a planner need not read the base-year and future-year levels off the table of
+// simulations. It names the averaging window and the target that were used, the base point and
+// the future year, the requirement or why there is none, the measured regime of the base point,
+// and whether a peak the answer uses was still rising when the run ended.
+
+#include "common/text_out.h"
+#include "planning/drav_outcome.h"
+
+// The block, to the report and then to the screen.
+void PrintDravSummary(TextOut& report, TextOut& console, const DravOutcome& o);

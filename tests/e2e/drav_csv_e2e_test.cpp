@@ -1,0 +1,126 @@
+// The DRAV CSV file of tavro --csv on the example's design day: written only when asked for, one
+// file per DRAV option, the figures of the tables as printed, and a file that cannot be written
+// stopping the run.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/example_files.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+ProgramResult Tavro(const std::string& args) {
+  return RunProgram(KESTO_TAVRO_BIN, args);
+}
+
+std::vector<std::string> CsvFiles() {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(".")) {
+    if (e.path().extension() == ".csv") names.push_back(e.path().filename().string());
+  }
+  return names;
+}
+
+// The rows of a table of the file, in order.
+std::vector<std::string> RowsOf(const std::string& csv, const std::string& table) {
+  std::vector<std::string> rows;
+  for (const std::string& l : Lines(csv)) {
+    if (l.starts_with(table + ",")) rows.push_back(l.substr(table.size() + 1));
+  }
+  return rows;
+}
+
+TEST(DravCsv, OneFilePerDravOnlyWithTheSwitch) {
+  TempDir dir;
+  WriteScenario("D", "DRAV/BASE/O3=0.25,RATI=8;<\nDRAV/BASE/O3=0.20,RATI=8;<\n");
+  ASSERT_EQ(Tavro("D").status, 0);
+  EXPECT_TRUE(CsvFiles().empty());
+
+  ProgramResult r = Tavro("--csv D");
+  ASSERT_EQ(r.status, 0) << r.console;
+  EXPECT_EQ(CsvFiles().size(), 2u);
+  const std::string first = TempDir::Read("D-drav.csv");
+  const std::string second = TempDir::Read("D-drav-2.csv");
+  EXPECT_TRUE(first.starts_with("table,quantity,value,unit\nsummary,design_o3,0.25,ppm\n"))
+      << first;
+  EXPECT_TRUE(second.starts_with("table,quantity,value,unit\nsummary,design_o3,0.2,ppm\n"))
+      << second;
+  // The rows of the summary, in their order; the figures of the runs follow.
+  std::vector<std::string> quantities;
+  for (const std::string& row : RowsOf(first, "summary")) {
+    quantities.push_back(row.substr(0, row.find(',')));
+  }
+  EXPECT_EQ(quantities,
+            (std::vector<std::string>{"design_o3", "target", "window", "base_voc", "base_nox",
+                                      "base_ratio", "future_nox", "future_co", "future_voc",
+                                      "requirement", "peak_change_voc_cut_10",
+                                      "peak_change_nox_cut_10", "regime", "still_rising"}));
+  EXPECT_EQ(RowsOf(first, "base_runs").size() % 4, 0u);
+  EXPECT_FALSE(RowsOf(first, "future_runs").empty());
+}
+
+// Every figure of the printed tables is a row of the file, with the program's own numbers: the
+// VOCL simulation among the future-year runs (0.7 x 1.2 in single precision), each table row as
+// its eight figures.
+TEST(DravCsv, TheTablesAsPrinted) {
+  TempDir dir;
+  WriteScenario("D", "DRAV/BASE/O3=0.2,VOC=1.2,NOX=0.1; FUTURE/DELN=-50; EXT/VOCL=-30,NOXT;<\n");
+  ProgramResult r = Tavro("--csv D");
+  ASSERT_EQ(r.status, 0) << r.console;
+  const std::string csv = TempDir::Read("D-drav.csv");
+  EXPECT_TRUE(RowsOf(csv, "base_runs").empty());
+  const std::vector<std::string> vocl = RowsOf(csv, "future_runs");
+  ASSERT_EQ(vocl.size(), 4u) << csv;
+  EXPECT_EQ(vocl[0], "run_1_voc,0.8400001,ppmC");
+  EXPECT_EQ(vocl[1], "run_1_nox,0.05,ppm");
+
+  const std::vector<std::string> rows = RowsOf(csv, "NOXT");
+  ASSERT_EQ(rows.size(), 11u * 8u) << csv;
+  EXPECT_EQ(rows[8], "nox_change_-10_voc,1.2,ppmC");
+  EXPECT_EQ(rows[9], "nox_change_-10_nox,0.089999996,ppm");
+  EXPECT_EQ(rows[13], "nox_change_-10_pct_nox,-10,percent");
+  EXPECT_EQ(rows[14], "nox_change_-10_pct_co,0,percent");
+  EXPECT_TRUE(rows[87].starts_with("nox_change_-100_pct_o3,")) << rows[87];
+  // The ozone of each row as the printed table rounds it.
+  const std::string report = TempDir::Read("D.OUT");
+  std::vector<std::string> printed;
+  for (const std::string& l : Lines(report.substr(report.find("Future Changes in NOx")))) {
+    if (l.size() == 71 && l[2] == '.') printed.push_back(l);
+  }
+  ASSERT_EQ(printed.size(), 11u);
+  for (std::size_t k = 0; k < 11; ++k) {
+    const std::string& o3 = rows[8 * k + 3];
+    ASSERT_TRUE(o3.starts_with("nox_change_-" + std::to_string(10 * k) + "_o3,") ||
+                (k == 0 && o3.starts_with("nox_change_0_o3,")))
+        << o3;
+    const float value = std::stof(o3.substr(o3.find(',') + 1));
+    char shown[16];
+    std::snprintf(shown, sizeof shown, "%5.4f", static_cast<double>(value));
+    EXPECT_EQ(printed[k].substr(24, 5), std::string(shown).substr(1)) << printed[k];
+  }
+  EXPECT_TRUE(RowsOf(csv, "VOCT").empty());
+  EXPECT_TRUE(RowsOf(csv, "COTA").empty());
+}
+
+TEST(DravCsv, AFileThatCannotBeWrittenStopsTheRun) {
+  TempDir dir;
+  WriteScenario("D", "DRAV/BASE/O3=0.25,RATI=8;<\n");
+  std::filesystem::create_symlink("/dev/full", "D-drav.csv");
+  ProgramResult r = Tavro("--csv D");
+  EXPECT_EQ(r.status, 1) << r.console;
+  EXPECT_EQ(LastLine(r.console), " Error writing file D-drav.csv: No space left on device");
+  EXPECT_EQ(r.console.find("-NORMAL TAVRO exit"), std::string::npos);
+
+  std::filesystem::remove("D-drav.csv");
+  std::filesystem::create_directory("D-drav.csv");
+  r = Tavro("--csv D");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(LastLine(r.console), " Error creating file D-drav.csv: Is a directory");
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The rows of the DRAV CSV file, whose layout isodraw reads: the summary in its fixed order, the
+// rows left out without a requirement, the runs with their peak times, and a table's steps.
+
+#include "planning/drav_csv.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+DravOutcome Outcome() {
+  DravOutcome o;
+  o.design = 0.25f;
+  o.target = 0.07f;
+  o.windowhours = 8;
+  o.basevoc = 0.8f;
+  o.basenox = 0.1f;
+  o.ratio = 8.0f;
+  o.futurenox = 0.08f;
+  o.futureco = 1.5f;
+  o.futurepoint = true;
+  o.futurevoc = 0.35f;
+  o.cut = 56.25f;
+  o.regime = {0.25f, -0.015f, 0.003f, true};
+  o.baseruns.Add({0.8f, 0.1f, 0.25f, 1452.0f, false});
+  o.futureruns.Add({0.35f, 0.08f, 0.12f, 0.0f, true});
+  o.futurerising = true;
+  return o;
+}
+
+TEST(DravCsvRows, LayoutOfARequirement) {
+  std::string text;
+  TextOut out(&text);
+  WriteDravRows(out, Outcome());
+  EXPECT_EQ(text,
+            "table,quantity,value,unit\n"
+            "summary,design_o3,0.25,ppm\n"
+            "summary,target,0.07,ppm\n"
+            "summary,window,8,hours\n"
+            "summary,base_voc,0.8,ppmC\n"
+            "summary,base_nox,0.1,ppm\n"
+            "summary,base_ratio,8,ppmC/ppm\n"
+            "summary,future_nox,0.08,ppm\n"
+            "summary,future_co,1.5,ppm\n"
+            "summary,future_voc,0.35,ppmC\n"
+            "summary,requirement,56.25,percent\n"
+            "summary,peak_change_voc_cut_10,-0.015,ppm\n"
+            "summary,peak_change_nox_cut_10,0.003,ppm\n"
+            "summary,regime,VOC-limited,\n"
+            "summary,still_rising,1,\n"
+            "base_runs,run_1_voc,0.8,ppmC\n"
+            "base_runs,run_1_nox,0.1,ppm\n"
+            "base_runs,run_1_o3,0.25,ppm\n"
+            "base_runs,run_1_time,14:52,LDT\n"
+            "future_runs,run_1_voc,0.35,ppmC\n"
+            "future_runs,run_1_nox,0.08,ppm\n"
+            "future_runs,run_1_o3,0.12,ppm\n"
+            "future_runs,run_1_time,NOT MAX,\n");
+}
+
+TEST(DravCsvRows, NoRequirementAndATable) {
+  DravOutcome o = Outcome();
+  o.end = DravEnd::TablesOnly;
+  o.futurepoint = false;
+  o.regime.voclimited = false;
+  o.futureruns = {};
+  DravTable& t = o.TableOf(DravTableKind::Co);
+  t.printed = true;
+  t.rows[1] = {0.8f, 0.08f, 1.5f, 0.2f, 0.0f, -20.0f, 0.0f, -20.0f};
+  t.rows[2] = {0.8f, 0.08f, 1.35f, 0.19f, 0.0f, -20.0f, -10.0f, -24.0f};
+  t.n = 2;
+  std::string text;
+  TextOut out(&text);
+  WriteDravRows(out, o);
+  EXPECT_EQ(text.find("future_voc"), std::string::npos);
+  EXPECT_EQ(text.find("requirement"), std::string::npos);
+  EXPECT_NE(text.find("summary,regime,NOx-limited,\nsummary,still_rising,0,\n"), std::string::npos);
+  EXPECT_NE(text.find("base_runs,run_1_time,14:52,LDT\n"
+                      "COTA,co_change_0_voc,0.8,ppmC\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("COTA,co_change_-10_co,1.35,ppm\n"
+                      "COTA,co_change_-10_o3,0.19,ppm\n"
+                      "COTA,co_change_-10_pct_voc,0,percent\n"
+                      "COTA,co_change_-10_pct_nox,-20,percent\n"
+                      "COTA,co_change_-10_pct_co,-10,percent\n"
+                      "COTA,co_change_-10_pct_o3,-24,percent\n"),
+            std::string::npos)
+      << text;
+  EXPECT_TRUE(text.ends_with("-24,percent\n"));
+}
+
+}  // namespace
