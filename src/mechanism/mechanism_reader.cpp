@@ -88,13 +88,14 @@ void MechRead::SubCommands() {
   for (;;) {
     GetChar(r);
     GetWord(r);
-    if (WordStarts(r.curword, "RE")) {
+    const auto* found = FindKeyword(kMechSubCommands, r.curword);
+    if (found != nullptr && found->id == MechSubCommand::Reactions) {
       if (!cnumgiven) throw ProgramStop("CNUM must precede REACTIONS in MECH");
       GetChar(r);
       Reactions();
       return;
     }
-    if (WordStarts(r.curword, "CN")) {
+    if (found != nullptr && found->id == MechSubCommand::Cnum) {
       // A second list would silently replace the first one with nothing.
       if (cnumgiven) {
         WriteList(console(), {"Sub-option read was", r.curword});

@@ -12,6 +12,7 @@
 #include "environment/boundary.h"
 #include "environment/emissions.h"
 #include "environment/meteorology.h"
+#include "mechanism/mechanism_reader.h"
 #include "planning/drav_option.h"
 #include "planning/isopleth_option.h"
 #include "simulation/calc_option.h"
@@ -56,6 +57,7 @@ TEST(CommandFileReference, NamesEveryWordTheReadersAccept) {
   expect("## DRAV", kFutureWords, "DRAV FUTURE keywords");
   expect("## DRAV", kControlWords, "DRAV EXT keywords");
   expect("## ISOP", kIsopWords, "ISOP keywords");
+  expect("## The mechanism file", kMechSubCommands, "MECH sub-commands");
 }
 
 // The test itself: a name the reference does not write, or writes only as part of a longer
