@@ -85,6 +85,10 @@ void DoMech(TavroRun& run) {
   c.mechfile = run.reader.InIncludeFile() ? run.reader.incname : FixedText<30>("main input file");
   ReadMechOption(run.reader, run.mech, run.repspec, c);
   ForgetLightTables(run.phot);
+  // The light tables belong to the photolysis reactions of the mechanism they were read for; a
+  // new mechanism has none until a ZENI option gives them, and a calculation without them
+  // would run in the dark without a word.
+  c.havezeni = false;
 }
 
 void DoEmissions(TavroRun& run, OptionWord word) {

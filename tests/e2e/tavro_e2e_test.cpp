@@ -230,3 +230,20 @@ TEST(TavroProgram, BadCommandTextsEndWithAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new mechanism needs its light tables: a calculation after it without a ZENI would run
+// without any photolysis.
+TEST(TavroProgram, ANewMechanismAsksForItsLightTablesAgain) {
+  TempDir dir;
+  WriteScenario("RUN1", "@cb4.mec\nCALC; VOC=1.0; NOX=0.12; CO=1.5;<\n");
+  Result r = RunTavroBinary("RUN1");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(LastLine(r.console), " Cannot run CALC without ZENIth data") << r.console;
+  WriteScenario("RUN1", "@cb4.mec\n@light.zen\nCALC; VOC=1.0; NOX=0.12; CO=1.5;<\n");
+  r = RunTavroBinary("RUN1");
+  EXPECT_EQ(r.status, 0) << r.console;
+}
+
+}  // namespace
