@@ -34,11 +34,11 @@ variant ISOP ISOPS 'ISOP; VOC=1.5; NOX=0.2; CO=1.0; PLOT=O3; <
 END'
 sed -e 's/TZ=7/TZ=5/' -e 's/LAT=34.058/LAT=41.9/' -e 's/MONTH=6; DAY=21/MONTH=8; DAY=15/' \
   "$src/examples/DESIGN.INP" > "$work/CITY.INP"
-variant DESIGN MASSE 'MASS=10,[VOC,1.0,90,80,70,60,50,50,50,50,50,50,
-         NOX[46.0],0.12,40,30,25,20,18,18,18,20,20,20;<
+variant DESIGN MASSE 'MASS=12,[VOC,1.0,90,80,70,60,50,50,50,50,50,50,45,40,
+         NOX[46.0],0.12,40,30,25,20,18,18,18,20,20,20,20,18;<
 CALC; VOC=1.0; NOX=0.12; CO=1.5;<
 END'
-sed -i '/^EMIS=10/,/^CALC/{/^EMIS=10/d;/NOX,0.10/d}' "$work/MASSE.INP"
+sed -i '/^EMIS=/,/^CALC/{/^EMIS=/d;/NOX,0.10/d}' "$work/MASSE.INP"
 
 cd "$work"
 for run in DESIGN DRAV ISOP FILE TAV8 DRAVLEV DRAVTRY ISOPS CITY MASSE; do

@@ -3,6 +3,8 @@
 // record of the isopleth data file, the end of the run): a file that could not be written
 // stops the run with a stop text that names the file and the system's reason.
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "common/program_stop.h"
@@ -18,4 +20,19 @@ inline std::string WriteStopText(const TextOut& out) {
 // Flushes the file and stops the run when this or an earlier write to it failed.
 inline void CheckWritten(TextOut& out) {
   if (!out.Flush()) throw ProgramStop(WriteStopText(out));
+}
+
+// Creates a file the run cannot go on without, or stops the run with a stop text that names
+// it and the system's reason.
+inline void CreateOrStop(TextOut& out, const std::string& path) {
+  errno = 0;
+  if (out.Create(path)) return;
+  std::string text = " Error creating file " + path + ": ";
+  text += std::strerror(errno != 0 ? errno : EIO);
+  throw ProgramStop(text);
+}
+
+// Closes the file and stops the run when this or an earlier write to it failed.
+inline void CloseWritten(TextOut& out) {
+  if (!out.Close()) throw ProgramStop(WriteStopText(out));
 }

@@ -16,10 +16,11 @@ constexpr float ROUNDOFF = 1.25e-7f;           // unit roundoff of single precis
 constexpr std::int32_t maxcuts = 10;           // step-size cuts the driver makes per simulation
 // Successful steps one simulation may take: a simulation that has not reached its end by then
 // no longer makes progress and is stopped. Measured: no simulation of the examples (their
-// variants, every point of their isopleth grids, every DRAV run) nor of the test fixtures takes
-// more than 213 steps; with the tolerance tightened to ACCU=1E-6 a day needs at most 7582. The
-// budget is 50000, 234 times the first and more than 6 times the second, and a crawl with steps
-// of 1E-7 minutes and less gets through it in well under a second.
+// variants, every point of their isopleth grids, every DRAV run) takes more than 241 steps, nor
+// one of the test fixtures more than 433; with the tolerance tightened to ACCU=5E-6 the
+// examples need at most 1669. The budget is 50000, 115 times the largest of the first and about
+// 30 times the last, and a crawl with steps of 1E-7 minutes and less gets through it in well
+// under a second.
 constexpr std::int32_t maxsteps = 50000;
 constexpr std::int32_t stiffmethod = 21;  // backward differentiation, Newton iteration
 constexpr float minweight = 1.0e-10f;     // floor of the error weights

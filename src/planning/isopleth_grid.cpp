@@ -16,6 +16,7 @@
 #include "common/field_format.h"
 #include "common/program_stop.h"
 #include "common/write_check.h"
+#include "planning/grid_csv.h"
 #include "simulation/simulation_driver.h"
 
 namespace {
@@ -30,6 +31,7 @@ struct PointOutput {
   std::string console;
   std::string report;
   std::string iso;
+  GridPointResult result;  // for the grid's CSV, written in grid order with the texts
   std::exception_ptr failure;
   bool done = false;
 };
@@ -70,12 +72,28 @@ struct GridQueue {
   std::atomic<bool> cancel{false};
 };
 
+// What a simulated point leaves in its model for the CSV row: the record the isopleth data file
+// got from it, before rounding.
+GridPointResult PointResult(const Model& m) {
+  GridPointResult r;
+  r.voc = m.sim.voc0;
+  r.nox = m.sim.nox0;
+  r.npeaks = std::min(m.repspec.nrepspec, maxisospecie);
+  for (std::int32_t j = 1; j <= r.npeaks; ++j) r.peaks[j] = m.averages.avgpeak[j];
+  return r;
+}
+
+void WriteCsvRow(Model& m, const GridPointResult& r) {
+  if (m.gridcsv != nullptr) WriteGridRow(*m.gridcsv, r);
+}
+
 // A point's record is on disk as soon as it is written, so a grid that is stopped leaves a
 // prefix to resume from. A record that cannot be written stops the grid there, and so does a
 // report that could not be written: the disk is full, and the points still to come would only
 // be lost.
 void FlushRecord(Model& m) {
   if (m.isofile != nullptr) CheckWritten(*m.isofile);
+  if (m.gridcsv != nullptr) CheckWritten(*m.gridcsv);
   if (m.report.Failed()) throw ProgramStop(WriteStopText(m.report));
 }
 
@@ -97,6 +115,7 @@ void HandOver(GridQueue& q, std::int32_t n, std::exception_ptr failure, GridWork
       out.console.swap(w->console_text);
       out.report.swap(w->report_text);
       out.iso.swap(w->iso_text);
+      if (!failure) out.result = PointResult(w->model);
     }
     out.failure = failure;
     out.done = true;
@@ -210,12 +229,14 @@ void RunGrid(Model& m, std::int32_t first, std::int32_t workers, const GridSimul
   // the sparse pattern and gives the water warning, the once-only things of a grid, so that
   // the copies start where every later point starts.
   simulate(m, first);
+  WriteCsvRow(m, PointResult(m));
   FlushRecord(m);
   const std::int32_t remaining = gridpoints - first;
   const std::int32_t nworkers = std::min(workers, remaining);
   if (nworkers <= 1) {
     for (std::int32_t n = first + 1; n <= gridpoints; ++n) {
       simulate(m, n);
+      WriteCsvRow(m, PointResult(m));
       FlushRecord(m);
     }
     return;
@@ -243,7 +264,10 @@ void RunGrid(Model& m, std::int32_t first, std::int32_t workers, const GridSimul
       m.console.Put(out->console);
       if (m.isofile != nullptr) m.isofile->Put(out->iso);
       // A point that stopped ends the run with its own stop, as it would without workers.
-      if (!out->failure) FlushRecord(m);
+      if (!out->failure) {
+        WriteCsvRow(m, out->result);
+        FlushRecord(m);
+      }
       written(m, n);
       if (out->failure) {
         m.report.Flush();

@@ -20,7 +20,8 @@ struct GridLevels {
 GridLevels GridPointLevels(std::int32_t n, float vocscale, float noxscale);
 
 // What is done for grid point n on a model: one simulation that writes its lines to the
-// model's console and report and its record to the model's isofile.
+// model's console and report and its record to the model's isofile. The levels and peaks it
+// leaves in the model become the point's row of the model's gridcsv, when there is one.
 using GridSimulation = std::function<void(Model&, std::int32_t n)>;
 
 // What follows the output of grid point n once it is written out in grid order while workers

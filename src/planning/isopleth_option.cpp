@@ -7,12 +7,14 @@
 #include <string_view>
 
 #include "common/convert.h"
+#include "common/csv_out.h"
 #include "common/field_format.h"
 #include "common/field_input.h"
 #include "common/program_stop.h"
 #include "common/write_check.h"
 #include "environment/input_summary.h"
 #include "mechanism/find_specie.h"
+#include "planning/grid_csv.h"
 #include "planning/isopleth_grid.h"
 #include "reader/value_ranges.h"
 #include "reader/word_refusals.h"
@@ -176,7 +178,7 @@ struct FileCloser {
 
 // Copies the first nalr results of the already-done file into the data file and lists them.
 void CopyAlreadyDone(Model& m, const IsopSettings& s, std::int32_t nalr, TextOut& isofile,
-                     const std::string& name) {
+                     TextOut* csv, const std::string& name) {
   std::unique_ptr<std::FILE, FileCloser> f(std::fopen(name.c_str(), "r"));
   if (!f) CannotOpen(m.console, name);
   TextOut& con = m.console;
@@ -222,8 +224,14 @@ void CopyAlreadyDone(Model& m, const IsopSettings& s, std::int32_t nalr, TextOut
     for (std::int32_t j = 3; j <= rep.nrepspec + 2; ++j) listed.Add(v[j]);
     Write(isofile, kDataRecord, data);
     Write(m.report, kReadInRow, listed);
+    if (csv != nullptr) {
+      GridPointResult point{v[1], v[2], rep.nrepspec, {}};
+      for (std::int32_t j = 1; j <= rep.nrepspec; ++j) point.peaks[j] = v[j + 2];
+      WriteGridRow(*csv, point);
+    }
   }
   CheckWritten(isofile);
+  if (csv != nullptr) CheckWritten(*csv);
 }
 
 }  // namespace
@@ -249,6 +257,15 @@ void RunIsop(Model& m, IsopSettings& s, TextOut& isofile, const std::string& bas
   for (std::int32_t j = 1; j <= rep.nrepspec; ++j) names.Add(rep.repname[j]);
   Write(isofile, kNamesRecord, names);
   CheckWritten(isofile);
+  // Beside the data file, from its header on; closed with the option.
+  TextOut csv;
+  CsvTables& tables = m.control.csv;
+  if (tables.on) {
+    CreateOrStop(csv, CsvFileName(basename, "grid", ++tables.grid));
+    WriteGridHeader(csv, rep);
+    CheckWritten(csv);
+  }
+  TextOut* const gridcsv = tables.on ? &csv : nullptr;
 
   Write(m.report, kHeading, {s.colevel});
   Write(m.report, kMechFile, {m.control.mechfile});
@@ -257,17 +274,22 @@ void RunIsop(Model& m, IsopSettings& s, TextOut& isofile, const std::string& bas
 
   std::int32_t first = 1;
   if (read.nalr >= 1) {
-    CopyAlreadyDone(m, s, read.nalr, isofile, basename + ".ALR");
+    CopyAlreadyDone(m, s, read.nalr, isofile, gridcsv, basename + ".ALR");
     first = read.nalr + 1;
   }
-  if (first > gridpoints) return;
-  m.isofile = &isofile;
-  try {
-    RunIsoGrid(m, first, s.vocscale, s.noxscale, s.colevel, workers);
-  } catch (...) {
+  if (first <= gridpoints) {
+    m.isofile = &isofile;
+    m.gridcsv = gridcsv;
+    try {
+      RunIsoGrid(m, first, s.vocscale, s.noxscale, s.colevel, workers);
+    } catch (...) {
+      m.isofile = nullptr;
+      m.gridcsv = nullptr;
+      throw;
+    }
     m.isofile = nullptr;
-    throw;
+    m.gridcsv = nullptr;
+    m.control.runkind = 0;
   }
-  m.isofile = nullptr;
-  m.control.runkind = 0;
+  if (gridcsv != nullptr) CloseWritten(csv);
 }

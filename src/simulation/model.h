@@ -53,6 +53,10 @@ struct Model : ModelState {
   TextOut& print;
   Reader& reader;
   TextOut* isofile = nullptr;  // the isopleth data file while an ISOP option runs
+  // The CSV twins of the print file's time series and of the isopleth data file, while a
+  // calculation that writes them runs with tavro --csv.
+  TextOut* seriescsv = nullptr;
+  TextOut* gridcsv = nullptr;
   // Set when the simulation under way is no longer wanted (a grid point after one that
   // stopped the run); the simulation then ends at its next step with SimulationCancelled.
   const std::atomic<bool>* cancel = nullptr;

@@ -12,6 +12,7 @@
 #include "mechanism/rate_constants.h"
 #include "simulation/initial_composition.h"
 #include "simulation/result_lines.h"
+#include "simulation/series_csv.h"
 
 namespace {
 
@@ -51,6 +52,9 @@ class BoxSystem final : public StiffSystem {
     v.Add(T);
     for (int k = 1; k <= calc.nfilespec; ++k) v.Add(Y[calc.fileindex[k]]);
     Write(m_.print, kFileRecord, v);
+    if (m_.seriescsv != nullptr) {
+      WriteSeriesRow(*m_.seriescsv, m_.scenario.startclock, T, Y, calc);
+    }
   }
 
  private:

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "common/csv_out.h"
 #include "common/field_format.h"
 #include "common/printable.h"
 #include "common/program_info.h"
@@ -28,6 +29,7 @@
 #include "planning/isopleth_option.h"
 #include "reader/value_ranges.h"
 #include "simulation/calc_option.h"
+#include "simulation/series_csv.h"
 #include "simulation/simulation_driver.h"
 #include "tavro/file_names.h"
 #include "tavro/scenario_options.h"
@@ -102,6 +104,15 @@ void DoEmissions(TavroRun& run, OptionWord word) {
   c.emisread = true;
 }
 
+// Only once the whole option has been read: a CALC that stops on its own text leaves no CSV.
+void StartSeriesCsv(TavroRun& run) {
+  CsvTables& csv = run.control.csv;
+  CreateOrStop(run.series_csv, CsvFileName(run.control.basename, "series", ++csv.series));
+  WriteSeriesHeader(run.series_csv, run.mech, run.calc);
+  CheckWritten(run.series_csv);
+  run.seriescsv = &run.series_csv;
+}
+
 void DoCalc(TavroRun& run) {
   RunControl& c = run.control;
   c.waterwarn = true;
@@ -113,12 +124,17 @@ void DoCalc(TavroRun& run) {
   CalcContext context{run.reader, run.mech,    run.repspec,  run.averages.settings,
                       run.emis,   run.control, run.scenario, run.print};
   ReadCalc(context, calc);
+  if (calc.fileon && c.csv.on) StartSeriesCsv(run);
   PrintCalcHeading(run.report, calc, c.mechfile);
   PrintInputs(run.report, run.reader,
               {run.scenario, run.met, run.profiles, run.solar, run.mech, run.boun, run.control,
                calc.mismatch},
               run.emis);
   if (calc.vocgiven && calc.noxgiven) RunSim(run, calc.voc0, calc.nox0, calc.co0, 1);
+  if (run.seriescsv != nullptr) {
+    run.seriescsv = nullptr;
+    CloseWritten(run.series_csv);
+  }
   PrintMaxAverages(run.report, run.console, run.repspec, run.averages, run.scenario.startclock);
   c.emisread = false;
   c.calcmark = 0;

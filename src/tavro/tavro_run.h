@@ -20,6 +20,7 @@ struct RunFiles {
   TextOut report_file;
   TextOut print_file;
   TextOut iso_file;       // the isopleth data file of the last ISOP option, open to the end
+  TextOut series_csv;     // with --csv, the time series of the CALC under way
   std::string printname;  // deleted at END when nothing was written to it
   Reader command_reader;
 };

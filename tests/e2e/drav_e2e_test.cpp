@@ -51,6 +51,8 @@ TEST(DravProgram, ControlRequirementOfTheExample) {
   ASSERT_FALSE(std::isnan(requirement)) << report;
   EXPECT_NE(r.console.find(" VOC Control Requirement is "), std::string::npos);
   EXPECT_NE(report.find(" DRAV Calculations are Performed to Estimate"), std::string::npos);
+  // Every simulation of the example passes its ozone peak before the end of the day.
+  EXPECT_EQ(report.find("NOT MAX"), std::string::npos) << report;
 
   // The same simulations searched independently: the base-year VOC on the line VOC/NOx = 8 where
   // the peak is the design ozone of 0.25 ppm, then the future VOC where it is 0.12 ppm with 20
@@ -147,7 +149,7 @@ TEST(DravProgram, SubOptions) {
     if (l.size() == 71 && l[2] == '.') rows.push_back(l);
   }
   ASSERT_EQ(rows.size(), 11u) << report.substr(table);
-  EXPECT_EQ(rows[0].substr(0, 39), " 1.200  0.100   0.000   .2645       0.0");
+  EXPECT_EQ(rows[0].substr(0, 39), " 1.200  0.100   0.000   .2686       0.0");
   EXPECT_EQ(rows[10].substr(0, 14), " 0.000  0.100 ");
   EXPECT_EQ(rows[10].substr(33, 6), "-100.0");
 

@@ -126,10 +126,10 @@ TEST(DravSummary, FiguresAgreeWithCheckRuns) {
   } cases[] = {
       {"example", "", kExampleDrav, 0.25f, 0.12f, 1},
       {"8-hour", "CALC; PRINT=TAV=8;<\n",
-       "DRAV/BASE/O3=0.12, RATI=8.0, CO=1.5;\n"
+       "DRAV/BASE/O3=0.15, RATI=8.0, CO=1.5;\n"
        "     FUTURE/DELN=-20, O3A=0.06, VOCA=0.04, NOXA=0.0015, O3S=0.05;\n"
-       "     EXT/TARG=0.070;<\n",
-       0.12f, 0.07f, 8},
+       "     EXT/TARG=0.080;<\n",
+       0.15f, 0.08f, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -192,7 +192,7 @@ TEST(DravSummary, TargetOfTheDefaultIsNoChange) {
     outputs[k] = WithoutStamps(TempDir::Read("D.OUT") + r.console) + TempDir::Read("D-drav.csv");
   }
   EXPECT_EQ(outputs[0], outputs[1]);
-  EXPECT_NE(outputs[0].find(" VOC Control Requirement is  56.9 Percent"), std::string::npos);
+  EXPECT_NE(outputs[0].find(" VOC Control Requirement is  58.1 Percent"), std::string::npos);
 
   // Another target is used by the search and named by the texts that named 0.12.
   TempDir dir;
@@ -252,8 +252,8 @@ TEST(DravSummary, EndingsWithoutARequirement) {
        0},
       {"tables", "DRAV/BASE/O3=0.2,VOC=1.2,NOX=0.1; FUTURE/DELN=-50; EXT/NOXT,COTA;<\n",
        " No VOC control requirement: EXT/VOCT, NOXT or COTA asked for tables of\n", 0},
-      {"above 90 percent", "DRAV/BASE/O3=0.25,RATI=8; FUTURE/VOCA=0.5;<\n",
-       " Calculated reduction of VOC                           98.75 Percent\n"
+      {"above 90 percent", "DRAV/BASE/O3=0.25,RATI=8; FUTURE/VOCA=0.45;<\n",
+       " Calculated reduction of VOC                           95.55 Percent\n"
        " No VOC control requirement is given: a reduction of more than 90 percent\n",
        0},
       {"tries", "DRAV/BASE/O3=0.25,VOC=0.83,NOX=0.104,CO=1.5; FUTURE/DELN=-20; EXT/TRYS=2;<\n",
@@ -291,14 +291,15 @@ TEST(DravSummary, EndingsWithoutARequirement) {
 }
 
 // The end time decides whether a peak was passed: the example's peaks still rise at 18:00 and
-// the summary says so; run to 20:00 they are passed, and the warning is gone.
+// the summary says so; run to 20:00, as the example is, they are passed, and the warning is
+// gone.
 TEST(DravSummary, PeaksStillRisingAreNamed) {
   for (const char* end : {"1800", "2000"}) {
     SCOPED_TRACE(end);
     TempDir dir;
     WriteDravScenario("D", kExampleDrav);
     std::string text = TempDir::Read("D.INP");
-    text.replace(text.find("TIME=800, 1800<"), 15, std::string("TIME=800, ") + end + "<");
+    text.replace(text.find("TIME=800, 2000<"), 15, std::string("TIME=800, ") + end + "<");
     TempDir::Write("D.INP", text);
     ProgramResult r = Tavro("--csv D");
     ASSERT_EQ(r.status, 0) << r.console;
@@ -313,7 +314,7 @@ TEST(DravSummary, PeaksStillRisingAreNamed) {
         << summary;
     const auto v = CsvValues("D-drav.csv");
     EXPECT_EQ(v.at("summary,still_rising"), rising ? "1" : "0");
-    EXPECT_EQ(v.at("base_runs,run_1_time"), rising ? "NOT MAX" : "19:22");
+    EXPECT_EQ(v.at("base_runs,run_1_time"), rising ? "NOT MAX" : "18:54");
   }
 }
 

@@ -36,12 +36,16 @@ TEST(FullDisk, EachFileOfTavroStopsTheRun) {
     const char* full;
     const char* options;  // after the design day's data; "" for a command file of END alone
     const char* stop;     // the stop text before the write error, when the run had one
+    const char* args = "R";
   } cases[] = {
       {"report, normal end", "R.OUT", "", nullptr},
       {"report, error stop", "R.OUT", "MOLE=1;\n",
        "ERROR - MOLE option no longer supported; use MASS"},
       {"print file", "R.PRN", "CALC; VOC=1.0; NOX=0.12; CO=1.5; FILE[3]=O3,NO2,PAN;<\n", nullptr},
       {"isopleth data file", "R.ISO", "ISOP; PLOT=O3; <\n", nullptr},
+      {"time series CSV", "R-series.csv", "CALC; VOC=1.0; NOX=0.12; FILE[1]=O3;<\n", nullptr,
+       "--csv R"},
+      {"grid CSV", "R-grid.csv", "ISOP; PLOT=O3; <\n", nullptr, "--csv R"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -51,7 +55,7 @@ TEST(FullDisk, EachFileOfTavroStopsTheRun) {
       WriteScenario("R", c.options);
     }
     FullDisk(c.full);
-    ProgramResult r = Tavro("R");
+    ProgramResult r = Tavro(c.args);
     EXPECT_EQ(r.status, 1) << c.what << "\n" << r.console;
     EXPECT_EQ(LastLine(r.console), std::string(" Error writing file ") + c.full + kFull) << c.what;
     EXPECT_EQ(r.console.find("-NORMAL TAVRO exit"), std::string::npos) << c.what;

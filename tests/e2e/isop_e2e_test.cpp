@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,35 @@ TEST(IsopProgram, ResumeFromAlreadyDoneFile) {
     }
     EXPECT_EQ(listed, c.simulated) << c.nalr;
   }
+}
+
+// The example's grid with the times of the maxima: at every point the ozone passes its peak
+// before the day ends, so the grid does not depend on the end time (a peak still rising at the
+// end shows the end time).
+TEST(IsopProgram, OzonePeaksWithinTheDayOfTheExample) {
+  TempDir dir;
+  CopyExamples({"cb4.mec", "light.zen"});
+  std::string isop = TempDir::Read(std::string(KESTO_SOURCE_DIR) + "/examples/ISOP.INP");
+  const std::size_t plot = isop.find("PLOT=O3,NO2,PAN;");
+  ASSERT_NE(plot, std::string::npos);
+  isop.insert(plot, "MAXT; ");
+  const std::size_t time = isop.find("TIME=");
+  ASSERT_NE(time, std::string::npos);
+  const float end = std::stof(isop.substr(isop.find(',', time) + 1));
+  TempDir::Write("G.INP", isop);
+  ProgramResult r = Tavro("G");
+  ASSERT_EQ(r.status, 0) << r.console;
+  // Rows: VOC, NOx, ratio, then each species' peak and the clock time of its maximum.
+  std::size_t points = 0;
+  for (const std::string& l : Lines(r.console)) {
+    std::istringstream row(l);
+    std::string voc, nox, ratio, o3, peaktime;
+    if (!(row >> voc >> nox >> ratio >> o3 >> peaktime)) continue;
+    if (!std::isdigit(static_cast<unsigned char>(voc[0])) || peaktime.back() != '.') continue;
+    ++points;
+    EXPECT_LT(std::stof(peaktime), end) << l;
+  }
+  EXPECT_EQ(points, 121u) << r.console;
 }
 
 TEST(IsopProgram, ListingVariants) {

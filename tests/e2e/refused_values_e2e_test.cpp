@@ -112,23 +112,23 @@ TEST(RefusedValues, AFileRequestThatStopsTheRunLeavesNoPrintFile) {
   EXPECT_GT(Lines(TempDir::Read("R.PRN")).size(), 2u);  // the heading and the time series
 }
 
-// The examples' lists cover 8:00 to 18:00; a longer day is simulated as before, with a warning
+// The examples' lists cover 8:00 to 20:00; a longer day is simulated as before, with a warning
 // for each list that ends before it. A day through midnight is a day like any other.
 TEST(RefusedValues, ShortHourlyListsAreWarnedOfAndTheRunGoesOn) {
   TempDir dir;
-  WriteScenario("R", "TIME=700, 1900<\nCALC; VOC=1.0; NOX=0.12; CO=1.5;<\n");
+  WriteScenario("R", "TIME=700, 2100<\nCALC; VOC=1.0; NOX=0.12; CO=1.5;<\n");
   const ProgramResult r = Tavro("R");
   ASSERT_EQ(r.status, 0) << r.console;
   const std::string w = " *** WARNING *** ";
   const std::string warnings =
       w +
-      "MET TEMP covers 600 of the 720 minutes simulated (11 hourly values): the last "
+      "MET TEMP covers 720 of the 840 minutes simulated (13 hourly values): the last "
       "temperature is held for the rest\n" +
       w +
-      "MET RH covers 600 of the 720 minutes simulated (11 hourly values): the last water "
+      "MET RH covers 720 of the 840 minutes simulated (13 hourly values): the last water "
       "concentration is held for the rest\n" +
       w +
-      "EMIS covers 600 of the 720 minutes simulated (10 hourly values): no emissions after "
+      "EMIS covers 720 of the 840 minutes simulated (12 hourly values): no emissions after "
       "that\n";
   EXPECT_NE(r.console.find(warnings), std::string::npos) << r.console;
   EXPECT_NE(TempDir::Read("R.OUT").find(warnings), std::string::npos);
@@ -138,7 +138,7 @@ TEST(RefusedValues, ShortHourlyListsAreWarnedOfAndTheRunGoesOn) {
   const ProgramResult night = Tavro("N");
   EXPECT_EQ(night.status, 0) << night.console;
   EXPECT_EQ(LastLine(night.console), "-NORMAL TAVRO exit");
-  EXPECT_NE(night.console.find("MET TEMP covers 600 of the 840 minutes simulated"),
+  EXPECT_NE(night.console.find("MET TEMP covers 720 of the 840 minutes simulated"),
             std::string::npos)
       << night.console;
 

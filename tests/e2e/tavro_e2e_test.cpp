@@ -39,7 +39,8 @@ TEST(TavroProgram, UsageAndErrorsOfTheCommandLine) {
   TempDir dir;
   Result none = RunTavroBinary("");
   EXPECT_EQ(none.status, 1);
-  EXPECT_EQ(none.console, "usage: tavro [-j N] [--csv] COMMANDFILE[.INP]\nStop - Program terminated.\n");
+  EXPECT_EQ(none.console,
+            "usage: tavro [-j N] [--csv] COMMANDFILE[.INP]\nStop - Program terminated.\n");
   Result help = RunTavroBinary("-h");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.console.substr(0, help.console.find('\n')),
@@ -71,8 +72,8 @@ TEST(TavroProgram, DesignDayOfTheExamples) {
   Result r = RunTavroBinary("DESIGN");
   EXPECT_EQ(r.status, 0) << r.console;
   EXPECT_EQ(LastLine(r.console), "-NORMAL TAVRO exit");
-  // Hourly rows on the screen from 8:00 to 18:00.
-  for (const char* clock : {"   800.", "  1200.", "  1800."}) {
+  // Hourly rows on the screen from 8:00 to 20:00.
+  for (const char* clock : {"   800.", "  1200.", "  2000."}) {
     EXPECT_NE(r.console.find("\n" + std::string(clock) + "   "), std::string::npos) << clock;
   }
   std::string report = TempDir::Read("DESIGN.OUT");
@@ -85,6 +86,9 @@ TEST(TavroProgram, DesignDayOfTheExamples) {
   float peak = std::stof(report.substr(report.rfind(' ', ppm - 1) + 1));
   EXPECT_GT(peak, 0.1f);
   EXPECT_LT(peak, 0.3f);
+  // The day ends after the ozone peak, so the peak found does not depend on the end time.
+  EXPECT_NE(report.find(" Maximum  1 hour ave O3   = ", at), std::string::npos)
+      << report.substr(at);
   EXPECT_FALSE(TempDir::Exists("DESIGN.PRN"));  // no FILE request
 }
 

@@ -44,7 +44,7 @@ std::string Values(int n, const char* value) {
 
 TEST(WarnOfShortHourlyLists, ListsEndingBeforeTheDay) {
   const std::string w = " *** WARNING *** ";
-  // The examples' lists: 11 hourly temperatures and humidities stand at 8:00 to 18:00, 10
+  // A day of 8:00 to 18:00: 11 hourly temperatures and humidities stand at 8:00 to 18:00, 10
   // hourly emissions cover 8:00 to 18:00; that is the 600 minutes of the day and no more.
   const std::string met =
       "MET; TEMP=11,C,[" + Values(11, "25") + "; PRES[ATM]=1.0; RH=11,[" + Values(11, "50") + "; <";

@@ -1,6 +1,6 @@
-// The grid runner: points in grid order whatever the number of workers, a stop at one point
-// ends the grid exactly as one point after another would, and the model goes on from the
-// state the last point left.
+// The grid runner: points in grid order whatever the number of workers (their texts and their
+// CSV rows), a stop at one point ends the grid exactly as one point after another would, and
+// the model goes on from the state the last point left.
 
 #include "planning/isopleth_grid.h"
 
@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
@@ -25,19 +26,25 @@ constexpr Format kPointLine("(\" point\", I4)");
 struct GridRun {
   std::string console_text;
   std::string iso_text;
+  std::string csv_text;
   TextOut console{&console_text};
   TextOut iso{&iso_text};
+  TextOut csv{&csv_text};
   std::unique_ptr<TavroRun> run = std::make_unique<TavroRun>(console, [] { return std::tm{}; });
   std::string stop;
 
   // A point that fails stops with a ProgramStop, or with no room for its memory (outofroom).
   GridRun(std::int32_t first, std::int32_t workers, std::int32_t failat, bool outofroom = false) {
     run->isofile = &iso;
+    run->gridcsv = &csv;
     try {
       RunGrid(*run, first, workers, [failat, outofroom](Model& m, std::int32_t n) {
         // What a simulation leaves in the model, and what it writes where.
         m.sim.t = static_cast<float>(n);
         m.control.headcode = 0;
+        m.sim.voc0 = static_cast<float>(n);
+        m.sim.nox0 = static_cast<float>(n) / 4.0f;
+        m.averages.avgpeak[1] = static_cast<float>(n) / 8.0f;
         Write(m.console, kPointLine, {n});
         Write(*m.isofile, kPointLine, {n});
         if (n == failat) {
@@ -60,17 +67,30 @@ std::string Points(std::int32_t first, std::int32_t last) {
   return text;
 }
 
+// The CSV rows of what the points of Points left in their models: VOC n, NOx n/4, O3 n/8.
+std::string Rows(std::int32_t first, std::int32_t last) {
+  std::string text;
+  for (std::int32_t n = first; n <= last; ++n) {
+    char row[64];
+    std::snprintf(row, sizeof row, "%g,%g,%g\n", n * 1.0, n / 4.0, n / 8.0);
+    text += row;
+  }
+  return text;
+}
+
 TEST(RunGrid, GridOrderWhateverTheWorkers) {
   for (std::int32_t workers : {1, 2, 3, 8, 121}) {
     GridRun g(1, workers, 0);
     EXPECT_EQ(g.console_text, Points(1, 121)) << workers;
     EXPECT_EQ(g.iso_text, Points(1, 121)) << workers;
+    EXPECT_EQ(g.csv_text, Rows(1, 121)) << workers;
     EXPECT_EQ(g.stop, "");
     // The model goes on from where point 121 left it.
     EXPECT_EQ(g.run->sim.t, 121.0f) << workers;
   }
   GridRun resumed(42, 4, 0);
   EXPECT_EQ(resumed.console_text, Points(42, 121));
+  EXPECT_EQ(resumed.csv_text, Rows(42, 121));
 }
 
 // Whatever a point throws, a stop or an exception of the program itself such as an allocation
@@ -84,6 +104,8 @@ TEST(RunGrid, StopAtAPointEndsTheGridThere) {
         EXPECT_EQ(g.console_text, Points(1, failat) + " the integrator gave up\n")
             << failat << " " << workers;
         EXPECT_EQ(g.iso_text, Points(1, failat)) << failat << " " << workers;
+        // The stopped point has no result to write.
+        EXPECT_EQ(g.csv_text, Rows(1, failat - 1)) << failat << " " << workers;
       }
     }
   }

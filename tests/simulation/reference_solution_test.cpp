@@ -73,8 +73,9 @@ TEST(ReferenceSolution, DesignDayOzoneAgreesWithAnIndependentSolver) {
 
   const double h = 0.05;
   const int perminute = 20;
-  std::vector<double> o3(1, y[io3 - 1]);  // at every whole minute
-  for (int step = 1; step <= 600 * perminute; ++step) {
+  const int minutes = static_cast<int>(m.scenario.tend);  // the whole day of the example
+  std::vector<double> o3(1, y[io3 - 1]);                  // at every whole minute
+  for (int step = 1; step <= minutes * perminute; ++step) {
     const float t = static_cast<float>(step * h);
     std::vector<double> next = y;
     rates(t, next, fy);
