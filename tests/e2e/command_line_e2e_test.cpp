@@ -22,8 +22,8 @@ const Program kPrograms[] = {
     {"tavro", KESTO_TAVRO_BIN, "usage: tavro [-j N] [--csv] COMMANDFILE[.INP]", "docs/command-file.md"},
     {"ganto", KESTO_GANTO_BIN, "usage: ganto OPTIONSFILE[.INF] ISOFILE[.ISO]",
      "docs/options-file.md"},
-    {"isodraw", KESTO_ISODRAW_BIN, "usage: isodraw PLOTNAME[.PRN] [GRIDNAME[.ISO]]",
-     "docs/options-file.md"},
+    {"isodraw", KESTO_ISODRAW_BIN,
+     "usage: isodraw PLOTNAME[.PRN] [GRIDNAME[.ISO]] [--drav DRAVNAME]", "docs/options-file.md"},
 };
 
 TEST(CommandLine, HelpAndVersionOfEachProgram) {
