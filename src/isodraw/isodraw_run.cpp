@@ -42,9 +42,10 @@ constexpr std::string_view help[] = {
     "Reference: docs/options-file.md; man isodraw",
 };
 
-// The species whose diagram carries the ridge, the regimes and the control path: they are
-// ozone's, and a line through another species' grid would be read as ozone's.
+// The species whose diagram carries the ridge, the regimes and the control path: VOC- and
+// NOx-limited are regimes of ozone, and the estimate's design value and target are ozone's.
 constexpr std::string_view ozone = "O3";
+constexpr std::string_view dravoption = "--drav";
 
 struct CommandLine {
   std::vector<std::string> names;  // the plot file's, then optionally the grid's
@@ -57,13 +58,13 @@ std::optional<CommandLine> ReadCommandLine(int argc, const char* const* argv) {
   CommandLine cl;
   for (int k = 1; k < argc; ++k) {
     const std::string_view a = argv[k];
-    if (a == "--drav" || a.starts_with("--drav=")) {
+    if (a == dravoption || (a.starts_with(dravoption) && a[dravoption.size()] == '=')) {
       if (cl.drav) return std::nullopt;
-      if (a == "--drav") {
+      if (a == dravoption) {
         if (++k == argc) return std::nullopt;
         cl.drav = argv[k];
       } else {
-        cl.drav = std::string(a.substr(7));
+        cl.drav = std::string(a.substr(dravoption.size() + 1));
       }
       if (cl.drav->empty()) return std::nullopt;
     } else if (a.starts_with("-") && a.size() > 1) {
@@ -127,11 +128,20 @@ struct Inputs {
   std::string dravname;
 };
 
+// A picture ready to be written, and what the console says of it.
+struct Picture {
+  std::string name;
+  std::string svg;
+  std::vector<std::string> lines;
+};
+
 void DrawAll(const Inputs& in, TextOut& console) {
   std::optional<DataPoint> gridscales;
   if (in.grid) gridscales = GridScales(in.plot, *in.grid, in.gridname, console);
   std::map<std::string, int> seen;
   bool pathdrawn = false;
+  // Every picture is made before the first is written: one that cannot be drawn leaves none.
+  std::vector<Picture> pictures;
   for (const SpeciesPlot& species : in.plot.species) {
     const bool isozone = species.name == ozone;
     DiagramParts parts;
@@ -160,13 +170,19 @@ void DrawAll(const Inputs& in, TextOut& console) {
       pathdrawn = true;
     }
     const DiagramLayout layout = LayOutDiagram(in.plot, species, parts);
-    const std::string svg = DiagramSvg(layout, in.plot, species);
-    const std::string name = SvgFileName(in.plotbase, species.name, ++seen[species.name]);
-    WriteFileReplacing(name, svg);
+    Picture picture;
+    picture.name = SvgFileName(in.plotbase, species.name, ++seen[species.name]);
+    picture.svg = DiagramSvg(layout, in.plot, species);
     if (layout.control)
-      for (const std::string& note : layout.control->notes) console.Line("isodraw: " + note);
-    console.Line("Wrote " + name + " (" + species.name + ": " +
-                 Count(species.lines.size(), "isopleth", "isopleths") + notes + ")");
+      for (const std::string& note : layout.control->notes)
+        picture.lines.push_back("isodraw: " + note);
+    picture.lines.push_back("Wrote " + picture.name + " (" + species.name + ": " +
+                            Count(species.lines.size(), "isopleth", "isopleths") + notes + ")");
+    pictures.push_back(std::move(picture));
+  }
+  for (const Picture& picture : pictures) {
+    WriteFileReplacing(picture.name, picture.svg);
+    for (const std::string& line : picture.lines) console.Line(line);
   }
   if (in.drav && !pathdrawn)
     console.Line("isodraw: " + in.dravname + " is not drawn: the control path goes on the " +
