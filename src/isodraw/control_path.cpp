@@ -1,6 +1,7 @@
 #include "isodraw/control_path.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "isodraw/svg_text.h"
 
@@ -60,6 +61,7 @@ ControlPath LayOutControlPath(const DravSummary& drav, const PlotFrame& frame,
   const double reach = std::min(frame.vocmax / base.voc, frame.noxmax / base.nox);
   path.origin = MapToScreen(frame, {0.0, 0.0});
   path.ratioend = MapToScreen(frame, {base.voc * reach, base.nox * reach});
+  path.ratioline = std::isfinite(path.ratioend.x) && std::isfinite(path.ratioend.y);
   return path;
 }
 

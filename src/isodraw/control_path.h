@@ -20,7 +20,9 @@ struct ControlPath {
   // On the page; a point outside the axes is not drawn, and then neither is the arrow.
   std::optional<ScreenPoint> base;
   std::optional<ScreenPoint> future;
-  // From the origin through the base point to the frame.
+  // From the origin through the base point to the frame; not drawn when the ratio is beyond the
+  // numbers of the page (a base level next to nothing).
+  bool ratioline = false;
   ScreenPoint origin;
   ScreenPoint ratioend;
   // What the console is told: the points that lie outside the axes.

@@ -129,8 +129,10 @@ std::vector<ScreenPoint> ArrowLine(ScreenPoint from, ScreenPoint to) {
 void AddControlPath(DiagramLayout& layout) {
   LabelScene& scene = layout.scene;
   const ControlPath& path = *layout.control;
-  layout.ratioline = scene.lines.size();
-  scene.lines.push_back({path.origin, path.ratioend});
+  if (path.ratioline) {
+    layout.ratioline = scene.lines.size();
+    scene.lines.push_back({path.origin, path.ratioend});
+  }
   if (path.base && path.future) {
     std::vector<ScreenPoint> arrow = ArrowLine(*path.base, *path.future);
     if (!arrow.empty()) {
@@ -164,7 +166,8 @@ void PlaceControlTexts(DiagramLayout& layout) {
   const ControlPath& path = *layout.control;
   if (path.base) LabelPoint(layout, *path.base, path.basetext);
   if (path.future) LabelPoint(layout, *path.future, path.futuretext);
-  LabelLine(layout.scene, layout.ratioline, path.ratiotext, LabelKind::Ridge);
+  if (layout.ratioline != noline)
+    LabelLine(layout.scene, layout.ratioline, path.ratiotext, LabelKind::Ridge);
 }
 
 std::string Attr(std::string_view name, double v) {
@@ -337,9 +340,10 @@ void ControlPathSvg(std::string& svg, const DiagramLayout& layout) {
   const LabelScene& scene = layout.scene;
   const ControlPath& path = *layout.control;
   svg += "<g id=\"control-path\" stroke=\"#000\">\n";
-  svg += "<path d=\"" + Polyline(scene.lines[layout.ratioline]) + "\" clip-path=\"" +
-         ClipOf(layout, layout.ratioline) +
-         "\" fill=\"none\" stroke-width=\"1.2\" stroke-dasharray=\"2 3\"/>\n";
+  if (layout.ratioline != noline)
+    svg += "<path d=\"" + Polyline(scene.lines[layout.ratioline]) + "\" clip-path=\"" +
+           ClipOf(layout, layout.ratioline) +
+           "\" fill=\"none\" stroke-width=\"1.2\" stroke-dasharray=\"2 3\"/>\n";
   if (layout.arrow != noline) {
     const std::vector<ScreenPoint>& a = scene.lines[layout.arrow];
     svg += "<path d=\"M" + Pair(a[0]) + " L" + Pair(a[1]) +

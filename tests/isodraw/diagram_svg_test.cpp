@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -342,6 +343,27 @@ TEST(ControlPath, CaptionsAndPointsOutsideTheAxes) {
   ASSERT_EQ(path.notes.size(), 1u);
   EXPECT_NE(path.notes[0].find("the future point (VOC 2.5 ppmC, NOx 0.08 ppm) lies outside"),
             std::string::npos);
+}
+
+// Levels at the ends of what a number holds draw no infinity or NaN into the picture.
+TEST(ControlPath, ExtremeLevelsStayWithinTheNumbersOfThePage) {
+  DesignDay day;
+  for (double level : {1e-320, 1e-300, 1e300}) {
+    day.drav.basevoc = level;
+    day.drav.basenox = level;
+    day.drav.futurevoc = level;
+    day.drav.futurenox = level;
+    std::string svg = DiagramSvg(day.plot, day.plot.species.at(0), day.Parts(true));
+    EXPECT_EQ(XmlProblem(svg), "") << level;
+    EXPECT_EQ(svg.find("inf"), std::string::npos) << level;
+    EXPECT_EQ(svg.find("nan"), std::string::npos) << level;
+    // Page numbers are plain decimals, never in exponent form.
+    for (std::size_t e = svg.find('e'); e != std::string::npos; e = svg.find('e', e + 1)) {
+      const bool exponent = e > 0 && std::isdigit(static_cast<unsigned char>(svg[e - 1])) &&
+                            e + 1 < svg.size() && (svg[e + 1] == '+' || svg[e + 1] == '-');
+      EXPECT_FALSE(exponent) << level << ": " << svg.substr(e - 10, 20);
+    }
+  }
 }
 
 TEST(DiagramSvg, LevelAndUnitsTexts) {
