@@ -1,7 +1,9 @@
 #include "ganto/plot_output.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <span>
 
 #include "common/convert.h"
@@ -46,12 +48,24 @@ void WriteLabel(const PlotOutput& out) {
   }
 }
 
+// How far past a scale the product of a plot unit and the scale may come out by rounding
+// alone: a point on the far edge of the grid (2.5 plot units) can land a few ulps beyond it.
+constexpr float edgerounding = 4.0f * std::numeric_limits<float>::epsilon();
+
+// A value within the rounding of its scale is on the edge; one past it lies outside the grid.
+bool OnOrInside(float& v, float scale) {
+  if (v < 0.0f || v > scale + scale * edgerounding) return false;
+  v = std::min(v, scale);
+  return true;
+}
+
 // The record writer: one point in plot units, with the opening records of its line when it is
-// the line's first point within the diagram.
+// the line's first point within the diagram. The points on the right and top edges are
+// written, so that an isopleth reaches the frame of the diagram.
 void WritePoint(PlotOutput& out, float px, float py) {
   float voc = px * out.vocscale * 0.4f;
   float nox = py * out.noxscale * 0.4f;
-  if (voc < 0.0f || voc >= out.vocscale || nox < 0.0f || nox > out.noxscale) return;
+  if (!OnOrInside(voc, out.vocscale) || !OnOrInside(nox, out.noxscale)) return;
   TextOut& plot = *out.plot;
   if (out.newline) {
     out.newline = false;

@@ -5,10 +5,16 @@
 
 namespace isodraw {
 
-PlotFrame FrameOf(const PlotFile& plot) {
+PlotFrame FrameOf(const PlotFile& plot, std::optional<DataPoint> gridscales) {
   PlotFrame frame;
-  frame.vocmax = plot.options.xmax.value_or(plot.vocaxis);
-  frame.noxmax = plot.options.ymax.value_or(plot.noxaxis);
+  frame.vocmax = plot.options.xmax.value_or(gridscales ? gridscales->voc : plot.vocaxis);
+  frame.noxmax = plot.options.ymax.value_or(gridscales ? gridscales->nox : plot.noxaxis);
+  return frame;
+}
+
+PlotFrame WithCaption(PlotFrame frame) {
+  frame.top += captionline;
+  frame.pageheight += captionline;
   return frame;
 }
 

@@ -2,15 +2,18 @@
 // Where the diagram goes on the page: the plot area, the axis ranges and the mapping of VOC and
 // NOx values to page positions, and the ticks along the axes.
 
+#include <optional>
 #include <vector>
 
 #include "isodraw/plot_file.h"
 
 namespace isodraw {
 
-// The page, in SVG user units (pixels at 100 percent).
+// The page, in SVG user units (pixels at 100 percent); a caption under the headings makes it
+// taller by its line.
 constexpr double pagewidth = 800.0;
 constexpr double pageheight = 640.0;
+constexpr double captionline = 22.0;
 
 // A position on the page; y grows downwards.
 struct ScreenPoint {
@@ -25,11 +28,16 @@ struct PlotFrame {
   double height = 472.0;
   double vocmax = 1.0;  // the x axis runs from 0 to vocmax ppmC
   double noxmax = 1.0;  // the y axis from 0 to noxmax ppm
+  double pageheight = isodraw::pageheight;
 };
 
-// The frame of a diagram of this file: axis maxima of the options section when given, else
-// those of the header.
-PlotFrame FrameOf(const PlotFile& plot);
+// The frame of a diagram of this file: axis maxima of the options section when given, else the
+// scales of the grid the file was traced from (where its isopleths end) when it is known, else
+// the axis maxima of the header (the scales rounded up).
+PlotFrame FrameOf(const PlotFile& plot, std::optional<DataPoint> gridscales = std::nullopt);
+
+// The frame moved down by a line for a caption under the headings.
+PlotFrame WithCaption(PlotFrame frame);
 
 ScreenPoint MapToScreen(const PlotFrame& frame, DataPoint p);
 DataPoint MapToData(const PlotFrame& frame, ScreenPoint s);

@@ -1,12 +1,14 @@
 #include "isodraw/diagram_svg.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <vector>
 
 #include "isodraw/axis_frame.h"
 #include "isodraw/label_placement.h"
+#include "isodraw/line_arcs.h"
 #include "isodraw/smooth_path.h"
 #include "isodraw/svg_text.h"
 
@@ -15,7 +17,12 @@ namespace isodraw {
 namespace {
 
 constexpr double ticklength = 6.0;
-constexpr double regionoffset = 70.0;  // where a region's name would best sit, off the ridge
+constexpr double regionoffset = 70.0;  // where a regime's name would best sit, off the ridge
+constexpr double markradius = 4.5;     // of the base and future points
+constexpr double arrowhead = 10.0;     // length of the arrow's head
+constexpr double arrowhalfwidth = 4.0;
+constexpr double pointlabelbeside = 40.0;  // how far from its point a label stands beside it
+constexpr double pointlabelreach = 220.0;  // and how far it may go with a leader line
 
 std::vector<ScreenPoint> OnPage(const PlotFrame& frame, const std::vector<DataPoint>& points) {
   std::vector<ScreenPoint> page;
@@ -25,10 +32,8 @@ std::vector<ScreenPoint> OnPage(const PlotFrame& frame, const std::vector<DataPo
 }
 
 double PageLength(const std::vector<ScreenPoint>& line) {
-  double length = 0.0;
-  for (std::size_t i = 1; i < line.size(); ++i)
-    length += std::hypot(line[i].x - line[i - 1].x, line[i].y - line[i - 1].y);
-  return length;
+  const std::vector<double> s = ArcLengths(line);
+  return s.empty() ? 0.0 : s.back();
 }
 
 // The ridge's height on the page at x, from the points of all its stretches; flat beyond them.
@@ -69,6 +74,11 @@ MiddleAndNormal MiddleOf(const std::vector<ScreenPoint>& line) {
   return {line.front(), {0.0, -1.0}};
 }
 
+// A label on the line where it has room, or else beside it.
+void LabelLine(LabelScene& scene, std::size_t line, const std::string& text, LabelKind kind) {
+  if (!PlaceLabelOnLine(scene, line, text, kind)) PlaceLabelBesideLine(scene, line, text, kind);
+}
+
 void PlaceRidgeTexts(LabelScene& scene, const std::vector<std::size_t>& ridgelines) {
   std::vector<ScreenPoint> all;
   std::size_t longest = ridgelines.front();
@@ -77,7 +87,7 @@ void PlaceRidgeTexts(LabelScene& scene, const std::vector<std::size_t>& ridgelin
     if (PageLength(scene.lines[k]) > PageLength(scene.lines[longest])) longest = k;
   }
   std::sort(all.begin(), all.end(), [](ScreenPoint a, ScreenPoint b) { return a.x < b.x; });
-  PlaceLabelOnLine(scene, longest, "ridge line", LabelKind::Ridge);
+  LabelLine(scene, longest, "ridge line", LabelKind::Ridge);
 
   MiddleAndNormal m = MiddleOf(scene.lines[longest]);
   constexpr double clearance = 3.0;
@@ -92,6 +102,74 @@ void PlaceRidgeTexts(LabelScene& scene, const std::vector<std::size_t>& ridgelin
   PlaceLabelInRegion(scene, "NOx-limited", LabelKind::Region, below, down);
 }
 
+// The outline a point's mark keeps other texts off.
+std::vector<ScreenPoint> MarkOutline(ScreenPoint c) {
+  const double r = markradius + 1.0;
+  return {{c.x - r, c.y - r},
+          {c.x + r, c.y - r},
+          {c.x + r, c.y + r},
+          {c.x - r, c.y + r},
+          {c.x - r, c.y - r}};
+}
+
+// The arrow from one mark to the other: its shaft, then around its head back to the tip.
+std::vector<ScreenPoint> ArrowLine(ScreenPoint from, ScreenPoint to) {
+  const double d = std::hypot(to.x - from.x, to.y - from.y);
+  const double gap = markradius + 2.0;
+  if (d < 2.0 * gap + arrowhead) return {};  // the marks all but touch: no room for an arrow
+  const ScreenPoint u{(to.x - from.x) / d, (to.y - from.y) / d};
+  const ScreenPoint start{from.x + gap * u.x, from.y + gap * u.y};
+  const ScreenPoint tip{to.x - gap * u.x, to.y - gap * u.y};
+  const ScreenPoint back{tip.x - arrowhead * u.x, tip.y - arrowhead * u.y};
+  const ScreenPoint left{back.x - arrowhalfwidth * u.y, back.y + arrowhalfwidth * u.x};
+  const ScreenPoint right{back.x + arrowhalfwidth * u.y, back.y - arrowhalfwidth * u.x};
+  return {start, tip, left, right, tip};
+}
+
+void AddControlPath(DiagramLayout& layout) {
+  LabelScene& scene = layout.scene;
+  const ControlPath& path = *layout.control;
+  if (path.ratioline) {
+    layout.ratioline = scene.lines.size();
+    scene.lines.push_back({path.origin, path.ratioend});
+  }
+  if (path.base && path.future) {
+    std::vector<ScreenPoint> arrow = ArrowLine(*path.base, *path.future);
+    if (!arrow.empty()) {
+      layout.arrow = scene.lines.size();
+      scene.lines.push_back(std::move(arrow));
+    }
+  }
+  if (path.base) {
+    layout.basemark = scene.lines.size();
+    scene.lines.push_back(MarkOutline(*path.base));
+  }
+  if (path.future) {
+    layout.futuremark = scene.lines.size();
+    scene.lines.push_back(MarkOutline(*path.future));
+  }
+}
+
+// A point's label beside it, or where there is no room farther off with a leader line to it.
+void LabelPoint(DiagramLayout& layout, ScreenPoint point, const std::string& text) {
+  LabelScene& scene = layout.scene;
+  if (PlaceLabelNear(scene, point, text, LabelKind::Point, pointlabelbeside)) return;
+  std::vector<ScreenPoint> leader;
+  if (PlaceLabelWithLeader(scene, point, text, LabelKind::Point, pointlabelreach, markradius + 1.5,
+                           leader) &&
+      !leader.empty())
+    layout.leaders.push_back(scene.lines.size() - 1);
+}
+
+// The texts of the control path come before the levels': a planner looks for them first.
+void PlaceControlTexts(DiagramLayout& layout) {
+  const ControlPath& path = *layout.control;
+  if (path.base) LabelPoint(layout, *path.base, path.basetext);
+  if (path.future) LabelPoint(layout, *path.future, path.futuretext);
+  if (layout.ratioline != noline)
+    LabelLine(layout.scene, layout.ratioline, path.ratiotext, LabelKind::Ridge);
+}
+
 std::string Attr(std::string_view name, double v) {
   std::string attr(1, ' ');
   attr += name;
@@ -101,25 +179,117 @@ std::string Attr(std::string_view name, double v) {
   return attr;
 }
 
-void Axes(std::string& svg, const PlotFrame& frame, const PlotOptions& options) {
+std::string Pair(ScreenPoint p) {
+  return SvgNumber(p.x) + "," + SvgNumber(p.y);
+}
+
+std::string Polyline(const std::vector<ScreenPoint>& points) {
+  std::string d;
+  for (std::size_t i = 0; i < points.size(); ++i) d += (i == 0 ? "M" : " L") + Pair(points[i]);
+  return d;
+}
+
+std::string RectPath(const Box& b) {
+  return "M" + Pair({b.x0, b.y0}) + " H" + SvgNumber(b.x1) + " V" + SvgNumber(b.y1) + " H" +
+         SvgNumber(b.x0) + " Z";
+}
+
+std::string GroundPath(const Ground& g) {
+  const std::array<ScreenPoint, 4> c = Corners(g);
+  return "M" + Pair(c[0]) + " L" + Pair(c[1]) + " L" + Pair(c[2]) + " L" + Pair(c[3]) + " Z";
+}
+
+// The turn of a label's text in degrees, for its transform; 0 when upright.
+double Degrees(const Ground& g) {
+  return std::atan2(g.sine, g.cosine) * 180.0 / std::acos(-1.0);
+}
+
+std::string GapsId(std::size_t line) {
+  std::string id = "gaps-";
+  id += std::to_string(line);
+  return id;
+}
+
+// The clip of a line: the plot area, less the grounds of the labels that stand on the line.
+// Other lines pass under no label, so each gap is cut in its own line alone.
+std::string ClipOf(const DiagramLayout& layout, std::size_t line) {
+  for (const PlacedLabel& label : layout.scene.labels) {
+    if (label.line == line) return "url(#" + GapsId(line) + ")";
+  }
+  return "url(#plot-area)";
+}
+
+std::string ClipDefinitions(const DiagramLayout& layout) {
+  const LabelScene& scene = layout.scene;
+  std::string defs =
+      "<defs>\n<clipPath id=\"plot-area\"><path d=\"" + RectPath(scene.area) + "\"/></clipPath>\n";
+  for (std::size_t k = 0; k < scene.lines.size(); ++k) {
+    std::string holes;
+    for (const PlacedLabel& label : scene.labels) {
+      if (label.line == k) {
+        holes += ' ';
+        holes += GroundPath(label.ground);
+      }
+    }
+    if (holes.empty()) continue;
+    defs += "<clipPath id=\"";
+    defs += GapsId(k);
+    defs += "\"><path clip-rule=\"evenodd\" d=\"";
+    defs += RectPath(scene.area);
+    defs += holes;
+    defs += "\"/></clipPath>\n";
+  }
+  return defs + "</defs>\n";
+}
+
+struct Ticks {
+  std::vector<double> x;
+  std::vector<double> y;
+};
+
+Ticks TicksOf(const PlotFrame& frame, const PlotOptions& options) {
+  return {AxisTicks(frame.vocmax, options.xtic.value_or(0)),
+          AxisTicks(frame.noxmax, options.ytic.value_or(0))};
+}
+
+// Thin light lines across the plot area at the ticks between the axes' ends, under everything.
+void GridLines(std::string& svg, const PlotFrame& frame, const Ticks& ticks) {
+  const double right = frame.left + frame.width;
+  const double bottom = frame.top + frame.height;
+  constexpr double nearend = 0.5;  // a tick this close to the frame is the frame's own
+  svg += "<g id=\"grid-lines\" fill=\"none\" stroke=\"#d4d4d4\" stroke-width=\"0.7\">\n";
+  for (double v : ticks.x) {
+    double x = MapToScreen(frame, {v, 0.0}).x;
+    if (x < frame.left + nearend || x > right - nearend) continue;
+    svg += "<line" + Attr("x1", x) + Attr("y1", frame.top) + Attr("x2", x) + Attr("y2", bottom) +
+           "/>\n";
+  }
+  for (double v : ticks.y) {
+    double y = MapToScreen(frame, {0.0, v}).y;
+    if (y < frame.top + nearend || y > bottom - nearend) continue;
+    svg += "<line" + Attr("x1", frame.left) + Attr("y1", y) + Attr("x2", right) + Attr("y2", y) +
+           "/>\n";
+  }
+  svg += "</g>\n";
+}
+
+void Axes(std::string& svg, const PlotFrame& frame, const Ticks& ticks) {
   const double bottom = frame.top + frame.height;
   svg += "<g id=\"axes\" fill=\"none\" stroke=\"#000\" stroke-width=\"1\">\n";
   svg += "<rect" + Attr("x", frame.left) + Attr("y", frame.top) + Attr("width", frame.width) +
          Attr("height", frame.height) + "/>\n";
-  std::vector<double> xticks = AxisTicks(frame.vocmax, options.xtic.value_or(0));
-  std::vector<double> yticks = AxisTicks(frame.noxmax, options.ytic.value_or(0));
   std::string xlabels;
   std::string ylabels;
-  int xdecimals = TickDecimals(xticks);
-  int ydecimals = TickDecimals(yticks);
-  for (double v : xticks) {
+  int xdecimals = TickDecimals(ticks.x);
+  int ydecimals = TickDecimals(ticks.y);
+  for (double v : ticks.x) {
     double x = MapToScreen(frame, {v, 0.0}).x;
     svg += "<line" + Attr("x1", x) + Attr("y1", bottom) + Attr("x2", x) +
            Attr("y2", bottom + ticklength) + "/>\n";
     xlabels += "<text" + Attr("x", x) + Attr("y", bottom + ticklength + 15.0) + ">" +
                FixedDecimals(v, xdecimals) + "</text>\n";
   }
-  for (double v : yticks) {
+  for (double v : ticks.y) {
     double y = MapToScreen(frame, {0.0, v}).y;
     svg += "<line" + Attr("x1", frame.left - ticklength) + Attr("y1", y) + Attr("x2", frame.left) +
            Attr("y2", y) + "/>\n";
@@ -140,17 +310,55 @@ void Axes(std::string& svg, const PlotFrame& frame, const PlotOptions& options) 
   svg += "</g>\n";
 }
 
-void Labels(std::string& svg, const LabelScene& scene) {
+// The white grounds of the labels go under every line: they hide the grid lines behind a text,
+// and only the gap of its own line (its clip) opens a line under a label.
+void LabelGrounds(std::string& svg, const LabelScene& scene) {
+  svg += "<g id=\"label-grounds\" fill=\"#fff\">\n";
+  for (const PlacedLabel& label : scene.labels)
+    svg += "<path d=\"" + GroundPath(label.ground) + "\"/>\n";
+  svg += "</g>\n";
+}
+
+void LabelTexts(std::string& svg, const LabelScene& scene) {
   svg += "<g id=\"labels\" fill=\"#000\" text-anchor=\"middle\">\n";
   for (const PlacedLabel& label : scene.labels) {
-    const Box& b = label.box;
-    svg += "<rect" + Attr("x", b.x0) + Attr("y", b.y0) + Attr("width", b.x1 - b.x0) +
-           Attr("height", b.y1 - b.y0) + " fill=\"#fff\"/>\n";
-    double size = FontSizeOf(label.kind);
-    std::string style = label.kind == LabelKind::Level ? "" : " font-style=\"italic\"";
-    svg += "<text" + Attr("x", label.centre.x) + Attr("y", label.centre.y + 0.36 * size) +
-           Attr("font-size", size) + style + ">" + XmlEscaped(label.text) + "</text>\n";
+    const double size = FontSizeOf(label.kind);
+    const ScreenPoint c = label.ground.centre;
+    std::string style = label.kind == LabelKind::Ridge || label.kind == LabelKind::Region
+                            ? " font-style=\"italic\""
+                            : "";
+    const double degrees = Degrees(label.ground);
+    if (SvgNumber(degrees) != "0")
+      style += " transform=\"rotate(" + SvgNumber(degrees) + " " + Pair(c) + ")\"";
+    svg += "<text" + Attr("x", c.x) + Attr("y", c.y + 0.36 * size) + Attr("font-size", size) +
+           style + ">" + XmlEscaped(label.text) + "</text>\n";
   }
+  svg += "</g>\n";
+}
+
+void ControlPathSvg(std::string& svg, const DiagramLayout& layout) {
+  const LabelScene& scene = layout.scene;
+  const ControlPath& path = *layout.control;
+  svg += "<g id=\"control-path\" stroke=\"#000\">\n";
+  if (layout.ratioline != noline)
+    svg += "<path d=\"" + Polyline(scene.lines[layout.ratioline]) + "\" clip-path=\"" +
+           ClipOf(layout, layout.ratioline) +
+           "\" fill=\"none\" stroke-width=\"1.2\" stroke-dasharray=\"2 3\"/>\n";
+  if (layout.arrow != noline) {
+    const std::vector<ScreenPoint>& a = scene.lines[layout.arrow];
+    svg += "<path d=\"M" + Pair(a[0]) + " L" + Pair(a[1]) +
+           "\" fill=\"none\" stroke-width=\"1.6\"/>\n";
+    svg += "<path d=\"M" + Pair(a[1]) + " L" + Pair(a[2]) + " L" + Pair(a[3]) +
+           " Z\" fill=\"#000\" stroke-width=\"1\" stroke-linejoin=\"round\"/>\n";
+  }
+  for (std::size_t k : layout.leaders)
+    svg += "<path d=\"" + Polyline(scene.lines[k]) + "\" fill=\"none\" stroke-width=\"0.8\"/>\n";
+  if (path.base)
+    svg += "<circle" + Attr("cx", path.base->x) + Attr("cy", path.base->y) + Attr("r", markradius) +
+           " fill=\"#000\" stroke-width=\"1\"/>\n";
+  if (path.future)
+    svg += "<circle" + Attr("cx", path.future->x) + Attr("cy", path.future->y) +
+           Attr("r", markradius) + " fill=\"#fff\" stroke-width=\"1.6\"/>\n";
   svg += "</g>\n";
 }
 
@@ -178,75 +386,97 @@ std::string UnitsText(std::string_view units) {
 }
 
 DiagramLayout LayOutDiagram(const PlotFile& plot, const SpeciesPlot& species,
-                            const RidgeLine* ridge) {
+                            const DiagramParts& parts) {
   DiagramLayout layout;
-  const PlotFrame& frame = layout.frame = FrameOf(plot);
+  layout.frame = FrameOf(plot, parts.gridscales);
+  if (parts.drav != nullptr) layout.frame = WithCaption(layout.frame);
+  const PlotFrame& frame = layout.frame;
   LabelScene& scene = layout.scene;
   scene.area = {frame.left, frame.top, frame.left + frame.width, frame.top + frame.height};
   for (const IsoplethLine& line : species.lines) scene.lines.push_back(OnPage(frame, line.points));
   layout.isopleths = scene.lines.size();
-  if (ridge != nullptr) {
-    for (const std::vector<DataPoint>& stretch : ridge->stretches) {
+  if (parts.ridge != nullptr) {
+    for (const std::vector<DataPoint>& stretch : parts.ridge->stretches) {
       std::vector<ScreenPoint> page = OnPage(frame, stretch);
       if (page.size() < 2) continue;
       layout.ridgelines.push_back(scene.lines.size());
       scene.lines.push_back(std::move(page));
     }
   }
+  if (parts.drav != nullptr) {
+    layout.control = LayOutControlPath(*parts.drav, frame, parts.dravname);
+    AddControlPath(layout);
+    PlaceControlTexts(layout);
+  }
   for (std::size_t k = 0; k < layout.isopleths; ++k) {
     std::string text = LevelText(species.lines[k].label);
     if (text.empty() || scene.lines[k].size() < 2) continue;
-    PlaceLabelOnLine(scene, k, text, LabelKind::Level);
+    bool placed = false;
+    for (ArcRange branch : Branches(scene.lines[k], scene.area))
+      placed = PlaceLabelOnLine(scene, k, text, LabelKind::Level, branch) || placed;
+    if (!placed) PlaceLabelBesideLine(scene, k, text, LabelKind::Level);
   }
   if (!layout.ridgelines.empty()) PlaceRidgeTexts(scene, layout.ridgelines);
   return layout;
 }
 
-std::string DiagramSvg(const PlotFile& plot, const SpeciesPlot& species, const RidgeLine* ridge) {
-  const DiagramLayout layout = LayOutDiagram(plot, species, ridge);
+std::string DiagramSvg(const DiagramLayout& layout, const PlotFile& plot,
+                       const SpeciesPlot& species) {
   const PlotFrame& frame = layout.frame;
   const LabelScene& scene = layout.scene;
-  const std::size_t isopleths = layout.isopleths;
-  const std::vector<std::size_t>& ridgelines = layout.ridgelines;
 
   const std::string title = XmlEscaped(plot.title);
   const std::string heading =
       XmlEscaped(species.name) + " peak isopleths (" + XmlEscaped(UnitsText(species.units)) + ")";
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\"" + Attr("width", pagewidth) +
-         Attr("height", pageheight) + " viewBox=\"0 0 " + SvgNumber(pagewidth) + " " +
-         SvgNumber(pageheight) + "\" font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\">\n";
+         Attr("height", frame.pageheight) + " viewBox=\"0 0 " + SvgNumber(pagewidth) + " " +
+         SvgNumber(frame.pageheight) +
+         "\" font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\">\n";
   svg += "<title>" + (title.empty() ? heading : title + ": " + heading) + "</title>\n";
-  svg += "<rect x=\"0\" y=\"0\"" + Attr("width", pagewidth) + Attr("height", pageheight) +
+  svg += "<rect x=\"0\" y=\"0\"" + Attr("width", pagewidth) + Attr("height", frame.pageheight) +
          " fill=\"#fff\"/>\n";
   svg += "<g fill=\"#000\" text-anchor=\"middle\">\n";
   if (!title.empty())
     svg += "<text" + Attr("x", pagewidth / 2.0) + " y=\"34\" font-size=\"18\"" +
            " font-weight=\"bold\">" + title + "</text>\n";
-  svg += "<text" + Attr("x", pagewidth / 2.0) + " y=\"62\" font-size=\"15\">" + heading +
-         "</text>\n</g>\n";
-  svg += "<defs><clipPath id=\"plot-area\"><rect" + Attr("x", frame.left) + Attr("y", frame.top) +
-         Attr("width", frame.width) + Attr("height", frame.height) + "/></clipPath></defs>\n";
   svg +=
-      "<g id=\"isopleths\" clip-path=\"url(#plot-area)\" fill=\"none\" stroke=\"#000\""
-      " stroke-width=\"1.4\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
-  for (std::size_t k = 0; k < isopleths; ++k) {
+      "<text" + Attr("x", pagewidth / 2.0) + " y=\"62\" font-size=\"15\">" + heading + "</text>\n";
+  if (layout.control)
+    svg += "<text id=\"caption\"" + Attr("x", pagewidth / 2.0) + Attr("y", 62.0 + captionline) +
+           " font-size=\"14\">" + XmlEscaped(layout.control->caption) + "</text>\n";
+  svg += "</g>\n";
+  svg += ClipDefinitions(layout);
+  const Ticks ticks = TicksOf(frame, plot.options);
+  GridLines(svg, frame, ticks);
+  LabelGrounds(svg, scene);
+  svg +=
+      "<g id=\"isopleths\" fill=\"none\" stroke=\"#000\" stroke-width=\"1.4\""
+      " stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
+  for (std::size_t k = 0; k < layout.isopleths; ++k) {
     std::string d = SmoothPathData(scene.lines[k]);
-    if (!d.empty()) svg += "<path d=\"" + d + "\"/>\n";
+    if (!d.empty()) svg += "<path d=\"" + d + "\" clip-path=\"" + ClipOf(layout, k) + "\"/>\n";
   }
   svg += "</g>\n";
-  if (!ridgelines.empty()) {
+  if (!layout.ridgelines.empty()) {
     svg +=
-        "<g id=\"ridge-line\" clip-path=\"url(#plot-area)\" fill=\"none\" stroke=\"#000\""
-        " stroke-width=\"1.6\" stroke-dasharray=\"9 5\">\n";
-    for (std::size_t k : ridgelines)
-      svg += "<path d=\"" + SmoothPathData(scene.lines[k]) + "\"/>\n";
+        "<g id=\"ridge-line\" fill=\"none\" stroke=\"#000\" stroke-width=\"1.6\""
+        " stroke-dasharray=\"9 5\">\n";
+    for (std::size_t k : layout.ridgelines)
+      svg += "<path d=\"" + SmoothPathData(scene.lines[k]) + "\" clip-path=\"" + ClipOf(layout, k) +
+             "\"/>\n";
     svg += "</g>\n";
   }
-  Axes(svg, frame, plot.options);
-  Labels(svg, scene);
+  if (layout.control) ControlPathSvg(svg, layout);
+  Axes(svg, frame, ticks);
+  LabelTexts(svg, scene);
   svg += "</svg>\n";
   return svg;
+}
+
+std::string DiagramSvg(const PlotFile& plot, const SpeciesPlot& species,
+                       const DiagramParts& parts) {
+  return DiagramSvg(LayOutDiagram(plot, species, parts), plot, species);
 }
 
 }  // namespace isodraw

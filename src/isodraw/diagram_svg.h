@@ -1,14 +1,19 @@
 #pragma once
-// One species' isopleth diagram as an SVG document: titles, axes with ticks, the isopleths as
-// smooth solid lines with their level labels, and the ridge line dashed with the names of the
-// two regions it divides. Black on white only, so it prints and copies as it looks.
+// One species' isopleth diagram as an SVG document: titles, axes with ticks and light grid
+// lines, the isopleths as smooth solid lines with a level label on each branch, and on the
+// ozone diagram the ridge line dashed with the names of the two regimes it divides and the
+// control estimate's path. Black on white, the grid lines light grey, so it prints and copies
+// as it looks.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "isodraw/axis_frame.h"
+#include "isodraw/control_path.h"
+#include "isodraw/drav_file.h"
 #include "isodraw/label_placement.h"
 #include "isodraw/plot_file.h"
 #include "isodraw/ridge_line.h"
@@ -20,19 +25,34 @@ std::string LevelText(std::string_view label);
 // The units word of the file as it is written on the diagram.
 std::string UnitsText(std::string_view units);
 
+// What a diagram shows besides the isopleths of its species.
+struct DiagramParts {
+  std::optional<DataPoint> gridscales;  // of the grid the file was traced from, when known
+  const RidgeLine* ridge = nullptr;     // the ridge line and the regimes
+  const DravSummary* drav = nullptr;    // the control path
+  std::string dravname;                 // its file, for the notes
+};
+
 // The lines of the diagram on the page, with every label placed: the isopleths first, in the
-// order of the file, then the stretches of the ridge. ridge may be null (no isopleth data file,
-// or the species is not in it).
+// order of the file, then the stretches of the ridge, then the lines of the control path.
 struct DiagramLayout {
   PlotFrame frame;
   LabelScene scene;
   std::size_t isopleths = 0;            // scene.lines[0 .. isopleths - 1]
-  std::vector<std::size_t> ridgelines;  // the rest
+  std::vector<std::size_t> ridgelines;  // the ridge's stretches
+  std::optional<ControlPath> control;
+  std::size_t ratioline = noline;  // the control path's lines, when drawn
+  std::size_t arrow = noline;
+  std::size_t basemark = noline;
+  std::size_t futuremark = noline;
+  std::vector<std::size_t> leaders;  // from a point to its label, where that is not beside it
 };
 
 DiagramLayout LayOutDiagram(const PlotFile& plot, const SpeciesPlot& species,
-                            const RidgeLine* ridge);
+                            const DiagramParts& parts);
 
-std::string DiagramSvg(const PlotFile& plot, const SpeciesPlot& species, const RidgeLine* ridge);
+std::string DiagramSvg(const DiagramLayout& layout, const PlotFile& plot,
+                       const SpeciesPlot& species);
+std::string DiagramSvg(const PlotFile& plot, const SpeciesPlot& species, const DiagramParts& parts);
 
 }  // namespace isodraw

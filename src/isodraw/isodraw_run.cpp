@@ -13,26 +13,69 @@
 #include "common/program_stop.h"
 #include "isodraw/axis_frame.h"
 #include "isodraw/diagram_svg.h"
+#include "isodraw/drav_file.h"
 #include "isodraw/grid_file.h"
+#include "isodraw/number_fields.h"
 #include "isodraw/output_files.h"
 #include "isodraw/plot_file.h"
 #include "isodraw/ridge_line.h"
+#include "isodraw/svg_text.h"
 
 namespace isodraw {
 
 namespace {
 
-constexpr std::string_view usage = "usage: isodraw PLOTNAME[.PRN] [GRIDNAME[.ISO]]";
+constexpr std::string_view usage =
+    "usage: isodraw PLOTNAME[.PRN] [GRIDNAME[.ISO]] [--drav DRAVNAME]";
 constexpr std::string_view help[] = {
     "Draws the plot-description file PLOTNAME.PRN (written by ganto) as one SVG diagram per",
     "species, PLOTNAME-SPECIES.svg; with the isopleth data file GRIDNAME.ISO (written by tavro)",
-    "it also draws the ridge line between VOC-limited and NOx-limited air.",
+    "its axes end where the grid ends and the ozone diagram shows the ridge line between",
+    "VOC-limited and NOx-limited air.",
     "",
-    "  -h, --help show this help and end",
-    "  --version  show the version and end",
+    "  --drav DRAVNAME  draw the control estimate of DRAVNAME-drav.csv (written by",
+    "                   tavro --csv) on the ozone diagram: the base point at the design ozone,",
+    "                   its VOC/NOx ratio line, the future point and the requirement",
+    "  -h, --help       show this help and end",
+    "  --version        show the version and end",
     "",
     "Reference: docs/options-file.md; man isodraw",
 };
+
+// The species whose diagram carries the ridge, the regimes and the control path: VOC- and
+// NOx-limited are regimes of ozone, and the estimate's design value and target are ozone's.
+constexpr std::string_view ozone = "O3";
+constexpr std::string_view dravoption = "--drav";
+
+struct CommandLine {
+  std::vector<std::string> names;  // the plot file's, then optionally the grid's
+  std::optional<std::string> drav;
+};
+
+// The names in order and --drav with its name anywhere among them; nothing when the line is
+// not one isodraw reads.
+std::optional<CommandLine> ReadCommandLine(int argc, const char* const* argv) {
+  CommandLine cl;
+  for (int k = 1; k < argc; ++k) {
+    const std::string_view a = argv[k];
+    if (a == dravoption || (a.starts_with(dravoption) && a[dravoption.size()] == '=')) {
+      if (cl.drav) return std::nullopt;
+      if (a == dravoption) {
+        if (++k == argc) return std::nullopt;
+        cl.drav = argv[k];
+      } else {
+        cl.drav = std::string(a.substr(dravoption.size() + 1));
+      }
+      if (cl.drav->empty()) return std::nullopt;
+    } else if (a.starts_with("-") && a.size() > 1) {
+      return std::nullopt;
+    } else {
+      cl.names.emplace_back(a);
+    }
+  }
+  if (cl.names.empty() || cl.names.size() > 2) return std::nullopt;
+  return cl;
+}
 
 std::string Count(std::size_t n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
@@ -52,30 +95,98 @@ void CheckRidgeReach(const RidgeLine& ridge, const PlotFrame& frame, const std::
   }
 }
 
-void DrawAll(const std::string& plotbase, const PlotFile& plot, const std::optional<IsoGrid>& grid,
-             const std::string& gridname, TextOut& console) {
-  std::map<std::string, int> seen;
+// The grid's scales end the axes only when the isopleths lie within them: a grid of another
+// run would cut them off.
+std::optional<DataPoint> GridScales(const PlotFile& plot, const IsoGrid& grid,
+                                    const std::string& gridname, TextOut& console) {
+  const DataPoint scales{AsWritten(grid.vocscale), AsWritten(grid.noxscale)};
+  // The plot file's points carry single precision; the grid's scales four significant digits.
+  constexpr double rounding = 1e-4;
   for (const SpeciesPlot& species : plot.species) {
-    std::optional<RidgeLine> ridge;
-    std::string ridgenote;
-    if (grid) {
-      int s = FindGridSpecies(*grid, species.name);
-      if (s == 0) {
-        ridgenote = "; no ridge line: " + species.name + " is not in " + gridname;
-      } else {
-        ridge = FindRidgeLine(*grid, s);
-        CheckRidgeReach(*ridge, FrameOf(plot), gridname);
-        ridgenote = ridge->stretches.empty()
-                        ? "; no ridge line: every column of the grid peaks at an edge"
-                        : ", ridge line";
+    for (const IsoplethLine& line : species.lines) {
+      for (DataPoint p : line.points) {
+        if (p.voc > scales.voc * (1.0 + rounding) || p.nox > scales.nox * (1.0 + rounding)) {
+          console.Line("isodraw: " + gridname + ": the isopleths of " + species.name +
+                       " reach beyond the grid's scales (VOC " + ShortNumber(scales.voc) +
+                       " ppmC, NOx " + ShortNumber(scales.nox) +
+                       " ppm), so the grid is another run's; the axes are the plot file's");
+          return std::nullopt;
+        }
       }
     }
-    std::string svg = DiagramSvg(plot, species, ridge ? &*ridge : nullptr);
-    std::string name = SvgFileName(plotbase, species.name, ++seen[species.name]);
-    WriteFileReplacing(name, svg);
-    console.Line("Wrote " + name + " (" + species.name + ": " +
-                 Count(species.lines.size(), "isopleth", "isopleths") + ridgenote + ")");
   }
+  return scales;
+}
+
+struct Inputs {
+  std::string plotbase;
+  std::string plotname;
+  PlotFile plot;
+  std::optional<IsoGrid> grid;
+  std::string gridname;
+  std::optional<DravSummary> drav;
+  std::string dravname;
+};
+
+// A picture ready to be written, and what the console says of it.
+struct Picture {
+  std::string name;
+  std::string svg;
+  std::vector<std::string> lines;
+};
+
+void DrawAll(const Inputs& in, TextOut& console) {
+  std::optional<DataPoint> gridscales;
+  if (in.grid) gridscales = GridScales(in.plot, *in.grid, in.gridname, console);
+  std::map<std::string, int> seen;
+  bool pathdrawn = false;
+  // Every picture is made before the first is written: one that cannot be drawn leaves none.
+  std::vector<Picture> pictures;
+  for (const SpeciesPlot& species : in.plot.species) {
+    const bool isozone = species.name == ozone;
+    DiagramParts parts;
+    parts.gridscales = gridscales;
+    std::optional<RidgeLine> ridge;
+    std::string notes;
+    if (in.grid) {
+      const int s = FindGridSpecies(*in.grid, ozone);
+      if (!isozone) {
+        notes = "; no ridge line: VOC- and NOx-limited are regimes of ozone";
+      } else if (s == 0) {
+        notes = "; no ridge line: O3 is not in " + in.gridname;
+      } else {
+        ridge = FindRidgeLine(*in.grid, s);
+        CheckRidgeReach(*ridge, FrameOf(in.plot, gridscales), in.gridname);
+        notes = ridge->stretches.empty()
+                    ? "; no ridge line: every column of the grid peaks at an edge"
+                    : ", ridge line";
+        parts.ridge = &*ridge;
+      }
+    }
+    if (in.drav && isozone) {
+      parts.drav = &*in.drav;
+      parts.dravname = in.dravname;
+      notes += ", control path";
+      pathdrawn = true;
+    }
+    const DiagramLayout layout = LayOutDiagram(in.plot, species, parts);
+    Picture picture;
+    picture.name = SvgFileName(in.plotbase, species.name, ++seen[species.name]);
+    picture.svg = DiagramSvg(layout, in.plot, species);
+    if (layout.control)
+      for (const std::string& note : layout.control->notes)
+        picture.lines.push_back("isodraw: " + note);
+    picture.lines.push_back("Wrote " + picture.name + " (" + species.name + ": " +
+                            Count(species.lines.size(), "isopleth", "isopleths") + notes + ")");
+    pictures.push_back(std::move(picture));
+  }
+  for (const Picture& picture : pictures) {
+    WriteFileReplacing(picture.name, picture.svg);
+    for (const std::string& line : picture.lines) console.Line(line);
+  }
+  if (in.drav && !pathdrawn)
+    console.Line("isodraw: " + in.dravname + " is not drawn: the control path goes on the " +
+                 "ozone diagram, and " + in.plotname + " has no O3");
 }
 
 }  // namespace
@@ -90,27 +201,32 @@ int IsodrawMain(int argc, const char* const* argv, TextOut& console) {
     console.Line(VersionLine("isodraw"));
     return console.Flush() ? 0 : 1;
   }
-  if (argc < 2 || argc > 3) {
+  const std::optional<CommandLine> cl = ReadCommandLine(argc, argv);
+  if (!cl) {
     console.Line(usage);
     console.Flush();
     return 1;
   }
   int status = 0;
   try {
-    const std::string plotbase = ::BaseName(argv[1]);
-    const std::string plotname = plotbase + ".PRN";
-    PlotFile plot = ReadPlotFile(plotname);
-    std::optional<IsoGrid> grid;
-    std::string gridname;
-    if (argc == 3) {
-      gridname = ::BaseName(argv[2]) + ".ISO";
-      grid = ReadGridFile(gridname);
+    // Every file is read before the first picture is written, so that a broken one leaves none.
+    Inputs in;
+    in.plotbase = ::BaseName(cl->names[0]);
+    in.plotname = in.plotbase + ".PRN";
+    in.plot = ReadPlotFile(in.plotname);
+    if (cl->names.size() == 2) {
+      in.gridname = ::BaseName(cl->names[1]) + ".ISO";
+      in.grid = ReadGridFile(in.gridname);
     }
-    for (const std::string& note : plot.notes) console.Line("isodraw: " + note);
-    if (plot.species.empty()) {
-      console.Line("isodraw: " + plotname + " holds no isopleths; nothing to draw");
+    if (cl->drav) {
+      in.dravname = DravFileName(*cl->drav);
+      in.drav = ReadDravFile(in.dravname);
+    }
+    for (const std::string& note : in.plot.notes) console.Line("isodraw: " + note);
+    if (in.plot.species.empty()) {
+      console.Line("isodraw: " + in.plotname + " holds no isopleths; nothing to draw");
     } else {
-      DrawAll(plotbase, plot, grid, gridname, console);
+      DrawAll(in, console);
     }
   } catch (const ProgramStop& stop) {
     console.Line(stop.StopText());

@@ -1,33 +1,33 @@
 #pragma once
 // Where the texts of a diagram go so that each can be read: a level label sits on its own line,
-// on a white ground that makes a gap in the line, where no other line passes and no other label
-// is; the region names sit in free space on their side of the ridge.
+// turned with it, and makes the line's gap, where no other line passes and no other label is;
+// a text that belongs to no line (a region's name, a point's) sits upright in free space. A
+// label never lies on another line or another label: where there is no such place it is left
+// out.
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "isodraw/axis_frame.h"
+#include "isodraw/line_arcs.h"
+#include "isodraw/page_box.h"
 
 namespace isodraw {
 
-// A rectangle on the page, x0 <= x1 and y0 <= y1.
-struct Box {
-  double x0 = 0.0;
-  double y0 = 0.0;
-  double x1 = 0.0;
-  double y1 = 0.0;
-};
+enum class LabelKind { Level, Ridge, Region, Point };
 
-enum class LabelKind { Level, Ridge, Region };
+// The line of a label that stands on no line.
+constexpr std::size_t noline = static_cast<std::size_t>(-1);
 
 struct PlacedLabel {
   std::string text;
-  ScreenPoint centre;
-  Box box;  // the white ground behind the text
+  Ground ground;  // behind the text, turned with it; no other line and no other label enter it
   LabelKind kind = LabelKind::Level;
+  std::size_t line = noline;  // the line it stands on, whose gap it is
 };
 
 // Everything drawn so far that a label must keep clear of.
@@ -37,26 +37,46 @@ struct LabelScene {
   std::vector<PlacedLabel> labels;
 };
 
+// How far a label's ground keeps from the lines it does not stand on: the smooth curve drawn
+// through a line's points strays a little from the straight pieces between them, and a line
+// has its width.
+constexpr double lineclearance = 2.0;
+
 double FontSizeOf(LabelKind kind);
 // A generous estimate of the text's width: the widths of a wide sans-serif face.
 double TextWidth(std::string_view text, double fontsize);
-Box LabelBox(ScreenPoint centre, std::string_view text, LabelKind kind);
+// The ground of the text about the centre, upright or turned by the angle of cosine and sine.
+Ground LabelGround(ScreenPoint centre, std::string_view text, LabelKind kind, double cosine = 1.0,
+                   double sine = 0.0);
 
-bool BoxesOverlap(const Box& a, const Box& b);
-bool SegmentCrossesBox(ScreenPoint a, ScreenPoint b, const Box& box);
-// The part t0..t1 (0 <= t0 <= t1 <= 1) of the segment a + t (b - a) inside the box; false when
-// none is.
-bool ClipSegment(ScreenPoint a, ScreenPoint b, const Box& box, double& t0, double& t1);
+// True when the ground lies within the clearance of any line of the scene but the one numbered
+// except (noline: every line).
+bool GroundNearLines(const LabelScene& scene, const Ground& ground, std::size_t except);
 
-// Adds the text as a label of scene.lines[line]: on the line where nothing else is in the way,
-// preferring the middle of the line and distance from the labels already placed; where the line
-// has no such place, on the line with the fewest other lines under the label, and failing that
-// beside the line. False when no place inside the area is free of other labels.
-bool PlaceLabelOnLine(LabelScene& scene, std::size_t line, std::string text, LabelKind kind);
+// Adds the text as a label on scene.lines[line], within the stretch of it when one is given,
+// turned along the line: where nothing else is in the way, the line runs straight through the
+// label and passes through it only there, preferring the middle of the stretch and distance
+// from the labels already placed. False when the stretch has no such place.
+bool PlaceLabelOnLine(LabelScene& scene, std::size_t line, std::string text, LabelKind kind,
+                      std::optional<ArcRange> within = std::nullopt);
+
+// Adds the text beside the line, as near to it as there is a free place; false when there is
+// none.
+bool PlaceLabelBesideLine(LabelScene& scene, std::size_t line, std::string text, LabelKind kind);
+
+// Adds the text in a free place at most farthest from the point, as near to it as can be.
+bool PlaceLabelNear(LabelScene& scene, ScreenPoint point, std::string text, LabelKind kind,
+                    double farthest);
+
+// The same for a label that a leader line joins to its point: the place is also chosen for a
+// leader that crosses few lines. The leader runs from startgap off the point to the clearance
+// off the label's ground, and is added to the scene's lines; leader.empty() when no place was
+// found.
+bool PlaceLabelWithLeader(LabelScene& scene, ScreenPoint point, std::string text, LabelKind kind,
+                          double farthest, double startgap, std::vector<ScreenPoint>& leader);
 
 // Adds the text where the whole label lies inside the region (inregion tells for a point of the
-// page), clear of lines and labels, as near as possible to preferred; when no place is clear,
-// the place with the fewest lines under it. False when the region has no place free of labels.
+// page), in a free place as near as possible to preferred. False when the region has none.
 bool PlaceLabelInRegion(LabelScene& scene, std::string text, LabelKind kind,
                         const std::function<bool(ScreenPoint)>& inregion, ScreenPoint preferred);
 

@@ -31,6 +31,14 @@ std::optional<double> ParseReal(std::string_view token) {
   return value;
 }
 
+double AsWritten(float v) {
+  std::array<char, 32> text{};
+  auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), v);
+  double value = static_cast<double>(v);
+  if (error == std::errc()) std::from_chars(text.data(), end, value);
+  return value;
+}
+
 std::vector<std::string_view> FreeFields(std::string_view line) {
   std::vector<std::string_view> fields;
   constexpr std::string_view separators = " \t,";

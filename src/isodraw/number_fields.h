@@ -13,6 +13,10 @@ namespace isodraw {
 // D exponent. Anything else, and infinities or NaNs, give nothing.
 std::optional<double> ParseReal(std::string_view token);
 
+// The single-precision value as the decimal a file would show for it: the shortest one that
+// reads back as the same float (0.14f gives 0.14, not 0.14000000059604645).
+double AsWritten(float v);
+
 // The items of a free-format line: separated by blanks, tabs or commas.
 std::vector<std::string_view> FreeFields(std::string_view line);
 

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 namespace isodraw {
@@ -95,6 +97,7 @@ std::string SvgNumber(double v) {
 }
 
 std::string FixedDecimals(double v, int decimals) {
+  if (!std::isfinite(v)) return "0";  // never reached by a drawn point: kept within reach
   // Room for every finite value in fixed notation: a point of a line far off the page is still
   // written where it is (the plot area clips it), not in some other place.
   std::array<char, std::numeric_limits<double>::max_exponent10 + 64> buffer{};
@@ -104,6 +107,14 @@ std::string FixedDecimals(double v, int decimals) {
   std::string s(buffer.data(), end);
   if (s.find_first_not_of("-0.") == std::string::npos && s.front() == '-') s.erase(0, 1);
   return s;
+}
+
+std::string ShortNumber(double v) {
+  if (!std::isfinite(v)) return "?";
+  std::array<char, 48> buffer{};
+  const int n = std::snprintf(buffer.data(), buffer.size(), "%.3g", v);
+  if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return "?";
+  return std::string(buffer.data(), static_cast<std::size_t>(n));
 }
 
 }  // namespace isodraw

@@ -18,4 +18,8 @@ std::string SvgNumber(double v);
 // A value with exactly this many decimals (tick labels).
 std::string FixedDecimals(double v, int decimals);
 
+// A value for a reader's eye, to three significant digits without trailing zeros (0.25, 8,
+// 0.123, 56.9).
+std::string ShortNumber(double v);
+
 }  // namespace isodraw

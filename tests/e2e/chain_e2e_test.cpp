@@ -58,9 +58,9 @@ TEST(PlanningChain, GridTracedAndDrawn) {
       ASSERT_FALSE(in.fail()) << l;
       if (std::fabs(voc - 9.9f) < 1e-4f && std::fabs(nox - 9.9f) < 1e-4f) continue;
       ++points;
-      // Every point lies on the grid: VOC below its scale, NOx up to its scale.
+      // Every point lies on the grid, its edges included.
       EXPECT_GE(voc, 0.0f) << l;
-      EXPECT_LT(voc, 2.0f) << l;
+      EXPECT_LE(voc, 2.0f) << l;
       EXPECT_GE(nox, 0.0f) << l;
       EXPECT_LE(nox, 0.28f) << l;
     }

@@ -50,8 +50,8 @@ const Program kPrograms[] = {
      "docs/command-file.md"},
     {"ganto", KESTO_GANTO_BIN, "usage: ganto OPTIONSFILE[.INF] ISOFILE[.ISO]",
      "docs/options-file.md"},
-    {"isodraw", KESTO_ISODRAW_BIN, "usage: isodraw PLOTNAME[.PRN] [GRIDNAME[.ISO]]",
-     "docs/options-file.md"},
+    {"isodraw", KESTO_ISODRAW_BIN,
+     "usage: isodraw PLOTNAME[.PRN] [GRIDNAME[.ISO]] [--drav DRAVNAME]", "docs/options-file.md"},
 };
 
 TEST(CommandLine, HelpAndVersionOfEachProgram) {

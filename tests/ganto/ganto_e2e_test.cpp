@@ -128,7 +128,7 @@ TEST(GantoProgram, EveryWrittenPointLiesOnTheGridsIsopleth) {
     ASSERT_GE(line.points.size(), 2u);
     for (const auto& [voc, nox] : line.points) {
       EXPECT_GE(voc, 0.0f);
-      EXPECT_LT(voc, day.vocscale);
+      EXPECT_LE(voc, day.vocscale);
       EXPECT_GE(nox, 0.0f);
       EXPECT_LE(nox, day.noxscale);
       // Grid coordinates: index 1 at 0, index 11 at the full scale.
@@ -146,6 +146,44 @@ TEST(GantoProgram, EveryWrittenPointLiesOnTheGridsIsopleth) {
   EXPECT_GT(points, 1000u);
   EXPECT_EQ(closed,
             4);  // the hill's isopleths close on their first point, but 40 ppb meets the edge
+}
+
+// Isopleths that cross the right and the top edge of the grid reach them: a plane of ozone
+// rising with VOC and NOx, whose isopleths run straight from the right edge to the top edge,
+// over scales whose products with the plot units round past the scale.
+TEST(GantoProgram, IsoplethsReachTheRightAndTopEdgesTheyCross) {
+  struct Scales {
+    float voc, nox;
+  } scales[] = {{2.0f, 0.14f}, {2.0f, 0.062f}, {1.5f, 0.11f}, {3.0f, 0.3f}};
+  const float levels[] = {0.17f, 0.2f, 0.23f};  // 0.05 + 0.1 (x + y), x + y = 1.2, 1.5, 1.8
+  for (const Scales& sc : scales) {
+    TempDir dir;
+    IsoFixture plane;
+    plane.vocscale = sc.voc;
+    plane.noxscale = sc.nox;
+    plane.Add("O3", [](int iv, int ix) { return 0.05f + 0.01f * static_cast<float>(iv + ix - 2); });
+    TempDir::Write("DAY.ISO", plane.Text());
+    TempDir::Write("RUN1.INF", "PLOT=O3 PPM 0.17 0.2 0.23;\nEND\n");
+    Result r = RunGantoBinary("RUN1 DAY");
+    ASSERT_EQ(r.status, 0) << r.console;
+    std::vector<Line> lines = Lines(TempDir::Read("RUN1.PRN"));
+    ASSERT_EQ(lines.size(), 3u) << sc.nox;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      const float beyond = (levels[k] - 0.05f) / 0.1f - 1.0f;  // where the line meets each edge
+      std::vector<std::pair<float, float>> ends = {lines[k].points.front(), lines[k].points.back()};
+      if (ends[0].first < ends[1].first) std::swap(ends[0], ends[1]);
+      const auto [rightvoc, rightnox] = ends[0];
+      const auto [topvoc, topnox] = ends[1];
+      EXPECT_NEAR(rightvoc, sc.voc, 1e-3f * sc.voc) << sc.nox << " " << levels[k];
+      EXPECT_NEAR(rightnox, beyond * sc.nox, 0.02f * sc.nox) << sc.nox << " " << levels[k];
+      EXPECT_NEAR(topnox, sc.nox, 1e-3f * sc.nox) << sc.nox << " " << levels[k];
+      EXPECT_NEAR(topvoc, beyond * sc.voc, 0.02f * sc.voc) << sc.nox << " " << levels[k];
+      for (const auto& [voc, nox] : lines[k].points) {
+        EXPECT_LE(voc, sc.voc);
+        EXPECT_LE(nox, sc.nox);
+      }
+    }
+  }
 }
 
 TEST(GantoProgram, ErrorsEndWithTheirCodeAndStatus) {

@@ -223,20 +223,52 @@ TEST(AddPoint, LabelsFollowTheLevelInTheRequestsUnits) {
 
 TEST(AddPoint, LinesOfARequestAreSeparatedAndOpenedInsideTheDiagram) {
   OutputOn o;
-  // The first point lies on the right edge (VOC at its full scale): not written, so the line's
-  // opening records wait for the next point inside. A line of two points is written as they
-  // are, its first point once more.
-  AddPoint(o.out, 11.0f, 4.0f, penstart, 0.1f);
-  AddPoint(o.out, 10.0f, 4.0f, pennext, 0.1f);
-  AddPoint(o.out, 10.0f, 4.0f, penend, 0.1f);
+  // The first point lies on the left edge beyond the grid (VOC below 0): not written, so the
+  // line's opening records wait for the next point inside. A line of two points is written as
+  // they are, its first point once more.
+  AddPoint(o.out, 0.5f, 4.0f, penstart, 0.1f);
+  AddPoint(o.out, 2.0f, 4.0f, pennext, 0.1f);
+  AddPoint(o.out, 2.0f, 4.0f, penend, 0.1f);
   AddPoint(o.out, 2.0f, 2.0f, penstart, 0.2f);
   AddPoint(o.out, 2.0f, 3.0f, pennext, 0.2f);
   AddPoint(o.out, 2.0f, 3.0f, penend, 0.2f);
-  std::vector<std::string> expected = {
-      "BEGIN    O3  ", "PPB ",          "ISOPLETH  100", " 1.8000001 0.042000003",
-      " 9.9 9.9",      "ISOPLETH  200", " 0.2 0.014",    " 0.2 0.014",
-      " 0.2 0.028"};
+  std::vector<std::string> expected = {"BEGIN    O3  ",    "PPB ",       "ISOPLETH  100",
+                                       " 0.2 0.042000003", " 9.9 9.9",   "ISOPLETH  200",
+                                       " 0.2 0.014",       " 0.2 0.014", " 0.2 0.028"};
   EXPECT_EQ(o.Lines(), expected);
+}
+
+// A point on the right or the top edge of the grid is written on that edge, whatever the
+// rounding of the scale does to it (NOx 0.062 and 0.11 come out one step above their scale);
+// a point beyond an edge is not written.
+TEST(AddPoint, PointsOnTheRightAndTopEdgesAreWrittenOnThem) {
+  struct Case {
+    float vocscale, noxscale;
+    float x, y;
+    bool written;
+  } cases[] = {
+      {2.0f, 0.14f, 11.0f, 4.0f, true},   {2.0f, 0.062f, 4.0f, 11.0f, true},
+      {2.0f, 0.11f, 11.0f, 11.0f, true},  {1.7f, 0.28f, 11.0f, 1.0f, true},
+      {2.0f, 0.14f, 11.01f, 4.0f, false}, {2.0f, 0.062f, 4.0f, 11.01f, false},
+      {2.0f, 0.14f, 1.0f, 0.99f, false},
+  };
+  for (const Case& k : cases) {
+    OutputOn o;
+    o.out.vocscale = k.vocscale;
+    o.out.noxscale = k.noxscale;
+    AddPoint(o.out, k.x, k.y, penstart, 0.1f);
+    auto points = o.Points();
+    ASSERT_EQ(points.size(), k.written ? 1u : 0u) << k.x << " " << k.y;
+    if (!k.written) continue;
+    ASSERT_EQ(points[0].size(), 1u);
+    const auto [voc, nox] = points[0][0];
+    if (k.x == 11.0f) {
+      EXPECT_EQ(voc, k.vocscale);
+    }
+    if (k.y == 11.0f) {
+      EXPECT_EQ(nox, k.noxscale);
+    }
+  }
 }
 
 TEST(AddPoint, BreakEndsTheStretchButNotTheLine) {

@@ -45,6 +45,23 @@ TEST(AxisFrame, OptionsOverrideTheHeaderMaxima) {
   EXPECT_DOUBLE_EQ(MapToScreen(FrameOf(plot), {2.0, 0.14}).x, f.left + f.width);
 }
 
+// With the grid known, the axes end where the grid ends, not at the header's raised maxima (a
+// 2.0 x 0.30 grid would get 3.0 x 0.40, a third of the plot empty); the options still rule.
+TEST(AxisFrame, TheGridsScalesEndTheAxesUnlessTheOptionsSetThem) {
+  PlotFile plot;
+  plot.vocaxis = 3.0;
+  plot.noxaxis = 0.4;
+  const DataPoint scales{2.0, 0.3};
+  PlotFrame f = FrameOf(plot, scales);
+  EXPECT_EQ(f.vocmax, 2.0);
+  EXPECT_EQ(f.noxmax, 0.3);
+  plot.options.ymax = 0.25;
+  f = FrameOf(plot, scales);
+  EXPECT_EQ(f.vocmax, 2.0);
+  EXPECT_EQ(f.noxmax, 0.25);
+  EXPECT_EQ(FrameOf(plot).vocmax, 3.0);
+}
+
 TEST(AxisFrame, Ticks) {
   struct Case {
     double max;

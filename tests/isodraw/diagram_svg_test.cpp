@@ -1,16 +1,21 @@
 // The diagram: every point of a line drawn where the axes put it, the labels of the realistic
-// fixture each on its own line and clear of the others, the ridge's regions on their sides,
-// and a well-formed document whatever the title holds.
+// fixture on the branches of their lines and clear of every other line and label, each gap cut
+// in its own line alone, the ridge's regimes on their sides, the control path where the
+// estimate puts it, and a well-formed document whatever the title holds.
 
 #include "isodraw/diagram_svg.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
+#include "isodraw/drav_file.h"
 #include "isodraw/grid_file.h"
+#include "isodraw/label_geometry.h"
+#include "isodraw/line_arcs.h"
 #include "isodraw/svg_text.h"
 #include "isodraw/xml_check.h"
 #include "support/temp_dir.h"
@@ -52,29 +57,45 @@ std::string TickX(const std::string& svg, const std::string& label) {
   return svg.substr(x, svg.find('"', x) - x);
 }
 
-double DistanceToLine(ScreenPoint p, const std::vector<ScreenPoint>& line) {
-  double best = 1e9;
-  for (std::size_t i = 1; i < line.size(); ++i) {
-    ScreenPoint a = line[i - 1];
-    ScreenPoint b = line[i];
-    double dx = b.x - a.x;
-    double dy = b.y - a.y;
-    double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-    best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
-  }
-  return best;
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
 }
 
-bool Crosses(const Box& box, const std::vector<ScreenPoint>& line) {
-  for (std::size_t i = 1; i < line.size(); ++i) {
-    if (SegmentCrossesBox(line[i - 1], line[i], box)) return true;
-  }
-  return false;
+// The control estimate of the design day: its base point lies among the isopleths.
+DravSummary DesignDayEstimate() {
+  DravSummary d;
+  d.designo3 = 0.2;
+  d.target = 0.12;
+  d.window = 1.0;
+  d.basevoc = 1.2;
+  d.basenox = 0.1;
+  d.baseratio = 12.0;
+  d.futurenox = 0.08;
+  d.futurevoc = 0.7;
+  d.requirement = 41.7;
+  return d;
 }
+
+struct DesignDay {
+  PlotFile plot = ReadPlotFile(data + "design_day.prn");
+  IsoGrid grid = ReadGridFile(data + "design_day.iso");
+  RidgeLine ridge = FindRidgeLine(grid, 1);
+  DravSummary drav = DesignDayEstimate();
+  DiagramParts Parts(bool control) const {
+    DiagramParts parts;
+    parts.gridscales = DataPoint{2.0, 0.14};
+    parts.ridge = &ridge;
+    if (control) parts.drav = &drav;
+    parts.dravname = "DAY-drav.csv";
+    return parts;
+  }
+};
 
 TEST(DiagramSvg, EveryPointIsDrawnAtItsAxisPosition) {
   PlotFile plot = SmallPlot();
-  std::string svg = DiagramSvg(plot, plot.species[0], nullptr);
+  std::string svg = DiagramSvg(plot, plot.species[0], {});
   PlotFrame frame = FrameOf(plot);
   std::string d = PathAfter(svg, "id=\"isopleths\"");
   ASSERT_FALSE(d.empty());
@@ -92,7 +113,7 @@ TEST(DiagramSvg, WellFormedWhateverTheTitleHolds) {
   plot.title = "NOx & VOC <\"ratio\"> 'day' in K\xf6ln";
   plot.species[0].name = "N&O";
   plot.species[0].lines[0].label = "<1>";
-  std::string svg = DiagramSvg(plot, plot.species[0], nullptr);
+  std::string svg = DiagramSvg(plot, plot.species[0], {});
   EXPECT_EQ(XmlProblem(svg), "");
   EXPECT_NE(svg.find("NOx &amp; VOC &lt;&quot;ratio&quot;&gt; &apos;day&apos; in K\xc3\xb6ln"),
             std::string::npos);
@@ -104,40 +125,67 @@ TEST(DiagramSvg, WellFormedWhateverTheTitleHolds) {
   EXPECT_TRUE(XmllintAccepts("title.svg"));
 }
 
-TEST(DiagramSvg, LabelsOfTheDesignDayAreOnTheirLinesAndClearOfEverythingElse) {
-  PlotFile plot = ReadPlotFile(data + "design_day.prn");
-  IsoGrid grid = ReadGridFile(data + "design_day.iso");
-  const SpeciesPlot& o3 = plot.species.at(0);
-  RidgeLine ridge = FindRidgeLine(grid, FindGridSpecies(grid, o3.name));
-  DiagramLayout layout = LayOutDiagram(plot, o3, &ridge);
+// The design day with its ridge and its control path: every label off every line but its own
+// and off every other label, each level label on its own line, and a label on every branch of
+// an isopleth that is long enough to hold one: the steep VOC-limited branches too.
+TEST(DiagramSvg, LabelsOfTheDesignDayAreOnTheirBranchesAndClearOfEverythingElse) {
+  DesignDay day;
+  const SpeciesPlot& o3 = day.plot.species.at(0);
+  DiagramLayout layout = LayOutDiagram(day.plot, o3, day.Parts(true));
   const LabelScene& scene = layout.scene;
   ASSERT_EQ(layout.isopleths, 10u);
   ASSERT_EQ(layout.ridgelines.size(), 1u);
-  const std::vector<ScreenPoint>& ridgeline = scene.lines.at(layout.ridgelines[0]);
+  ASSERT_TRUE(layout.control.has_value());
 
-  // Ten level labels in the order of the lines, the ridge's label, the two region names.
-  ASSERT_EQ(scene.labels.size(), 13u);
+  std::vector<std::string> texts;
   for (std::size_t i = 0; i < scene.labels.size(); ++i) {
     const PlacedLabel& l = scene.labels[i];
-    EXPECT_GE(l.box.x0, scene.area.x0);
-    EXPECT_LE(l.box.x1, scene.area.x1);
-    EXPECT_GE(l.box.y0, scene.area.y0);
-    EXPECT_LE(l.box.y1, scene.area.y1);
+    texts.push_back(l.text);
+    const Box b = Bounds(l.ground);
+    EXPECT_GE(b.x0, scene.area.x0);
+    EXPECT_LE(b.x1, scene.area.x1);
+    EXPECT_GE(b.y0, scene.area.y0);
+    EXPECT_LE(b.y1, scene.area.y1);
     for (std::size_t j = 0; j < i; ++j)
-      EXPECT_FALSE(BoxesOverlap(l.box, scene.labels[j].box)) << l.text << " " << j;
-    std::size_t own = i < layout.isopleths ? i : layout.ridgelines[0];
-    if (i < layout.isopleths) {
-      EXPECT_EQ(l.text, LevelText(o3.lines[i].label));
-    }
-    if (l.kind != LabelKind::Region) {
-      EXPECT_LT(DistanceToLine(l.centre, scene.lines[own]), 1.0) << l.text;
-    }
+      EXPECT_FALSE(labelcheck::GroundsMeet(l.ground, scene.labels[j].ground))
+          << l.text << " meets " << scene.labels[j].text;
     for (std::size_t k = 0; k < scene.lines.size(); ++k) {
-      if (k == own && l.kind != LabelKind::Region) continue;
-      EXPECT_FALSE(Crosses(l.box, scene.lines[k])) << l.text << " crosses line " << k;
+      if (k == l.line) continue;
+      EXPECT_FALSE(labelcheck::LineEnters(scene.lines[k], l.ground))
+          << l.text << " lies on line " << k;
+    }
+    if (l.kind == LabelKind::Level) {
+      ASSERT_LT(l.line, layout.isopleths) << l.text;
+      EXPECT_EQ(l.text, LevelText(o3.lines[l.line].label));
+      EXPECT_LT(labelcheck::DistanceToLine(l.ground.centre, scene.lines[l.line]), 1.0) << l.text;
     }
   }
-  EXPECT_EQ(scene.labels[10].text, "ridge line");
+  for (const char* text : {"ridge line", "VOC-limited", "NOx-limited", "design 0.2 ppm",
+                           "future year", "VOC/NOx 12"}) {
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), text), 1) << text;
+  }
+  for (std::size_t k = 0; k < layout.isopleths; ++k) {
+    for (ArcRange branch : Branches(scene.lines[k], scene.area)) {
+      if (branch.to - branch.from < 150.0) continue;
+      bool labelled = false;
+      const std::vector<double> s = ArcLengths(scene.lines[k]);
+      for (const PlacedLabel& l : scene.labels) {
+        if (l.line != k) continue;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+          if (s[i] >= branch.from && s[i] <= branch.to &&
+              labelcheck::PointIn(scene.lines[k][i], l.ground))
+            labelled = true;
+        }
+      }
+      EXPECT_TRUE(labelled) << o3.lines[k].label << " from " << branch.from << " to " << branch.to;
+    }
+  }
+}
+
+TEST(DiagramSvg, TheRegimesLieOnTheirSidesOfTheRidge) {
+  DesignDay day;
+  DiagramLayout layout = LayOutDiagram(day.plot, day.plot.species.at(0), day.Parts(false));
+  const std::vector<ScreenPoint>& ridgeline = layout.scene.lines.at(layout.ridgelines.at(0));
   // VOC-limited air has more NOx than the ridge at the same VOC: it is above the ridge.
   auto ridge_y = [&](double x) {
     for (std::size_t k = 1; k < ridgeline.size(); ++k) {
@@ -148,36 +196,174 @@ TEST(DiagramSvg, LabelsOfTheDesignDayAreOnTheirLinesAndClearOfEverythingElse) {
     }
     return ridgeline.back().y;
   };
-  const PlacedLabel& voc = scene.labels[11];
-  const PlacedLabel& nox = scene.labels[12];
-  EXPECT_EQ(voc.text, "VOC-limited");
-  EXPECT_EQ(nox.text, "NOx-limited");
-  EXPECT_LT(voc.box.y1, ridge_y(voc.box.x0));
-  EXPECT_GT(nox.box.y0, ridge_y(nox.box.x1));
+  int found = 0;
+  for (const PlacedLabel& l : layout.scene.labels) {
+    for (ScreenPoint c : labelcheck::CornersOf(l.ground)) {
+      if (l.text == "VOC-limited") {
+        EXPECT_LT(c.y, ridge_y(c.x));
+      } else if (l.text == "NOx-limited") {
+        EXPECT_GT(c.y, ridge_y(c.x));
+      }
+    }
+    found += l.kind == LabelKind::Region;
+  }
+  EXPECT_EQ(found, 2);
 }
 
-TEST(DiagramSvg, RidgeIsDashedAndBlackAsEveryLine) {
-  PlotFile plot = ReadPlotFile(data + "design_day.prn");
-  IsoGrid grid = ReadGridFile(data + "design_day.iso");
-  RidgeLine ridge = FindRidgeLine(grid, 1);
-  std::string svg = DiagramSvg(plot, plot.species.at(0), &ridge);
+// The white ground of a label goes under every line, and only its own line has the label's gap:
+// a line's clip is the plot area less the grounds of its own labels.
+TEST(DiagramSvg, EachGapIsCutInItsOwnLineAlone) {
+  DesignDay day;
+  const SpeciesPlot& o3 = day.plot.species.at(0);
+  DiagramLayout layout = LayOutDiagram(day.plot, o3, day.Parts(true));
+  std::string svg = DiagramSvg(layout, day.plot, o3);
+  const std::size_t grounds = svg.find("<g id=\"label-grounds\"");
+  ASSERT_NE(grounds, std::string::npos);
+  EXPECT_LT(svg.find("<g id=\"grid-lines\""), grounds);
+  EXPECT_LT(grounds, svg.find("<g id=\"isopleths\""));
+  for (std::size_t k = 0; k < layout.scene.lines.size(); ++k) {
+    std::size_t own = 0;
+    for (const PlacedLabel& l : layout.scene.labels) own += l.line == k;
+    const std::string id = "gaps-" + std::to_string(k);
+    const std::size_t def = svg.find("<clipPath id=\"" + id + "\">");
+    if (own == 0) {
+      EXPECT_EQ(def, std::string::npos) << k;
+      continue;
+    }
+    ASSERT_NE(def, std::string::npos) << k;
+    const std::string clip = svg.substr(def, svg.find("</clipPath>", def) - def);
+    EXPECT_EQ(Count(clip, " Z"), own + 1) << k;  // the area and one hole for each own label
+    EXPECT_EQ(Count(svg, "url(#" + id + ")"), 1u) << k;
+  }
+}
+
+// Black on white, the grid lines light grey under everything; a grid line at every tick
+// between the ends of the axes.
+TEST(DiagramSvg, BlackOnWhiteWithLightGridLinesAtTheTicks) {
+  DesignDay day;
+  std::string svg = DiagramSvg(day.plot, day.plot.species.at(0), day.Parts(true));
   EXPECT_EQ(XmlProblem(svg), "");
   std::size_t group = svg.find("<g id=\"ridge-line\"");
   ASSERT_NE(group, std::string::npos);
   EXPECT_NE(svg.substr(group, svg.find('>', group) - group).find("stroke-dasharray"),
             std::string::npos);
-  // Nothing but black and white: the lines are told apart by their labels and dashes.
+  const std::size_t gridfrom = svg.find("<g id=\"grid-lines\"");
+  const std::size_t gridto = svg.find("</g>", gridfrom);
   for (std::string attribute : {" fill=\"", " stroke=\""}) {
     for (std::size_t at = svg.find(attribute); at != std::string::npos;
          at = svg.find(attribute, at + 1)) {
       std::size_t value = at + attribute.size();
       std::string colour = svg.substr(value, svg.find('"', value) - value);
-      EXPECT_TRUE(colour == "#000" || colour == "#fff" || colour == "none") << colour;
+      if (at > gridfrom && at < gridto && attribute == " stroke=\"") {
+        EXPECT_EQ(colour, "#d4d4d4");
+      } else {
+        EXPECT_TRUE(colour == "#000" || colour == "#fff" || colour == "none") << colour;
+      }
     }
   }
+  // XTIC=4 and YTIC=7 of the fixture: 3 and 6 ticks between the ends.
+  EXPECT_EQ(Count(svg.substr(gridfrom, gridto - gridfrom), "<line"), 3u + 6u);
   EXPECT_NE(svg.find("O3 peak isopleths (ppb)"), std::string::npos);
   EXPECT_NE(svg.find(">VOC (ppmC)</text>"), std::string::npos);
   EXPECT_NE(svg.find(">NOx (ppm)</text>"), std::string::npos);
+}
+
+// The control path: the base point, the ratio line from the origin through it to the frame,
+// the arrow from base to future, and the caption of the requirement.
+TEST(DiagramSvg, ControlPathWhereTheEstimatePutsIt) {
+  DesignDay day;
+  const SpeciesPlot& o3 = day.plot.species.at(0);
+  DiagramLayout layout = LayOutDiagram(day.plot, o3, day.Parts(true));
+  const PlotFrame& f = layout.frame;
+  const LabelScene& scene = layout.scene;
+  const ScreenPoint base = MapToScreen(f, {1.2, 0.1});
+  const ScreenPoint future = MapToScreen(f, {0.7, 0.08});
+  const std::vector<ScreenPoint>& ratio = scene.lines.at(layout.ratioline);
+  ASSERT_EQ(ratio.size(), 2u);
+  EXPECT_NEAR(ratio[0].x, f.left, 1e-9);
+  EXPECT_NEAR(ratio[0].y, f.top + f.height, 1e-9);
+  // The design day's axes are 2.0 and 0.14: a ratio of 12 leaves them at the top, VOC 1.68.
+  EXPECT_NEAR(ratio[1].y, f.top, 1e-9);
+  EXPECT_NEAR(ratio[1].x, MapToScreen(f, {1.68, 0.14}).x, 1e-6);
+  EXPECT_LT(labelcheck::DistanceToLine(base, ratio), 0.2);
+  const std::vector<ScreenPoint>& arrow = scene.lines.at(layout.arrow);
+  const double length = std::hypot(future.x - base.x, future.y - base.y);
+  EXPECT_NEAR(std::hypot(arrow[0].x - base.x, arrow[0].y - base.y), 6.5, 1e-9);
+  EXPECT_NEAR(std::hypot(arrow[1].x - base.x, arrow[1].y - base.y), length - 6.5, 1e-9);
+  // The tip on the way to the future point.
+  EXPECT_NEAR((arrow[1].x - base.x) * (future.y - base.y),
+              (arrow[1].y - base.y) * (future.x - base.x), 1e-6);
+
+  std::string svg = DiagramSvg(layout, day.plot, o3);
+  EXPECT_EQ(XmlProblem(svg), "");
+  EXPECT_NE(svg.find(">VOC control requirement 41.7 % for a target of 0.12 ppm (1-hour)</text>"),
+            std::string::npos);
+  EXPECT_NE(svg.find("<circle cx=\"" + SvgNumber(base.x) + "\" cy=\"" + SvgNumber(base.y)),
+            std::string::npos);
+  EXPECT_NE(svg.find("<circle cx=\"" + SvgNumber(future.x) + "\" cy=\"" + SvgNumber(future.y)),
+            std::string::npos);
+  // The caption takes a line above the frame; the page grows by it.
+  EXPECT_EQ(f.top, FrameOf(day.plot).top + captionline);
+  EXPECT_NE(svg.find("height=\"" + SvgNumber(pageheight + captionline) + "\""), std::string::npos);
+}
+
+TEST(ControlPath, CaptionsAndPointsOutsideTheAxes) {
+  PlotFrame frame;
+  frame.vocmax = 2.0;
+  frame.noxmax = 0.14;
+  DravSummary d = DesignDayEstimate();
+  ControlPath path = LayOutControlPath(d, frame, "D-drav.csv");
+  EXPECT_EQ(path.caption, "VOC control requirement 41.7 % for a target of 0.12 ppm (1-hour)");
+  EXPECT_EQ(path.basetext, "design 0.2 ppm");
+  EXPECT_EQ(path.ratiotext, "VOC/NOx 12");
+  EXPECT_TRUE(path.base && path.future);
+  EXPECT_TRUE(path.notes.empty());
+
+  d.futurevoc.reset();
+  d.requirement.reset();
+  d.window = 8.0;
+  d.basenox = 0.2;  // above the NOx axis
+  d.basevoc = 2.0;  // on the VOC axis's end: inside
+  path = LayOutControlPath(d, frame, "D-drav.csv");
+  EXPECT_EQ(path.caption, "No VOC control requirement was found for a target of 0.12 ppm (8-hour)");
+  EXPECT_FALSE(path.base);
+  EXPECT_FALSE(path.future);
+  ASSERT_EQ(path.notes.size(), 1u);
+  EXPECT_EQ(path.notes[0],
+            "D-drav.csv: the base point (VOC 2 ppmC, NOx 0.2 ppm) lies outside the axes (VOC to 2 "
+            "ppmC, NOx to 0.14 ppm); it is not drawn, nor the arrow from it");
+  // The ratio line still runs from the origin to the frame, here its top.
+  EXPECT_NEAR(path.ratioend.y, frame.top, 1e-9);
+
+  d = DesignDayEstimate();
+  d.futurevoc = 2.5;
+  path = LayOutControlPath(d, frame, "D-drav.csv");
+  EXPECT_TRUE(path.base);
+  EXPECT_FALSE(path.future);
+  ASSERT_EQ(path.notes.size(), 1u);
+  EXPECT_NE(path.notes[0].find("the future point (VOC 2.5 ppmC, NOx 0.08 ppm) lies outside"),
+            std::string::npos);
+}
+
+// Levels at the ends of what a number holds draw no infinity or NaN into the picture.
+TEST(ControlPath, ExtremeLevelsStayWithinTheNumbersOfThePage) {
+  DesignDay day;
+  for (double level : {1e-320, 1e-300, 1e300}) {
+    day.drav.basevoc = level;
+    day.drav.basenox = level;
+    day.drav.futurevoc = level;
+    day.drav.futurenox = level;
+    std::string svg = DiagramSvg(day.plot, day.plot.species.at(0), day.Parts(true));
+    EXPECT_EQ(XmlProblem(svg), "") << level;
+    EXPECT_EQ(svg.find("inf"), std::string::npos) << level;
+    EXPECT_EQ(svg.find("nan"), std::string::npos) << level;
+    // Page numbers are plain decimals, never in exponent form.
+    for (std::size_t e = svg.find('e'); e != std::string::npos; e = svg.find('e', e + 1)) {
+      const bool exponent = e > 0 && std::isdigit(static_cast<unsigned char>(svg[e - 1])) &&
+                            e + 1 < svg.size() && (svg[e + 1] == '+' || svg[e + 1] == '-');
+      EXPECT_FALSE(exponent) << level << ": " << svg.substr(e - 10, 20);
+    }
+  }
 }
 
 TEST(DiagramSvg, LevelAndUnitsTexts) {

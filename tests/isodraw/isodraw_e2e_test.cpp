@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "isodraw/grid_text.h"
 #include "isodraw/xml_check.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -68,9 +70,13 @@ TEST(IsodrawProgram, CommandLine) {
   TempDir dir;
   Result none = RunIsodraw("");
   EXPECT_EQ(none.status, 1);
-  EXPECT_EQ(none.console, "usage: isodraw PLOTNAME[.PRN] [GRIDNAME[.ISO]]\n");
-  Result three = RunIsodraw("A B C");
-  EXPECT_EQ(three.status, 1);
+  EXPECT_EQ(none.console, "usage: isodraw PLOTNAME[.PRN] [GRIDNAME[.ISO]] [--drav DRAVNAME]\n");
+  for (const char* args :
+       {"A B C", "--drav", "A --drav", "A --drav D --drav D", "A --drav=", "--drav D", "A -x"}) {
+    Result r = RunIsodraw(args);
+    EXPECT_EQ(r.status, 1) << args;
+    EXPECT_EQ(r.console, none.console) << args;
+  }
 }
 
 TEST(IsodrawProgram, MissingAndBrokenFilesStopWithStatusOneAndNoPicture) {
@@ -92,7 +98,8 @@ TEST(IsodrawProgram, MissingAndBrokenFilesStopWithStatusOneAndNoPicture) {
   TempDir::Write("FAR.PRN", far);
   // Axes so short that the grid's ridge line lies beyond any page.
   TempDir::Write("TINY.PRN",
-                 "ISOPLOTDATA\n   \"t\"\n  1.00E-300  1.00E-300\nOPTIONS\nEND_OPTIONS\n"
+                 "ISOPLOTDATA\n   \"t\"\n  1.00E-300  1.00E-300\nOPTIONS\nXMAX=1E-300\n"
+                 "YMAX=1E-300\nEND_OPTIONS\n"
                  "BEGIN    O3  \nPPB \nEND       O3  \nDONE\n");
   std::string iso = Fixture("design_day.iso");
   std::size_t fifteen = 0;
@@ -122,6 +129,138 @@ TEST(IsodrawProgram, MissingAndBrokenFilesStopWithStatusOneAndNoPicture) {
   for (const char* name :
        {"BAD-O3.svg", "CUT-O3.svg", "FAR-O3.svg", "TINY-O3.svg", "O3-O3.svg.tmp"})
     EXPECT_FALSE(TempDir::Exists(name)) << name;
+}
+
+const std::string summary =
+    "table,quantity,value,unit\n"
+    "summary,design_o3,0.2,ppm\n"
+    "summary,target,0.12,ppm\n"
+    "summary,window,1,hours\n"
+    "summary,base_voc,1.2,ppmC\n"
+    "summary,base_nox,0.1,ppm\n"
+    "summary,base_ratio,12,ppmC/ppm\n"
+    "summary,future_nox,0.08,ppm\n"
+    "summary,future_co,1.5,ppm\n"
+    "summary,future_voc,0.7,ppmC\n"
+    "summary,requirement,41.7,percent\n"
+    "summary,regime,VOC-limited,\n"
+    "simulations,voc,nox,o3\n"
+    "simulations,1.2,0.1,0.2\n";
+
+// The control estimate on the ozone diagram, its name before, between or after the others; on
+// the other species' diagrams neither it nor the ridge, whose regimes are ozone's.
+TEST(IsodrawProgram, DrawsTheControlPathOnTheOzoneDiagram) {
+  TempDir dir;
+  DesignDay();
+  TempDir::Write("DAY-drav.csv", summary);
+  std::string two = Fixture("design_day.prn");
+  std::string no2 = two.substr(two.find("BEGIN"), two.find("DONE") - two.find("BEGIN"));
+  for (const char* from : {"BEGIN    O3", "END       O3"})
+    no2.replace(no2.find(from) + 9, 3, "NO2");
+  two.insert(two.find("DONE"), no2);
+  TempDir::Write("TWO.PRN", two);
+  std::string iso = Fixture("design_day.iso");
+  TempDir::Write("RUN.ISO", iso);
+  for (const char* args :
+       {"TWO RUN --drav DAY", "--drav DAY TWO RUN", "TWO --drav=DAY-drav.csv RUN"}) {
+    std::filesystem::remove("TWO-O3.svg");
+    Result r = RunIsodraw(args);
+    EXPECT_EQ(r.status, 0) << args;
+    EXPECT_EQ(r.console,
+              "Wrote TWO-O3.svg (O3: 10 isopleths, ridge line, control path)\n"
+              "Wrote TWO-NO2.svg (NO2: 10 isopleths; no ridge line: VOC- and NOx-limited are "
+              "regimes of ozone)\n")
+        << args;
+    std::string svg = TempDir::Read("TWO-O3.svg");
+    EXPECT_EQ(XmlProblem(svg), "");
+    EXPECT_NE(svg.find("VOC control requirement 41.7 % for a target of 0.12 ppm (1-hour)"),
+              std::string::npos);
+    EXPECT_NE(svg.find(">design 0.2 ppm</text>"), std::string::npos);
+  }
+  std::string other = TempDir::Read("TWO-NO2.svg");
+  EXPECT_EQ(other.find("control-path"), std::string::npos);
+  EXPECT_EQ(other.find("ridge-line"), std::string::npos);
+  EXPECT_EQ(other.find("VOC-limited"), std::string::npos);
+
+  // Without the grid the path is drawn all the same; a plot file without ozone says so.
+  Result r = RunIsodraw("O3 --drav DAY");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.console, "Wrote O3-O3.svg (O3: 10 isopleths, control path)\n");
+  TempDir::Write("NOOZ.PRN", two.substr(0, two.find("BEGIN")) + no2 + "DONE\n");
+  r = RunIsodraw("NOOZ --drav DAY");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.console,
+            "Wrote NOOZ-NO2.svg (NO2: 10 isopleths)\n"
+            "isodraw: DAY-drav.csv is not drawn: the control path goes on the ozone diagram, and "
+            "NOOZ.PRN has no O3\n");
+}
+
+TEST(IsodrawProgram, PointsOfTheEstimateOutsideTheAxesAreSaidNotDrawn) {
+  TempDir dir;
+  DesignDay();
+  std::string far = summary;
+  far.replace(far.find("future_voc,0.7"), 14, "future_voc,2.7");
+  TempDir::Write("FAR-drav.csv", far);
+  Result r = RunIsodraw("O3 RUN --drav FAR");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.console,
+            "isodraw: FAR-drav.csv: the future point (VOC 2.7 ppmC, NOx 0.08 ppm) lies outside the "
+            "axes (VOC to 2 ppmC, NOx to 0.14 ppm); it is not drawn, nor the arrow to it\n"
+            "Wrote O3-O3.svg (O3: 10 isopleths, ridge line, control path)\n");
+  std::string svg = TempDir::Read("O3-O3.svg");
+  EXPECT_EQ(svg.find("future year"), std::string::npos);
+  EXPECT_EQ(svg.find("fill=\"#fff\" stroke-width=\"1.6\"/>"), std::string::npos);  // no mark
+}
+
+TEST(IsodrawProgram, AMissingOrBrokenEstimateStopsWithNoPicture) {
+  TempDir dir;
+  DesignDay();
+  std::string broken = summary;
+  broken.replace(broken.find("0.1,ppm"), 7, "0.1,ppb");
+  TempDir::Write("BAD-drav.csv", broken);
+  struct Case {
+    const char* args;
+    const char* console;
+  } cases[] = {
+      {"O3 RUN --drav NONE", "isodraw: cannot open NONE-drav.csv\n"},
+      {"O3 RUN --drav BAD",
+       "isodraw: BAD-drav.csv, line 6: base_nox must be in ppm; found \"ppb\"\n"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunIsodraw(c.args);
+    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_EQ(r.console, c.console) << c.args;
+    EXPECT_FALSE(TempDir::Exists("O3-O3.svg")) << c.args;
+  }
+}
+
+// With the grid the axes end at its scales: 2.0 and 0.30 for the 3.00 and 0.40 of the header.
+TEST(IsodrawProgram, TheGridEndsTheAxes) {
+  TempDir dir;
+  std::string prn = Fixture("design_day.prn");
+  prn.replace(prn.find("  3.00E+00  2.00E-01"), 20, "  3.00E+00  4.00E-01");
+  prn.erase(prn.find("XMAX= 2.00\n"), 11);
+  prn.erase(prn.find("YMAX= 0.14\n"), 11);
+  TempDir::Write("O3.PRN", prn);
+  std::string iso = Fixture("design_day.iso");
+  TempDir::Write("RUN.ISO", iso);
+  ASSERT_EQ(RunIsodraw("O3 RUN").status, 0);
+  std::string svg = TempDir::Read("O3-O3.svg");
+  EXPECT_NE(svg.find(">2.0</text>"), std::string::npos);
+  EXPECT_EQ(svg.find(">3.0</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">0.14</text>"), std::string::npos);
+  EXPECT_EQ(svg.find(">0.40</text>"), std::string::npos);
+  // A grid of another run, whose scales would cut the isopleths off, leaves the file's axes.
+  TempDir::Write("SMALL.ISO", GridText("small", 1.0f, 0.14f, {"O3"}, [](int, int iv, int ix) {
+                   return 0.01f * static_cast<float>(iv + ix);
+                 }));
+  Result r = RunIsodraw("O3 SMALL");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.console.substr(0, r.console.find('\n')),
+            "isodraw: SMALL.ISO: the isopleths of O3 reach beyond the grid's scales (VOC 1 ppmC, "
+            "NOx 0.14 ppm), so the grid is another run's; the axes are the plot file's");
+  svg = TempDir::Read("O3-O3.svg");
+  EXPECT_NE(svg.find(">3.00</text>"), std::string::npos);  // XTIC=4: steps of 0.75
 }
 
 TEST(IsodrawProgram, AFileWithoutIsoplethsDrawsNothing) {

@@ -1,0 +1,36 @@
+#pragma once
+// The control estimate on the ozone diagram: the base year's point at the design ozone, the
+// line of its VOC/NOx ratio through the origin, the future year's point with the arrow from
+// base to future, and the caption with the requirement, the target and its window.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "isodraw/axis_frame.h"
+#include "isodraw/drav_file.h"
+
+namespace isodraw {
+
+struct ControlPath {
+  std::string caption;
+  std::string basetext;    // the base point's label: the design ozone
+  std::string futuretext;  // the future point's
+  std::string ratiotext;   // the ratio line's
+  // On the page; a point outside the axes is not drawn, and then neither is the arrow.
+  std::optional<ScreenPoint> base;
+  std::optional<ScreenPoint> future;
+  // From the origin through the base point to the frame; not drawn when the ratio is beyond the
+  // numbers of the page (a base level next to nothing).
+  bool ratioline = false;
+  ScreenPoint origin;
+  ScreenPoint ratioend;
+  // What the console is told: the points that lie outside the axes.
+  std::vector<std::string> notes;
+};
+
+// The path on a diagram of this frame; filename names the DRAV file in the notes.
+ControlPath LayOutControlPath(const DravSummary& drav, const PlotFrame& frame,
+                              const std::string& filename);
+
+}  // namespace isodraw

@@ -1,0 +1,34 @@
+#pragma once
+// The control estimate of a tavro run as its CSV file NAME-drav.csv holds it: the summary of
+// the base year (design ozone, VOC and NOx), the future year and the VOC control requirement,
+// for drawing the control path on the ozone diagram.
+
+#include <optional>
+#include <string>
+
+#include "isodraw/input_lines.h"
+
+namespace isodraw {
+
+struct DravSummary {
+  double designo3 = 0.0;   // ppm, the measured design ozone
+  double target = 0.0;     // ppm, the ozone the control aims at
+  double window = 0.0;     // hours the target's average runs over
+  double basevoc = 0.0;    // ppmC
+  double basenox = 0.0;    // ppm
+  double baseratio = 0.0;  // ppmC/ppm
+  double futurenox = 0.0;  // ppm
+  // The future VOC level and the requirement: absent when the estimate found none.
+  std::optional<double> futurevoc;    // ppmC
+  std::optional<double> requirement;  // percent of the base-year VOC
+};
+
+// The file a --drav argument names: NAME-drav.csv, or the argument itself when it ends in .csv.
+std::string DravFileName(const std::string& argument);
+
+// Reads the summary rows of the file; the rows of its other tables are passed over. A missing
+// or broken file stops the run with a message naming the file and the line.
+DravSummary ReadDravFile(const std::string& filename);
+DravSummary ParseDravFile(const InputLines& input);
+
+}  // namespace isodraw

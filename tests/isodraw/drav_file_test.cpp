@@ -1,0 +1,133 @@
+// The control estimate's CSV file: its summary rows read with standard quoting, the rows of its
+// other tables passed over, and every broken file stopped with its name and line.
+
+#include "isodraw/drav_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/program_stop.h"
+#include "isodraw/csv_records.h"
+
+namespace {
+
+using namespace isodraw;
+
+const std::string header = "table,quantity,value,unit\n";
+const std::string base =
+    "summary,design_o3,0.25,ppm\n"
+    "summary,target,0.12,ppm\n"
+    "summary,window,1,hours\n"
+    "summary,base_voc,1.2345,ppmC\n"
+    "summary,base_nox,0.154,ppm\n"
+    "summary,base_ratio,8,ppmC/ppm\n"
+    "summary,future_nox,0.123,ppm\n"
+    "summary,future_co,1.5,ppm\n";
+const std::string found =
+    "summary,future_voc,0.53,ppmC\n"
+    "summary,requirement,56.9,percent\n";
+const std::string rest =
+    "summary,peak_change_voc_cut_10,-0.02,ppm\n"
+    "summary,regime,VOC-limited,\n"
+    "summary,still_rising,0,\n"
+    "simulations,\"VOC, NOx\",\"a \"\"quoted\"\"\nnote\",1,2,3\n"
+    "peaks,O3,0.25\n";
+
+DravSummary Parse(const std::string& text) {
+  return ParseDravFile(InputLinesOf("RUN-drav.csv", text));
+}
+
+TEST(DravFile, ReadsTheSummaryAndPassesOverTheOtherTables) {
+  DravSummary d = Parse(header + base + found + rest);
+  EXPECT_EQ(d.designo3, 0.25);
+  EXPECT_EQ(d.target, 0.12);
+  EXPECT_EQ(d.window, 1.0);
+  EXPECT_EQ(d.basevoc, 1.2345);
+  EXPECT_EQ(d.basenox, 0.154);
+  EXPECT_EQ(d.baseratio, 8.0);
+  EXPECT_EQ(d.futurenox, 0.123);
+  EXPECT_EQ(d.futurevoc, 0.53);
+  EXPECT_EQ(d.requirement, 56.9);
+  // Without a requirement; quoted fields and line ends of a DOS machine.
+  std::string quoted = header + base + rest;
+  quoted.replace(quoted.find("summary,target,0.12,ppm"), 23, "\"summary\",\"target\",\"0.12\",ppm");
+  std::string dos;
+  for (char c : quoted) dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  d = Parse(dos);
+  EXPECT_EQ(d.target, 0.12);
+  EXPECT_FALSE(d.futurevoc.has_value());
+  EXPECT_FALSE(d.requirement.has_value());
+}
+
+TEST(DravFile, CsvRecordsWithQuotes) {
+  InputLines input = InputLinesOf("T.csv", "a,\"b,c\",\"d\"\"e\"\n\"multi\nline\",x,\n\n,\n");
+  std::vector<CsvRecord> records = CsvRecords(input);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].fields, (std::vector<std::string>{"a", "b,c", "d\"e"}));
+  EXPECT_EQ(records[1].fields, (std::vector<std::string>{"multi\nline", "x", ""}));
+  EXPECT_EQ(records[1].lineno, 2u);
+  EXPECT_EQ(records[2].fields, (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(records[2].lineno, 5u);
+}
+
+TEST(DravFile, BrokenFilesStopWithTheFileAndTheLine) {
+  auto without = [&](const std::string& row) {
+    std::string text = header + base + found;
+    text.erase(text.find(row), row.size());
+    return text;
+  };
+  auto with = [&](const std::string& row, const std::string& instead) {
+    std::string text = header + base + found;
+    text.replace(text.find(row), row.size(), instead);
+    return text;
+  };
+  struct Case {
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"",
+       "isodraw: RUN-drav.csv, line 1: the file is empty; expected the header "
+       "table,quantity,value,unit"},
+      {"quantity,value\n" + base,
+       "isodraw: RUN-drav.csv, line 1: expected the header table,quantity,value,unit; found "
+       "\"quantity,value\""},
+      {without("summary,design_o3,0.25,ppm\n"),
+       "isodraw: RUN-drav.csv, line 11: the file ends without the summary row design_o3"},
+      {with("0.154,ppm", "0.15x,ppm"),
+       "isodraw: RUN-drav.csv, line 6: base_nox needs a number; found \"0.15x\""},
+      {with("0.154,ppm", "0.154,ppb"),
+       "isodraw: RUN-drav.csv, line 6: base_nox must be in ppm; found \"ppb\""},
+      {with("0.154,ppm", "-0.154,ppm"),
+       "isodraw: RUN-drav.csv, line 6: base_nox must be above 0; found \"-0.154\""},
+      {with("summary,future_co,1.5,ppm", "summary,target,0.08,ppm"),
+       "isodraw: RUN-drav.csv, line 9: target is given twice (first on line 3)"},
+      {with("summary,window,1,hours", "summary,window,1"),
+       "isodraw: RUN-drav.csv, line 4: a summary row has the four fields "
+       "table,quantity,value,unit; found 3"},
+      {with("summary,window,1,hours", "summary,window,\"1,hours"),
+       "isodraw: RUN-drav.csv, line 4: a quoted field is not closed before the file ends"},
+      {with("summary,window,1,hours", "summary,window,\"1\"h,hours"),
+       "isodraw: RUN-drav.csv, line 4: text after the closing quote of a field: \"h,hours\""},
+      {without("summary,requirement,56.9,percent\n"),
+       "isodraw: RUN-drav.csv, line 10: future_voc and requirement come together or not at all"},
+  };
+  for (const Case& c : cases) {
+    try {
+      Parse(c.text);
+      ADD_FAILURE() << "no stop for:\n" << c.text;
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(stop.StopText(), c.message) << c.text;
+    }
+  }
+}
+
+TEST(DravFile, FileNameOfTheArgument) {
+  EXPECT_EQ(DravFileName("DRAV"), "DRAV-drav.csv");
+  EXPECT_EQ(DravFileName("DRAV.INP"), "DRAV-drav.csv");
+  EXPECT_EQ(DravFileName("runs/v1.2/la"), "runs/v1.2/la-drav.csv");
+  EXPECT_EQ(DravFileName("DRAV-drav-2.csv"), "DRAV-drav-2.csv");
+  EXPECT_EQ(DravFileName("runs/x.CSV"), "runs/x.CSV");
+}
+
+}  // namespace
