@@ -53,16 +53,16 @@ test: all
 demo: programs
 	rm -rf $(BUILD)/demo && mkdir -p $(BUILD)/demo && cp -r examples/. $(BUILD)/demo/
 	cd $(BUILD)/demo && ../tavro DESIGN
-	cd $(BUILD)/demo && ../tavro DRAV
+	cd $(BUILD)/demo && ../tavro --csv DRAV
 	cd $(BUILD)/demo && ../tavro ISOP
 	@echo "The design day's report is $(BUILD)/demo/DESIGN.OUT"
-	@echo "The control estimate's report is $(BUILD)/demo/DRAV.OUT"
+	@echo "The control estimate's report is $(BUILD)/demo/DRAV.OUT, its CSV $(BUILD)/demo/DRAV-drav.csv"
 	@echo "The isopleth grid's report is $(BUILD)/demo/ISOP.OUT, its data file $(BUILD)/demo/ISOP.ISO"
 	@if [ -x $(BUILD)/ganto ]; then \
 	  cd $(BUILD)/demo && ../ganto O3 ISOP < /dev/null && \
 	  echo "The plot-description file is $(BUILD)/demo/O3.PRN"; fi
 	@if [ -x $(BUILD)/isodraw ]; then \
-	  cd $(BUILD)/demo && ../isodraw O3 ISOP && \
+	  cd $(BUILD)/demo && ../isodraw O3 ISOP --drav DRAV && \
 	  for f in O3-*.svg; do echo "The isopleth diagram is $(BUILD)/demo/$$f"; done; fi
 
 bench: all
