@@ -11,6 +11,7 @@
 #include "common/file_names.h"
 #include "common/program_info.h"
 #include "common/program_stop.h"
+#include "common/run_end.h"
 #include "isodraw/axis_frame.h"
 #include "isodraw/diagram_svg.h"
 #include "isodraw/drav_file.h"
@@ -207,40 +208,32 @@ int IsodrawMain(int argc, const char* const* argv, TextOut& console) {
     console.Flush();
     return 1;
   }
-  int status = 0;
-  try {
-    // Every file is read before the first picture is written, so that a broken one leaves none.
-    Inputs in;
-    in.plotbase = ::BaseName(cl->names[0]);
-    in.plotname = in.plotbase + ".PRN";
-    in.plot = ReadPlotFile(in.plotname);
-    if (cl->names.size() == 2) {
-      in.gridname = ::BaseName(cl->names[1]) + ".ISO";
-      in.grid = ReadGridFile(in.gridname);
-    }
-    if (cl->drav) {
-      in.dravname = DravFileName(*cl->drav);
-      in.drav = ReadDravFile(in.dravname);
-    }
-    for (const std::string& note : in.plot.notes) console.Line("isodraw: " + note);
-    if (in.plot.species.empty()) {
-      console.Line("isodraw: " + in.plotname + " holds no isopleths; nothing to draw");
-    } else {
-      DrawAll(in, console);
-    }
-  } catch (const ProgramStop& stop) {
-    console.Line(stop.StopText());
-    status = stop.Status();
-  } catch (const std::exception& fault) {
-    console.Line(std::string("isodraw: internal error: ") + fault.what());
-    status = 1;
-  }
-  if (!console.Flush() && status == 0) {
-    // Nothing can be shown where the console goes; the status is what is left to tell.
-    std::fprintf(stderr, "isodraw: standard output: %s\n", std::strerror(console.Error()));
-    status = 1;
-  }
-  return status;
+  // A normal end has no closing line: the pictures written are the last lines.
+  const RunEnd end = RunUntilStop(
+      [&] {
+        // Every file is read before the first picture is written, so that a broken one leaves none.
+        Inputs in;
+        in.plotbase = ::BaseName(cl->names[0]);
+        in.plotname = in.plotbase + ".PRN";
+        in.plot = ReadPlotFile(in.plotname);
+        if (cl->names.size() == 2) {
+          in.gridname = ::BaseName(cl->names[1]) + ".ISO";
+          in.grid = ReadGridFile(in.gridname);
+        }
+        if (cl->drav) {
+          in.dravname = DravFileName(*cl->drav);
+          in.drav = ReadDravFile(in.dravname);
+        }
+        for (const std::string& note : in.plot.notes) console.Line("isodraw: " + note);
+        if (in.plot.species.empty()) {
+          console.Line("isodraw: " + in.plotname + " holds no isopleths; nothing to draw");
+        } else {
+          DrawAll(in, console);
+        }
+      },
+      "", "isodraw: internal error: ");
+  if (!end.stop_text.empty()) console.Line(end.stop_text);
+  return CheckConsole(console, "isodraw", end.status, 1);
 }
 
 }  // namespace isodraw
