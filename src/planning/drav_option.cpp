@@ -70,12 +70,6 @@ template <typename Id, std::size_t N>
   RefuseName(r, " Err: Unrecognized command read in DRAV option", where, table, w);
 }
 
-float NumberAfterDelimiter(Reader& r) {
-  GetChar(r);
-  GetReal(r);
-  return r.realval;
-}
-
 // After a keyword: ";" ends the sub-option; otherwise the reader moves on to the next keyword.
 bool SubOptionEnds(Reader& r) {
   if (r.curchr == ';') return true;

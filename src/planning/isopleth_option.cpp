@@ -52,12 +52,6 @@ struct IsopRead {
   throw ProgramStop(" Error in MAIN, ISOP option");
 }
 
-float NumberAfterDelimiter(Reader& r) {
-  GetChar(r);
-  GetReal(r);
-  return r.realval;
-}
-
 void AddReportSpecies(Model& m) {
   ReportSpecies& rep = m.repspec;
   // The list holds maxisospecie names; the check after the keywords rejects a full one.

@@ -252,3 +252,9 @@ bool WordStarts(const FixedText<4>& word, const char* text) {
   std::string_view t(text);
   return word.View().substr(0, t.size()) == t;
 }
+
+float NumberAfterDelimiter(Reader& r) {
+  GetChar(r);
+  GetReal(r);
+  return r.realval;
+}

@@ -72,6 +72,8 @@ void GetChar(Reader& r);
 void SkipComment(Reader& r);
 void GetWord(Reader& r);
 void GetReal(Reader& r);
+// Steps over the delimiter after a keyword and reads the number behind it: realval, returned.
+float NumberAfterDelimiter(Reader& r);
 
 // True when the word's first n characters are the given text (n = the text's length, at most 4).
 bool WordStarts(const FixedText<4>& word, const char* text);

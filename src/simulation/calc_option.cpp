@@ -159,16 +159,9 @@ std::int32_t SpeciesEntry(Reader& r, const Mechanism& mech) {
   return r.specnum;
 }
 
-// The number after the "=" of a sub-command or an item.
-float ValueAfterDelimiter(Reader& r) {
-  GetChar(r);
-  GetReal(r);
-  return r.realval;
-}
-
 // The same, judged against its range before the reader moves on.
-float CheckedValueAfterDelimiter(Reader& r, ValueId id) {
-  const float v = ValueAfterDelimiter(r);
+float CheckedNumberAfterDelimiter(Reader& r, ValueId id) {
+  const float v = NumberAfterDelimiter(r);
   CheckValue(r, id, v);
   return v;
 }
@@ -327,15 +320,15 @@ void ReadItems(CalcContext& c, CalcSettings& calc) {
     switch (found->id) {
       case PrintItem::Tin:
         ExpectDelimiter(r);
-        calc.calctin = ValueAfterDelimiter(r);
+        calc.calctin = NumberAfterDelimiter(r);
         break;
       case PrintItem::Tst:
         ExpectDelimiter(r);
-        calc.calctst = CheckedValueAfterDelimiter(r, ValueId::CalcTst);
+        calc.calctst = CheckedNumberAfterDelimiter(r, ValueId::CalcTst);
         break;
       case PrintItem::Tav: {
         ExpectDelimiter(r);
-        const std::int32_t hours = TruncToInt(ValueAfterDelimiter(r));
+        const std::int32_t hours = TruncToInt(NumberAfterDelimiter(r));
         CheckValue(r, ValueId::CalcTav, static_cast<float>(hours));
         // The range is the window's own: it holds at most 8 hours, an empty one no average.
         if (!SetAverageWindow(c.window, hours)) throw std::logic_error("TAV outside its window");
@@ -425,19 +418,19 @@ void ReadCalc(CalcContext& c, CalcSettings& calc) {
     switch (found->id) {
       case CalcCommand::Voc:
         ExpectDelimiter(r);
-        calc.voc0 = CheckedValueAfterDelimiter(r, ValueId::CalcVoc);
+        calc.voc0 = CheckedNumberAfterDelimiter(r, ValueId::CalcVoc);
         calc.vocgiven = true;
         CompareLevel(c.emis, c.emis.vocgroup, mass, calc.voc0, calc.mismatch.vocmismatch);
         break;
       case CalcCommand::Nox:
         ExpectDelimiter(r);
-        calc.nox0 = CheckedValueAfterDelimiter(r, ValueId::CalcNox);
+        calc.nox0 = CheckedNumberAfterDelimiter(r, ValueId::CalcNox);
         calc.noxgiven = true;
         CompareLevel(c.emis, c.emis.noxgroup, mass, calc.nox0, calc.mismatch.noxmismatch);
         break;
       case CalcCommand::Co: {
         ExpectDelimiter(r);
-        calc.co0 = CheckedValueAfterDelimiter(r, ValueId::CalcCo);
+        calc.co0 = CheckedNumberAfterDelimiter(r, ValueId::CalcCo);
         // With MASS a CO group without a level converted nothing to compare with.
         const std::int32_t g = c.emis.cogroup;
         if (!mass || (g >= 1 && c.emis.emislevel[g] > 0.0f)) {
