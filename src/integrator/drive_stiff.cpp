@@ -9,7 +9,6 @@
 #include "common/field_format.h"
 #include "common/program_stop.h"
 #include "integrator/interp.h"
-#include "integrator/jac_pattern.h"
 #include "integrator/sparse_ldu.h"
 #include "integrator/stiff_step.h"
 
@@ -22,6 +21,9 @@ constexpr Format kEpsIllegal(R"(//" ILLEGAL INPUT.. EPS .LE. 0."//)");
 constexpr Format kNIllegal(R"(//" ILLEGAL INPUT.. N .LE. 0"//)");
 constexpr Format kDirectionIllegal(R"(//" ILLEGAL INPUT.. (T0-TOUT)*H .GE. 0."//)");
 constexpr Format kIndexIllegal(R"(//" ILLEGAL INPUT.. INDEX =", I5//)");
+constexpr Format kInsufficientStorage(R"(//" INSUFFICIENT WORKING STORAGE IN IW2 OR W2"//)");
+// A fault the sparse solver's set-up found in the pattern: 1X, the word, I6, the text.
+constexpr Format kSparseFault(R"(1X, A, I6, A)");
 constexpr Format kUnsolvable(R"(//" PROBLEM APPEARS UNSOLVABLE WITH GIVEN INPUT"//)");
 constexpr Format kNoConvergence(R"(//" KFLAG = -3 FROM INTEGRATOR AT T = ", E16.8/)"
                                 R"("  CORRECTOR CONVERGENCE COULD NOT BE ACHIEVED"/)");
@@ -116,20 +118,25 @@ void Driver::CheckInput(std::int32_t N, float T0, float EPS) {
 }
 
 void Driver::SetUp(std::int32_t N) {
-  g.sparseready = false;
-  switch (SetUpSparse(c.report, g.sparse, N)) {
+  const SparsePattern pattern = c.system.Pattern();
+  if (pattern.N != N) throw std::logic_error("DriveStiff: the pattern is not of N equations");
+  const SparseOutcome outcome = g.sparse.SetUp(pattern);
+  switch (outcome.status) {
     case SparseSetUp::Done:
-      break;
+      return;
     case SparseSetUp::NoRoom:
       InsufficientStorage(c.report);
     case SparseSetUp::OrderFailed:
-      // The routine wrote its line; the factors it left are not usable.
-      throw ProgramStop(" Integrator set-up failed: the Jacobian pattern could not be ordered");
     case SparseSetUp::SymbolicFailed:
-      throw ProgramStop(" Integrator set-up failed: the Jacobian pattern could not be factorised");
+      break;
   }
-  g.sparseready = true;
-  g.sparseN = N;
+  // The factors the set-up left are not usable.
+  const SparseFault& f = outcome.fault;
+  Write(c.report, kSparseFault, {f.word, f.number, f.text});
+  if (outcome.status == SparseSetUp::OrderFailed) {
+    throw ProgramStop(" Integrator set-up failed: the Jacobian pattern could not be ordered");
+  }
+  throw ProgramStop(" Integrator set-up failed: the Jacobian pattern could not be factorised");
 }
 
 void Driver::Initialise(std::int32_t N, float T0, float EPS, std::int32_t METHOD) {
@@ -161,7 +168,7 @@ void Driver::Initialise(std::int32_t N, float T0, float EPS, std::int32_t METHOD
 
 bool Driver::StepTaken() {
   const float before = g.T;
-  StiffStep(g, c.system, c.mech);
+  StiffStep(g, c.system);
   switch (g.KFLAG) {
     case 0:
       // Steps too short to move the time in single precision "succeed" without advancing, and
@@ -285,7 +292,7 @@ void Driver::Run(std::int32_t N, float T0, float EPS, std::int32_t METHOD) {
   Next next = Next::Step;
   switch (INDEX) {
     case stiffreuse:
-      if (g.sparseready && g.sparseN == N && N >= 1 && N <= maxequations) {
+      if (g.sparse.Ready() && g.sparse.Equations() == N && N >= 1 && N <= maxequations) {
         Initialise(N, T0, EPS, METHOD);
         break;
       }
@@ -308,7 +315,9 @@ void Driver::Run(std::int32_t N, float T0, float EPS, std::int32_t METHOD) {
         Stop(c.report, kIndexMinusOne, {g.T, TOUT, g.H},
              Refused("a restart (INDEX = -1) with the target time not ahead"));
       }
-      if (N != g.sparseN) throw std::logic_error("DriveStiff: N changed beyond the sparse set-up");
+      if (N != g.sparse.Equations()) {
+        throw std::logic_error("DriveStiff: N changed beyond the sparse set-up");
+      }
       g.N = N;
       g.EPS = EPS;
       g.METHOD = METHOD;
@@ -346,6 +355,11 @@ void Driver::Run(std::int32_t N, float T0, float EPS, std::int32_t METHOD) {
 }
 
 }  // namespace
+
+void InsufficientStorage(TextOut& report) {
+  Write(report, kInsufficientStorage);
+  throw ProgramStop(" Mechanism too large for the integrator's sparse storage (IW2 and W2)");
+}
 
 void DriveStiff(StiffContext& c, std::int32_t N, float T0, float& HSTART, StiffVector& Y,
                 float& TOUT, float EPS, std::int32_t METHOD, std::int32_t& INDEX) {

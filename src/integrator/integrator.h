@@ -1,13 +1,13 @@
 #pragma once
 // The state of the stiff integrator: the driver's (DriveStiff) and the stepping core's
 // (StiffStep), kept from call to call and from step to step, with the work vectors and the
-// sparse storage of the Newton matrix, so that no step allocates anything.
+// sparse solver of the Newton matrix, so that no step allocates anything.
 
 #include <cstdint>
 #include <initializer_list>
 
 #include "common/table.h"
-#include "integrator/sparse_storage.h"
+#include "integrator/sparse_ldu.h"
 #include "integrator/stiff_system.h"
 
 constexpr std::int32_t QTOP = 5;               // highest order of the formulas
@@ -87,8 +87,6 @@ struct Integrator {
   float threshold = 0.0f;       // EPS * 1.0E-10: values above it are significant
   std::int32_t NSIGDRIVER = 1;  // NSIG as the core was last told it
   float nextsample = 0.0f;      // when the running averages want their next call
-  bool sparseready = false;     // the ordering and factor structure are built
-  std::int32_t sparseN = 0;     // ... for this many equations
 
   // The core's own.
   std::int32_t QORD = 1;
@@ -118,5 +116,5 @@ struct Integrator {
   StiffVector YTRY;  // corrected values
   RealVector DELTA;  // right-hand side and solution of the Newton system
 
-  SparseWork sparse;
+  SparseLDU sparse;  // the Newton matrix's
 };

@@ -5,9 +5,6 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "integrator/newton_matrix.h"
-#include "integrator/sparse_ldu.h"
-
 namespace {
 
 constexpr float guardlevel = 1.0e-5f;   // values below it may head for zero unguarded
@@ -107,8 +104,7 @@ void CorrectOrder(History& YHIST, const Table<float, maxhistory>& LVEC, RealVect
 
 class Core {
  public:
-  Core(Integrator& ig, StiffSystem& system, const Mechanism& mech)
-      : g(ig), sys(system), mech(mech) {}
+  Core(Integrator& ig, StiffSystem& system) : g(ig), sys(system) {}
 
   void Step();
 
@@ -132,7 +128,6 @@ class Core {
 
   Integrator& g;
   StiffSystem& sys;
-  const Mechanism& mech;
 };
 
 void Core::Thresholds() {
@@ -222,15 +217,15 @@ Core::Outcome Core::Correct() {
       g.NEWJAC = 0;
       g.HLRATIO = 1.0f;
       g.JACSTEP = g.STEPNO;
-      BuildNewtonMatrix(mech, sys, g.YHIST[1], g.H, g.LVEC[1], N, g.sparse);
+      sys.NewtonMatrix(g.YHIST[1], g.H, g.LVEC[1], g.sparse.Values());
       ++g.counts.factors;
-      if (FactorSparse(g.sparse, N) != 0) return Outcome::Failed;
+      if (g.sparse.Factor() != 0) return Outcome::Failed;
     }
     float Dprev = 0.0f;
     for (;;) {
       const float H = g.H;
       for (std::int32_t i = 1; i <= N; ++i) delta[i] = H * fv[i] - (y2[i] + acc[i]);
-      SolveSparse(g.sparse, N, g.DELTA);
+      g.sparse.Solve(g.DELTA);
       ++g.counts.solves;
       const float l1 = g.LVEC[1];
       float D = 0.0f;
@@ -454,6 +449,6 @@ void Core::Step() {
 
 }  // namespace
 
-void StiffStep(Integrator& ig, StiffSystem& system, const Mechanism& mech) {
-  Core(ig, system, mech).Step();
+void StiffStep(Integrator& ig, StiffSystem& system) {
+  Core(ig, system).Step();
 }

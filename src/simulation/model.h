@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "chemistry/newton_matrix.h"
 #include "chemistry/printouts.h"
 #include "chemistry/species_rates.h"
 #include "common/run_control.h"
@@ -38,6 +39,7 @@ struct ModelState {
   Boundary boun;
   Emissions emis;
   SpecRatesState rates;
+  NewtonAssembly newton;  // the Jacobian pattern and the Newton-matrix assembly
   Integrator integ;
   RunningAverages averages;
   CalcSettings calc;
