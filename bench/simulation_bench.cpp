@@ -31,7 +31,7 @@ void BM_SpecRates(benchmark::State& state) {
   float t = 300.0f;
   for (auto _ : state) {
     t += 1.0e-3f;  // a new time: the rate constants are evaluated again, as in a step
-    SpecRates(c, m.mech.nspecies - 1, t, y, dydt, specratesrate, t);
+    SpecRates(c, m.mech.nspecies - 1, t, y, dydt, t);
     benchmark::DoNotOptimize(dydt);
   }
 }

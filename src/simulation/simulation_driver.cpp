@@ -15,6 +15,7 @@
 #include "mechanism/rate_constants.h"
 #include "simulation/initial_composition.h"
 #include "simulation/result_lines.h"
+#include "simulation/running_time.h"
 
 namespace {
 
@@ -32,10 +33,11 @@ static_assert(maxequations >= maxspecies);
 // The equations of the box as the integrator sees them.
 class BoxSystem final : public StiffSystem {
  public:
-  explicit BoxSystem(Model& m) : m_(m), rates_(m.RatesContext()) {}
+  explicit BoxSystem(Model& m)
+      : m_(m), rates_(m.RatesContext()), time_(m.console, m.console.IsTerminal()) {}
 
   void Rates(std::int32_t n, float t, StiffVector& y, StiffVector& dydt, float t0) override {
-    SpecRates(rates_, n, t, y, dydt, specratesrate, t0);
+    SpecRates(rates_, n, t, y, dydt, t0);
   }
   SparsePattern Pattern() const override {
     const JacobianPattern& p = m_.newton.pattern;
@@ -58,6 +60,7 @@ class BoxSystem final : public StiffSystem {
     if (m_.cancel != nullptr && m_.cancel->load(std::memory_order_relaxed)) {
       throw SimulationCancelled{};
     }
+    time_.Step(T);
     CalcSettings& calc = m_.calc;
     if (!calc.fileon || T < calc.schedule.nextfile) return;
     calc.schedule.nextfile = T + calc.schedule.fileint;
@@ -70,6 +73,7 @@ class BoxSystem final : public StiffSystem {
  private:
   Model& m_;
   SpecRatesContext rates_;
+  RunningTime time_;
 };
 
 // The mixing-height rise of the growth curve as one constant rate, the value the driver starts a
@@ -222,7 +226,7 @@ float RunSim(Model& m, float voc0, float nox0, float co0, std::int32_t printcode
 
   SpecRatesContext rates = m.RatesContext();
   PrintContext print{rates, m.repspec, m.calc.switches, m.calc.dumps, m.dumps};
-  SpecRates(rates, m.mech.nspecies, 0.0f, s.conc, s.dcdt, specratesstart, 0.0f);
+  StartSpecRates(rates, 0.0f);
   if (single) InitPrint(print);
   s.INDEX = c.newpattern != 0 ? stiffstart : stiffreuse;
   c.newpattern = 0;

@@ -1,0 +1,19 @@
+#include "simulation/running_time.h"
+
+#include "common/field_format.h"
+
+namespace {
+
+constexpr Format kRunningTime(R"("T=", F7.2, \)");
+
+}  // namespace
+
+bool RunningTime::Show(float T, Clock::time_point now) {
+  if (written_ && now - last_ < interval) return false;
+  written_ = true;
+  last_ = now;
+  console_.StatusBegin();
+  Write(console_, kRunningTime, {T});
+  console_.StatusEnd();
+  return true;
+}
