@@ -159,7 +159,8 @@ void Driver::Initialise(std::int32_t N, float T0, float EPS, std::int32_t METHOD
   g.HTOP = std::min(legsteps * std::fabs(T0 - TOUT), maxstep);
   g.EPS = EPS;
   g.METHOD = METHOD;
-  g.RESTART = 0;
+  g.method = MethodCode::Decode(METHOD);
+  g.RESTART = Restart::Start;
   g.nextsample = c.system.TrackAverages(g, true);
   g.NCUT = 0;
   g.NSTEPS = 0;
@@ -170,13 +171,13 @@ bool Driver::StepTaken() {
   const float before = g.T;
   StiffStep(g, c.system);
   switch (g.KFLAG) {
-    case 0:
+    case Kflag::Success:
       // Steps too short to move the time in single precision "succeed" without advancing, and
       // after a discontinuity that the error test cannot resolve they can do so for ever: the
       // requested error is then smaller than can be handled.
       g.STALLS = g.T == before ? g.STALLS + 1 : 0;
       if (g.STALLS == maxstalls) {
-        g.KFLAG = -2;
+        g.KFLAG = Kflag::ErrorTooSmall;
         Stop(c.report, kErrorTooSmall, {g.T, g.H},
              WhereWhy("failed", g.T, g.H, "steps too short to advance the time (KFLAG = -2)"));
       }
@@ -188,15 +189,16 @@ bool Driver::StepTaken() {
              WhereWhy("gave up", g.T, g.H, FormatText(kBudgetReason, {g.NSTEPS})));
       }
       return true;
-    case -2:
+    case Kflag::ErrorTooSmall:
       Stop(c.report, kErrorTooSmall, {g.T, g.H},
            WhereWhy("failed", g.T, g.H, "error test failed repeatedly (KFLAG = -2)"));
-    default:
+    case Kflag::ErrorTestAtHlow:
+    case Kflag::CorrectorAtHlow:
       break;
   }
   if (g.NCUT == maxcuts) {
     Write(c.report, kUnsolvable);
-    if (g.KFLAG == -3) {
+    if (g.KFLAG == Kflag::CorrectorAtHlow) {
       Write(c.report, kNoConvergence, {g.T});
       throw ProgramStop(WhereWhy("failed", g.T, g.H,
                                  "corrector did not converge at the smallest step (KFLAG = -3)"));
@@ -207,7 +209,7 @@ bool Driver::StepTaken() {
   ++g.NCUT;
   g.HLOW = cutfactor * g.HLOW;
   g.H = cutfactor * g.H;
-  g.RESTART = -1;
+  g.RESTART = Restart::Changed;
   return false;
 }
 
@@ -239,12 +241,12 @@ void Driver::AfterStep() {
   std::copy(y1 + 1, y1 + N + 1, out + 1);
   c.system.StepTaken(g.T, Y);
   if (g.NSIGNIF != g.NSIGDRIVER) {
-    g.RESTART = -1;
+    g.RESTART = Restart::Changed;
     g.NSIGDRIVER = g.NSIGNIF;
   }
   D = D * Square(ROUNDOFF / g.EPS);
   if (D > static_cast<float>(N)) {
-    g.KFLAG = -2;
+    g.KFLAG = Kflag::ErrorTooSmall;
     Stop(c.report, kEpsTooSmall, {g.T},
          WhereWhy("halted", g.T, g.H, Tolerance(g.EPS, " is too small for single precision")));
   }
@@ -257,7 +259,7 @@ bool Driver::ExactStop(bool entry) {
     return true;
   }
   if (TOUT <= g.T) {
-    g.RESTART = -1;
+    g.RESTART = Restart::Changed;
     g.H = std::min(g.H, exactzone);
     TOUT = g.T;
     Return(false);
@@ -267,7 +269,7 @@ bool Driver::ExactStop(bool entry) {
   // exactly; later a step that ends within a minute past TOUT is taken as it is.
   if (g.T + g.H - TOUT > exactzone || g.T <= exactzone) {
     g.H = (TOUT - g.T) * (1.0f + exactstretch * ROUNDOFF);
-    g.RESTART = -1;
+    g.RESTART = Restart::Changed;
   }
   return false;
 }
@@ -276,7 +278,7 @@ void Driver::Return(bool interpolated) {
   if (!interpolated) {
     for (std::int32_t i = 1; i <= g.N; ++i) Y[i] = g.YHIST[1][i];
   }
-  INDEX = g.KFLAG;
+  INDEX = static_cast<std::int32_t>(g.KFLAG);
   g.TOUTPREV = TOUT;
   HSTART = g.HLAST;
 }
@@ -321,8 +323,9 @@ void Driver::Run(std::int32_t N, float T0, float EPS, std::int32_t METHOD) {
       g.N = N;
       g.EPS = EPS;
       g.METHOD = METHOD;
+      g.method = MethodCode::Decode(METHOD);
       g.threshold = EPS * significance;
-      g.RESTART = -1;
+      g.RESTART = Restart::Changed;
       break;
     case stiffonestep:
       break;

@@ -111,9 +111,6 @@ class Core {
  private:
   enum class Outcome { Converged, Failed };
 
-  // Any iteration kind is integrated with the Newton iteration: no other is provided.
-  std::int32_t Kind() const { return std::max(g.METHOD % 10, 1); }
-
   void Thresholds();
   void StartHistory();
   void Derive();
@@ -213,8 +210,8 @@ Core::Outcome Core::Correct() {
     std::int32_t m = 0;
     sys.Rates(N, g.T, g.YHIST[1], g.FV, g.TENTRY);
     ++g.counts.rates;
-    if (g.NEWJAC > 0) {
-      g.NEWJAC = 0;
+    if (g.NEWJAC == NewJac::Evaluate) {
+      g.NEWJAC = NewJac::Evaluated;
       g.HLRATIO = 1.0f;
       g.JACSTEP = g.STEPNO;
       sys.NewtonMatrix(g.YHIST[1], g.H, g.LVEC[1], g.sparse.Values());
@@ -242,8 +239,8 @@ Core::Outcome Core::Correct() {
       sys.Rates(N, g.T, g.YTRY, g.FV, g.TENTRY);
       ++g.counts.rates;
     }
-    if (g.NEWJAC != -1) return Outcome::Failed;
-    g.NEWJAC = Kind();
+    if (g.NEWJAC != NewJac::Stale) return Outcome::Failed;
+    g.NEWJAC = NewJac::Evaluate;
   }
 }
 
@@ -257,7 +254,7 @@ float Core::ErrorNorm() const {
 }
 
 void Core::Success(float E) {
-  g.KFLAG = 0;
+  g.KFLAG = Kflag::Success;
   ++g.STEPNO;
   ++g.counts.steps;
   g.HLAST = g.H;
@@ -317,7 +314,7 @@ void Core::Select(float E, bool success) {
                   : choice == Choice::Up ? 1.0f / pplus
                                          : 1.0f / psame;
 
-  if (g.KFLAG == 0 && r < 1.1f) {
+  if (success && r < 1.1f) {
     g.QWAIT = 10;
     Finish();
     return;
@@ -342,16 +339,17 @@ void Core::Select(float E, bool success) {
 
 void Core::Finish() {
   g.HPREV = g.H;
-  g.RESTART = g.QORD;
+  g.RESTART = Restart::Continue;
 }
 
 void Core::Step() {
   if (g.N < 0 || g.N > maxequations) {
     throw std::out_of_range("StiffStep: N outside 0..maxequations");
   }
-  g.KFLAG = 0;
+  g.KFLAG = Kflag::Success;
+  g.NFAIL = 0;
   g.TENTRY = g.T;
-  if (g.RESTART == 0) {
+  if (g.RESTART == Restart::Start) {
     sys.Rates(g.N, g.T, g.YHIST[1], g.FV, g.TENTRY);
     ++g.counts.rates;
     StartHistory();
@@ -361,17 +359,18 @@ void Core::Step() {
     g.HLRATIO = 0.0f;  // so that the first attempt evaluates the Newton matrix
     g.CONV = 1.0f;
     g.HPREV = g.H;
-    g.METHODPREV = g.METHOD;
+    g.METHODPREV = g.method;
     g.STEPNO = 0;
     g.JACSTEP = 0;
     Derive();
-  } else if (g.RESTART == -1) {
+  } else if (g.RESTART == Restart::Changed) {
     bool derived = false;
-    if (g.METHOD != g.METHODPREV) {
-      const bool kindchanged = g.METHOD % 10 != g.METHODPREV % 10;
-      const bool methodchanged = g.METHOD / 10 != g.METHODPREV / 10;
-      g.METHODPREV = g.METHOD;
-      if (kindchanged) g.NEWJAC = Kind();
+    if (g.method != g.METHODPREV) {
+      const bool kindchanged = g.method.iteration != g.METHODPREV.iteration;
+      const bool methodchanged = g.method.formulas != g.METHODPREV.formulas;
+      g.METHODPREV = g.method;
+      // Any iteration kind is integrated with the Newton iteration: no other is provided.
+      if (kindchanged) g.NEWJAC = NewJac::Evaluate;
       if (methodchanged) {
         g.QWAIT = g.QORD + 2;
         Derive();
@@ -388,13 +387,13 @@ void Core::Step() {
 
   for (;;) {
     if (std::fabs(g.HLRATIO - 1.0f) > 0.3f || g.STEPNO >= g.JACSTEP + jacobianage) {
-      g.NEWJAC = Kind();
+      g.NEWJAC = NewJac::Evaluate;
     }
     g.T = g.T + g.H;
     Predict();
 
     if (Correct() == Outcome::Converged) {
-      g.NEWJAC = -1;
+      g.NEWJAC = NewJac::Stale;
       const float E = ErrorNorm();
       // A norm that is not a number fails the test as well.
       if (E <= g.ESAME) {
@@ -402,31 +401,31 @@ void Core::Step() {
         return;
       }
       // The error test failed.
-      g.KFLAG = g.KFLAG - 1;
+      ++g.NFAIL;
       Retract();
       g.GROWMAX = failgrowth;
       if (std::fabs(g.H) <= g.HLOW * 1.00001f) {
-        g.KFLAG = -1;
+        g.KFLAG = Kflag::ErrorTestAtHlow;
         Finish();
         return;
       }
-      if (g.KFLAG >= -2) {
+      if (g.NFAIL <= 2) {
         Select(E, false);
         continue;
       }
-      if (g.KFLAG == -lastfailure) {
-        g.KFLAG = -2;
+      if (g.NFAIL == lastfailure) {
+        g.KFLAG = Kflag::ErrorTooSmall;
         Finish();
         return;
       }
       // Repeated failures: the history no longer describes the solution, so the step starts
       // again at order 1 from the rates at the step's start.
-      const float r = std::max(g.HLOW / std::fabs(g.H), failfactor[-g.KFLAG]);
+      const float r = std::max(g.HLOW / std::fabs(g.H), failfactor[g.NFAIL]);
       g.H = g.H * r;
       sys.Rates(g.N, g.T, g.YHIST[1], g.FV, g.TENTRY);
       ++g.counts.rates;
       StartHistory();
-      g.NEWJAC = Kind();
+      g.NEWJAC = NewJac::Evaluate;
       g.QWAIT = 10;
       if (g.QORD > 1) {
         g.QORD = 1;
@@ -439,7 +438,7 @@ void Core::Step() {
     Retract();
     g.GROWMAX = failgrowth;
     if (std::fabs(g.H) <= g.HLOW * 1.00001f) {
-      g.KFLAG = -3;
+      g.KFLAG = Kflag::CorrectorAtHlow;
       Finish();
       return;
     }

@@ -204,7 +204,7 @@ TEST(DriveStiff, ExactStopLandsOnTheTargetInTheFirstMinuteAndWithinAMinuteLater)
   EXPECT_LE(first, 0.5f * (1.0f + 6.0e-7f));
   EXPECT_EQ(box.y[1], box.ig->YHIST[1][1]);
   EXPECT_LE(box.ig->H, 1.0f);
-  EXPECT_EQ(box.ig->RESTART, -1);
+  EXPECT_EQ(box.ig->RESTART, Restart::Changed);
 
   box.Call(stiffcontinue, 100.0f);
   ASSERT_GT(box.ig->H, 5.0f);
@@ -300,7 +300,7 @@ TEST(DriveStiff, NegativeValueIsClearedWithItsHistory) {
   for (int j = 1; j <= maxhistory; ++j) EXPECT_EQ(ig.YHIST[j][1], 0.0f) << j;
   EXPECT_EQ(ig.YWT[1], minweight);
   EXPECT_EQ(ig.NSIGNIF, 1);
-  EXPECT_EQ(ig.RESTART, -1);  // the core is told the new NSIG
+  EXPECT_EQ(ig.RESTART, Restart::Changed);  // the core is told the new NSIG
 }
 
 struct IllegalCase {
@@ -364,7 +364,7 @@ TEST(DriveStiff, ToleranceBelowThePrecisionStopsAfterTheFirstStep) {
   EXPECT_EQ(box.text,
             "\n\n INTEGRATION HALTED BY DRIVER AT T =   0.10000000E-09\n"
             "  EPS TOO SMALL TO BE ATTAINED FOR THE MACHINE PRECISION\n\n");
-  EXPECT_EQ(box.ig->KFLAG, -2);
+  EXPECT_EQ(box.ig->KFLAG, Kflag::ErrorTooSmall);
   EXPECT_EQ(box.sys.steps.size(), 1u);
 }
 
@@ -430,7 +430,7 @@ TEST(DriveStiff, StepsThatNoLongerMoveTheTimeStopTheProgram) {
   const std::string stop = StopText([&] { box.Call(stiffcontinue, 100.0f); });
   const std::string start = "\n\n KFLAG = -2 FROM INTEGRATOR AT T =   0.50000000E+02  H =";
   EXPECT_EQ(box.text.substr(0, start.size()), start);
-  EXPECT_EQ(box.ig->KFLAG, -2);
+  EXPECT_EQ(box.ig->KFLAG, Kflag::ErrorTooSmall);
   EXPECT_EQ(stop.substr(0, 32), " Integrator failed at T = 50.00 ");
   EXPECT_TRUE(stop.ends_with("steps too short to advance the time (KFLAG = -2)")) << stop;
 }

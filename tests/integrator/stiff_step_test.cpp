@@ -27,6 +27,7 @@ void Prepare(Integrator& ig, const TableSystem& sys, const std::vector<float>& y
   ig.HTOP = 20.0f;
   ig.EPS = EPS;
   ig.METHOD = stiffmethod;
+  ig.method = MethodCode::Decode(stiffmethod);
   ig.NSIGNIF = 0;
   for (int i = 1; i <= ig.N; ++i) {
     ig.YHIST[1][i] = y[i - 1];
@@ -34,7 +35,7 @@ void Prepare(Integrator& ig, const TableSystem& sys, const std::vector<float>& y
     if (y[i - 1] > EPS * significance) ++ig.NSIGNIF;
   }
   ig.NSIGNIF = std::max(ig.NSIGNIF, 1);
-  ig.RESTART = 0;
+  ig.RESTART = Restart::Start;
 }
 
 // A system whose rates, once switched on, make every attempt fail in a chosen way; it notes
@@ -76,7 +77,7 @@ TEST(StiffStep, RepeatedErrorTestFailuresShrinkTheStepAndGiveUpAtTheNinth) {
   Prepare(*ig, sys, {1.0f}, 1.0f, 1.0e-36f, 1.0e-3f);
   StiffStep(*ig, sys);
 
-  EXPECT_EQ(ig->KFLAG, -2);
+  EXPECT_EQ(ig->KFLAG, Kflag::ErrorTooSmall);
   EXPECT_EQ(ig->T, 0.0f);
   EXPECT_EQ(ig->QORD, 1);
   EXPECT_NEAR(ig->YHIST[1][1], 1.0f, 1e-6f);
@@ -95,7 +96,7 @@ struct AtHlowCase {
   const char* name;
   Troubled::Trouble trouble;
   std::vector<Reaction> reactions;
-  std::int32_t kflag;
+  Kflag kflag;
 };
 
 class StiffStepAtHlow : public testing::TestWithParam<AtHlowCase> {};
@@ -111,17 +112,23 @@ TEST_P(StiffStepAtHlow, FailsAtOnceAndLeavesTheStateAsOnEntry) {
   EXPECT_EQ(ig->T, 0.0f);
   EXPECT_EQ(ig->H, 1.0f);
   EXPECT_EQ(ig->YHIST[1][1], 0.5f);
-  EXPECT_EQ(ig->RESTART, 1);
+  EXPECT_EQ(ig->RESTART, Restart::Continue);
+  EXPECT_EQ(ig->QORD, 1);
   EXPECT_LE(sys.attempts.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, StiffStepAtHlow,
-    testing::Values(AtHlowCase{"ErrorTest", Troubled::Trouble::ErrorTest, {{{1}, {}, 0.01f}}, -1},
-                    AtHlowCase{"Corrector", Troubled::Trouble::NotANumber, {{{1}, {}, 0.01f}}, -3},
-                    // S1 -> 2 S1 at rate 1 with H*l1 = 1: the Newton matrix is exactly 0.
-                    AtHlowCase{
-                        "ZeroPivot", Troubled::Trouble::None, {{{1}, {{2.0f, 1}}, 1.0f}}, -3}),
+    testing::Values(
+        AtHlowCase{
+            "ErrorTest", Troubled::Trouble::ErrorTest, {{{1}, {}, 0.01f}}, Kflag::ErrorTestAtHlow},
+        AtHlowCase{
+            "Corrector", Troubled::Trouble::NotANumber, {{{1}, {}, 0.01f}}, Kflag::CorrectorAtHlow},
+        // S1 -> 2 S1 at rate 1 with H*l1 = 1: the Newton matrix is exactly 0.
+        AtHlowCase{"ZeroPivot",
+                   Troubled::Trouble::None,
+                   {{{1}, {{2.0f, 1}}, 1.0f}},
+                   Kflag::CorrectorAtHlow}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A value that would cross zero within two predicted steps is not stepped over: the step is
@@ -137,7 +144,7 @@ TEST(StiffStep, PositivityGuardQuartersTheStepOfAFallingValue) {
     TableSystem sys({{{1}, {}, 1.1e-5f / c.y0}}, 1);
     Prepare(*ig, sys, {c.y0}, 1.0f, 1.0e-3f, 0.5f);  // a loose tolerance: only the guard acts
     StiffStep(*ig, sys);
-    EXPECT_EQ(ig->KFLAG, 0) << c.y0;
+    EXPECT_EQ(ig->KFLAG, Kflag::Success) << c.y0;
     EXPECT_EQ(ig->HLAST, c.expectedstep) << c.y0;
     EXPECT_EQ(ig->T, c.expectedstep) << c.y0;
   }
@@ -154,7 +161,7 @@ TEST(StiffStep, StepGrowthIsLimited) {
   std::vector<float> steps;
   auto step = [&] {
     StiffStep(*ig, sys);
-    ASSERT_EQ(ig->KFLAG, 0);
+    ASSERT_EQ(ig->KFLAG, Kflag::Success);
     steps.push_back(ig->HLAST);
   };
   while (ig->T < 200.0f) step();
