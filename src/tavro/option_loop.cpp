@@ -13,6 +13,7 @@
 #include "common/program_stop.h"
 #include "common/write_check.h"
 #include "environment/boundary.h"
+#include "environment/emission_codes.h"
 #include "environment/emissions.h"
 #include "environment/hourly_coverage.h"
 #include "environment/input_summary.h"
@@ -107,10 +108,11 @@ void DoCalc(TavroRun& run) {
                       run.emis,   run.control, run.scenario, run.print};
   ReadCalc(context, calc);
   PrintCalcHeading(run.report, calc, c.mechfile);
-  PrintInputs(run.report, run.reader,
-              {run.scenario, run.met, run.profiles, run.solar, run.mech, run.boun, run.control,
-               calc.mismatch},
-              run.emis);
+  const SummaryInputs summary{run.scenario, run.met,  run.profiles, run.solar,
+                              run.mech,     run.boun, run.control,  calc.mismatch};
+  PrintInputs(run.report, run.reader, summary, run.emis);
+  AssignEmissionCodes(run.report, run.reader, run.mech, run.emis);
+  PrintEmissionInputs(run.report, run.reader, summary, run.emis);
   if (calc.vocgiven && calc.noxgiven) RunSim(run, calc.voc0, calc.nox0, calc.co0, 1);
   PrintMaxAverages(run.report, run.console, run.repspec, run.averages, run.scenario.startclock);
   c.emisread = false;
@@ -129,9 +131,11 @@ void DoDrav(TavroRun& run) {
   run.report.EndLine();
   run.report.EndLine();
   Write(run.report, kMechFile, {"The CHEMICAL MECHANISM file is:  ", c.mechfile});
-  PrintInputs(run.report, run.reader,
-              {run.scenario, run.met, run.profiles, run.solar, run.mech, run.boun, run.control, {}},
-              run.emis);
+  const SummaryInputs summary{run.scenario, run.met,  run.profiles, run.solar,
+                              run.mech,     run.boun, run.control,  {}};
+  PrintInputs(run.report, run.reader, summary, run.emis);
+  AssignEmissionCodes(run.report, run.reader, run.mech, run.emis);
+  PrintEmissionInputs(run.report, run.reader, summary, run.emis);
   RunDrav(run, run.planning.drav);
   c.emisread = false;
 }
