@@ -111,6 +111,10 @@ class Core {
  private:
   enum class Outcome { Converged, Failed };
 
+  void Start();
+  void TakeOverChanges();
+  bool ErrorTestFailed(float E);
+  bool CorrectorFailed();
   void Thresholds();
   void StartHistory();
   void Derive();
@@ -342,6 +346,98 @@ void Core::Finish() {
   g.RESTART = Restart::Continue;
 }
 
+// The start of a simulation: order 1 from the rates at the initial values.
+void Core::Start() {
+  sys.Rates(g.N, g.T, g.YHIST[1], g.FV, g.TENTRY);
+  ++g.counts.rates;
+  StartHistory();
+  g.QORD = 1;
+  g.QWAIT = 3;
+  g.GROWMAX = startgrowth;
+  g.HLRATIO = 0.0f;  // so that the first attempt evaluates the Newton matrix
+  g.CONV = 1.0f;
+  g.HPREV = g.H;
+  g.METHODPREV = g.method;
+  g.STEPNO = 0;
+  g.JACSTEP = 0;
+  Derive();
+}
+
+// What the driver changed is taken over: the method, the thresholds of a new EPS or NSIG, and
+// a new H, to which the history is rescaled.
+void Core::TakeOverChanges() {
+  bool derived = false;
+  if (g.method != g.METHODPREV) {
+    const bool kindchanged = g.method.iteration != g.METHODPREV.iteration;
+    const bool methodchanged = g.method.formulas != g.METHODPREV.formulas;
+    g.METHODPREV = g.method;
+    // Any iteration kind is integrated with the Newton iteration: no other is provided.
+    if (kindchanged) g.NEWJAC = NewJac::Evaluate;
+    if (methodchanged) {
+      g.QWAIT = g.QORD + 2;
+      Derive();
+      derived = true;
+    }
+  }
+  if (!derived && (g.EPS != g.EPSPREV || g.NSIGNIF != g.NSIGPREV)) Thresholds();
+  if (g.H != g.HPREV) {
+    const float r = g.H / g.HPREV;
+    g.H = g.HPREV;
+    Rescale(r, false);
+  }
+}
+
+// After a failed error test with norm E: false when the step is to be attempted again, true
+// when the call ends with a KFLAG of failure.
+bool Core::ErrorTestFailed(float E) {
+  ++g.NFAIL;
+  Retract();
+  g.GROWMAX = failgrowth;
+  if (std::fabs(g.H) <= g.HLOW * 1.00001f) {
+    g.KFLAG = Kflag::ErrorTestAtHlow;
+    Finish();
+    return true;
+  }
+  if (g.NFAIL <= 2) {
+    Select(E, false);
+    return false;
+  }
+  if (g.NFAIL == lastfailure) {
+    g.KFLAG = Kflag::ErrorTooSmall;
+    Finish();
+    return true;
+  }
+  // Repeated failures: the history no longer describes the solution, so the step starts
+  // again at order 1 from the rates at the step's start.
+  const float r = std::max(g.HLOW / std::fabs(g.H), failfactor[g.NFAIL]);
+  g.H = g.H * r;
+  sys.Rates(g.N, g.T, g.YHIST[1], g.FV, g.TENTRY);
+  ++g.counts.rates;
+  StartHistory();
+  g.NEWJAC = NewJac::Evaluate;
+  g.QWAIT = 10;
+  if (g.QORD > 1) {
+    g.QORD = 1;
+    Derive();
+  }
+  return false;
+}
+
+// After the positivity guard, a zero pivot, or a corrector that failed with a fresh matrix:
+// false when the step is to be attempted again with a quarter of its length, true when the
+// call ends at HLOW.
+bool Core::CorrectorFailed() {
+  Retract();
+  g.GROWMAX = failgrowth;
+  if (std::fabs(g.H) <= g.HLOW * 1.00001f) {
+    g.KFLAG = Kflag::CorrectorAtHlow;
+    Finish();
+    return true;
+  }
+  Rescale(0.25f, true);
+  return false;
+}
+
 void Core::Step() {
   if (g.N < 0 || g.N > maxequations) {
     throw std::out_of_range("StiffStep: N outside 0..maxequations");
@@ -350,39 +446,9 @@ void Core::Step() {
   g.NFAIL = 0;
   g.TENTRY = g.T;
   if (g.RESTART == Restart::Start) {
-    sys.Rates(g.N, g.T, g.YHIST[1], g.FV, g.TENTRY);
-    ++g.counts.rates;
-    StartHistory();
-    g.QORD = 1;
-    g.QWAIT = 3;
-    g.GROWMAX = startgrowth;
-    g.HLRATIO = 0.0f;  // so that the first attempt evaluates the Newton matrix
-    g.CONV = 1.0f;
-    g.HPREV = g.H;
-    g.METHODPREV = g.method;
-    g.STEPNO = 0;
-    g.JACSTEP = 0;
-    Derive();
+    Start();
   } else if (g.RESTART == Restart::Changed) {
-    bool derived = false;
-    if (g.method != g.METHODPREV) {
-      const bool kindchanged = g.method.iteration != g.METHODPREV.iteration;
-      const bool methodchanged = g.method.formulas != g.METHODPREV.formulas;
-      g.METHODPREV = g.method;
-      // Any iteration kind is integrated with the Newton iteration: no other is provided.
-      if (kindchanged) g.NEWJAC = NewJac::Evaluate;
-      if (methodchanged) {
-        g.QWAIT = g.QORD + 2;
-        Derive();
-        derived = true;
-      }
-    }
-    if (!derived && (g.EPS != g.EPSPREV || g.NSIGNIF != g.NSIGPREV)) Thresholds();
-    if (g.H != g.HPREV) {
-      const float r = g.H / g.HPREV;
-      g.H = g.HPREV;
-      Rescale(r, false);
-    }
+    TakeOverChanges();
   }
 
   for (;;) {
@@ -391,7 +457,6 @@ void Core::Step() {
     }
     g.T = g.T + g.H;
     Predict();
-
     if (Correct() == Outcome::Converged) {
       g.NEWJAC = NewJac::Stale;
       const float E = ErrorNorm();
@@ -400,49 +465,10 @@ void Core::Step() {
         Success(E);
         return;
       }
-      // The error test failed.
-      ++g.NFAIL;
-      Retract();
-      g.GROWMAX = failgrowth;
-      if (std::fabs(g.H) <= g.HLOW * 1.00001f) {
-        g.KFLAG = Kflag::ErrorTestAtHlow;
-        Finish();
-        return;
-      }
-      if (g.NFAIL <= 2) {
-        Select(E, false);
-        continue;
-      }
-      if (g.NFAIL == lastfailure) {
-        g.KFLAG = Kflag::ErrorTooSmall;
-        Finish();
-        return;
-      }
-      // Repeated failures: the history no longer describes the solution, so the step starts
-      // again at order 1 from the rates at the step's start.
-      const float r = std::max(g.HLOW / std::fabs(g.H), failfactor[g.NFAIL]);
-      g.H = g.H * r;
-      sys.Rates(g.N, g.T, g.YHIST[1], g.FV, g.TENTRY);
-      ++g.counts.rates;
-      StartHistory();
-      g.NEWJAC = NewJac::Evaluate;
-      g.QWAIT = 10;
-      if (g.QORD > 1) {
-        g.QORD = 1;
-        Derive();
-      }
-      continue;
-    }
-
-    // The positivity guard, a zero pivot, or a corrector that failed with a fresh matrix.
-    Retract();
-    g.GROWMAX = failgrowth;
-    if (std::fabs(g.H) <= g.HLOW * 1.00001f) {
-      g.KFLAG = Kflag::CorrectorAtHlow;
-      Finish();
+      if (ErrorTestFailed(E)) return;
+    } else if (CorrectorFailed()) {
       return;
     }
-    Rescale(0.25f, true);
   }
 }
 
