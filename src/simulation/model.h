@@ -23,6 +23,7 @@
 #include "reader/command_reader.h"
 #include "simulation/calc_option.h"
 #include "simulation/running_averages.h"
+#include "simulation/running_time.h"
 #include "simulation/simulation_state.h"
 
 // The state proper: plain values throughout, so that a copy is a model of its own (a worker of
@@ -58,6 +59,8 @@ struct Model : ModelState {
   // Set when the simulation under way is no longer wanted (a grid point after one that
   // stopped the run); the simulation then ends at its next step with SimulationCancelled.
   const std::atomic<bool>* cancel = nullptr;
+  // The running time on the screen, one for all simulations of the model.
+  RunningTime runningtime{console, console.IsTerminal()};
 
   Model(TextOut& console_out, TextOut& report_out, TextOut& print_out, Reader& command_reader)
       : console(console_out), report(report_out), print(print_out), reader(command_reader) {}

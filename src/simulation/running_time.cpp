@@ -9,8 +9,7 @@ constexpr Format kRunningTime(R"("T=", F7.2, \)");
 }  // namespace
 
 bool RunningTime::Show(float T, Clock::time_point now) {
-  if (written_ && now - last_ < interval) return false;
-  written_ = true;
+  if (now - last_ < interval) return false;
   last_ = now;
   console_.StatusBegin();
   Write(console_, kRunningTime, {T});

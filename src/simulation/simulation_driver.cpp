@@ -15,7 +15,6 @@
 #include "mechanism/rate_constants.h"
 #include "simulation/initial_composition.h"
 #include "simulation/result_lines.h"
-#include "simulation/running_time.h"
 
 namespace {
 
@@ -33,8 +32,7 @@ static_assert(maxequations >= maxspecies);
 // The equations of the box as the integrator sees them.
 class BoxSystem final : public StiffSystem {
  public:
-  explicit BoxSystem(Model& m)
-      : m_(m), rates_(m.RatesContext()), time_(m.console, m.console.IsTerminal()) {}
+  explicit BoxSystem(Model& m) : m_(m), rates_(m.RatesContext()) {}
 
   void Rates(std::int32_t n, float t, StiffVector& y, StiffVector& dydt, float t0) override {
     SpecRates(rates_, n, t, y, dydt, t0);
@@ -60,7 +58,7 @@ class BoxSystem final : public StiffSystem {
     if (m_.cancel != nullptr && m_.cancel->load(std::memory_order_relaxed)) {
       throw SimulationCancelled{};
     }
-    time_.Step(T);
+    m_.runningtime.Step(T);
     CalcSettings& calc = m_.calc;
     if (!calc.fileon || T < calc.schedule.nextfile) return;
     calc.schedule.nextfile = T + calc.schedule.fileint;
@@ -73,7 +71,6 @@ class BoxSystem final : public StiffSystem {
  private:
   Model& m_;
   SpecRatesContext rates_;
-  RunningTime time_;
 };
 
 // The mixing-height rise of the growth curve as one constant rate, the value the driver starts a

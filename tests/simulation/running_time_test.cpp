@@ -16,20 +16,21 @@ int Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-// Steps far more often than ten a second: the first is shown, then one at most every 100 ms,
-// each overwriting the one before on its line.
+// Steps far more often than ten a second: one is shown at most every 100 ms, the first 100 ms
+// after the start, each overwriting the one before on its line.
 TEST(RunningTime, ShowsAtMostTenTimesASecondOnATerminal) {
   std::string text;
   TextOut console(&text);
-  RunningTime time(console, true);
   const RunningTime::Clock::time_point start{};
+  RunningTime time(console, true, start);
   struct Case {
     std::chrono::milliseconds at;
     float T;
     bool shown;
-  } cases[] = {{0ms, 1.0f, true},   {1ms, 2.0f, false},   {99ms, 3.0f, false},
-               {100ms, 4.0f, true}, {150ms, 5.0f, false}, {199ms, 6.0f, false},
-               {200ms, 7.0f, true}, {5s, 8.0f, true},     {5s, 9.0f, false}};
+  } cases[] = {{0ms, 0.5f, false},   {99ms, 0.7f, false},  {100ms, 1.0f, true},
+               {101ms, 2.0f, false}, {199ms, 3.0f, false}, {200ms, 4.0f, true},
+               {250ms, 5.0f, false}, {299ms, 6.0f, false}, {300ms, 7.0f, true},
+               {5s, 8.0f, true},     {5s, 9.0f, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(time.Show(c.T, start + c.at), c.shown) << c.at.count();
   }
