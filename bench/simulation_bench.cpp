@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "integrator/newton_matrix.h"
+#include "chemistry/newton_matrix.h"
 #include "integrator/sparse_ldu.h"
 #include "simulation/simulation_driver.h"
 #include "support/design_day.h"
@@ -19,15 +19,9 @@ struct SimulatedDay : DesignDay {
   SimulatedDay() { RunSim(run, 1.0f, 0.12f, 1.5f, 1); }
 };
 
-// Constant dilution and no deposition: what the assembly reads of the system.
-class QuietSystem final : public StiffSystem {
- public:
-  void Rates(std::int32_t, float, StiffVector&, StiffVector&, float) override {}
-  float DilutionRate() const override { return 1.0e-3f; }
-  float DepositionRate(std::int32_t) const override { return 0.0f; }
-  float TrackAverages(const Integrator&, bool) override { return 0.0f; }
-  void StepTaken(float, const StiffVector&) override {}
-};
+// Constant dilution and no deposition.
+constexpr float benchdilution = 1.0e-3f;
+const Table<float, maxspname> nodeposition{};
 
 void BM_SpecRates(benchmark::State& state) {
   SimulatedDay day;  // set up before the timing starts
@@ -37,7 +31,7 @@ void BM_SpecRates(benchmark::State& state) {
   float t = 300.0f;
   for (auto _ : state) {
     t += 1.0e-3f;  // a new time: the rate constants are evaluated again, as in a step
-    SpecRates(c, m.mech.nspecies - 1, t, y, dydt, specratesrate, t);
+    SpecRates(c, m.mech.nspecies - 1, t, y, dydt, t);
     benchmark::DoNotOptimize(dydt);
   }
 }
@@ -46,11 +40,11 @@ BENCHMARK(BM_SpecRates);
 void BM_NewtonMatrixAndFactor(benchmark::State& state) {
   SimulatedDay day;  // set up before the timing starts
   TavroRun& m = day.run;
-  QuietSystem system;
-  const std::int32_t n = m.mech.nspecies - 1;
+  SparseLDU& sparse = m.integ.sparse;
   for (auto _ : state) {
-    BuildNewtonMatrix(m.mech, system, m.sim.conc, 0.5f, 1.0f, n, m.integ.sparse);
-    benchmark::DoNotOptimize(FactorSparse(m.integ.sparse, n));
+    BuildNewtonMatrix(m.newton, m.mech, m.sim.conc, 0.5f, 1.0f, benchdilution, nodeposition,
+                      sparse.Values());
+    benchmark::DoNotOptimize(sparse.Factor());
   }
 }
 BENCHMARK(BM_NewtonMatrixAndFactor);
@@ -58,14 +52,15 @@ BENCHMARK(BM_NewtonMatrixAndFactor);
 void BM_SolveLDU(benchmark::State& state) {
   SimulatedDay day;  // set up before the timing starts
   TavroRun& m = day.run;
-  QuietSystem system;
+  SparseLDU& sparse = m.integ.sparse;
   const std::int32_t n = m.mech.nspecies - 1;
-  BuildNewtonMatrix(m.mech, system, m.sim.conc, 0.5f, 1.0f, n, m.integ.sparse);
-  FactorSparse(m.integ.sparse, n);
+  BuildNewtonMatrix(m.newton, m.mech, m.sim.conc, 0.5f, 1.0f, benchdilution, nodeposition,
+                    sparse.Values());
+  sparse.Factor();
   RealVector x;
   for (auto _ : state) {
     for (std::int32_t i = 1; i <= n; ++i) x[i] = 1.0e-3f;
-    SolveSparse(m.integ.sparse, n, x);
+    sparse.Solve(x);
     benchmark::DoNotOptimize(x);
   }
 }

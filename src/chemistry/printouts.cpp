@@ -286,7 +286,7 @@ void TimePrint(PrintContext& c, std::int32_t n, float t, float start, float h, S
     Write(report, wide ? kValuesWide : kValuesNarrow, v);
   }
 
-  SpecRates(rc, n, t, y, dydt, specratesrate, t);
+  SpecRates(rc, n, t, y, dydt, t);
   if (sw.prnet) {
     Write(report, kNetTitle);
     SpeciesValues(v, dydt, n, names, nonames);

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr Format kProgress(R"("T=", F7.2, \)");
-
 // The terms of every reaction: what the rate loop would find by walking the reaction's slots,
 // found once. A reaction with an empty first slot gets no terms.
 void BuildTerms(SpecRatesState& s, const Mechanism& mech) {
@@ -173,12 +171,21 @@ Lanes LoadLanes(const float* p) {
   return v;
 }
 
-void StartMode(SpecRatesContext& c, float t) {
+void SetFixed(const Mechanism& mech, std::int32_t n, SpeciesVector& y) {
+  if (mech.in2 != 0) y[mech.in2] = n2level;
+  if (mech.io2 != 0) y[mech.io2] = o2level;
+  if (n >= mech.nspecies && mech.nspecies > 0 && mech.spname[mech.nspecies] == "M") {
+    y[mech.nspecies] = mlevel;
+  }
+}
+
+}  // namespace
+
+void StartSpecRates(SpecRatesContext& c, float t) {
   SpecRatesState& s = c.state;
   Mechanism& mech = c.mech;
   s.prevtime = t;
   s.rec60 = 1.0f / 60.0f;
-  s.showprogress = c.console.IsTerminal();
   s.fixed.Fill(false);
   s.nfixed = 0;
   for (std::int32_t i : {mech.ih2o, mech.in2, mech.io2, mech.nspecies}) {
@@ -205,33 +212,13 @@ void StartMode(SpecRatesContext& c, float t) {
   c.solar.curzen = c.solar.zenith[1];
 }
 
-void SetFixed(const Mechanism& mech, std::int32_t n, SpeciesVector& y) {
-  if (mech.in2 != 0) y[mech.in2] = n2level;
-  if (mech.io2 != 0) y[mech.io2] = o2level;
-  if (n >= mech.nspecies && mech.nspecies > 0 && mech.spname[mech.nspecies] == "M") {
-    y[mech.nspecies] = mlevel;
-  }
-}
-
-}  // namespace
-
 void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, SpeciesVector& dydt,
-               std::int32_t mode, float t0) {
-  if (mode == specratesstart) {
-    StartMode(c, t);
-    return;
-  }
+               float t0) {
   SpecRatesState& s = c.state;
   Mechanism& mech = c.mech;
   const Meteorology& met = c.met;
   const Boundary& b = c.boun;
   const Emissions& e = c.emis;
-
-  if (s.showprogress) {
-    c.console.StatusBegin();
-    Write(c.console, kProgress, {t0});
-    c.console.StatusEnd();
-  }
 
   EvalDilution(met, c.profiles, t, t0, t0);
   const float D = c.profiles.dilrate;

@@ -21,9 +21,6 @@
 // Concentrations (ppm) or their rates (ppm/min), indexed like spname.
 using SpeciesVector = Table<float, maxspname>;
 
-constexpr int specratesstart = 2;  // mode of the start-of-simulation call
-constexpr int specratesrate = 1;   // the rate mode callers pass
-
 // Fixed concentrations of the species that are not integrated, ppm.
 constexpr float n2level = 780840.0f;
 constexpr float o2level = 209460.0f;
@@ -83,7 +80,6 @@ struct RateLoop {
 struct SpecRatesState {
   float prevtime = 0.0f;  // time of the previous evaluation
   float rec60 = 1.0f / 60.0f;
-  bool showprogress = false;                // the running time is shown on a terminal only
   Table<bool, maxspname> fixed;             // N2, O2, H2O and M: never integrated
   std::array<std::int32_t, 4> fixedlist{};  // the same species by number
   std::int32_t nfixed = 0;
@@ -126,9 +122,13 @@ struct SpecRatesContext {
   SpecRatesState& state;
 };
 
-// Rate mode (mode 1): dydt at time t for the n species of y; t0 is the start of the current
-// integrator step, against which the end of the dilution period is tested. The fixed species
-// of y are given their fixed values. Start mode (mode 2): the start-of-simulation set-up at t
-// (dydt untouched).
+// The start of a simulation at time t: the fixed species, the reaction terms and the rate
+// plan of the mechanism, the profiles and the photolysis rates of the start (with the reference
+// photolysis report when it is due), and the rate constants there.
+void StartSpecRates(SpecRatesContext& c, float t);
+
+// dydt at time t for the n species of y; t0 is the start of the current integrator step, against
+// which the end of the dilution period is tested. The fixed species of y are given their fixed
+// values. The simulation must have been started (StartSpecRates).
 void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, SpeciesVector& dydt,
-               std::int32_t mode, float t0);
+               float t0);

@@ -4,7 +4,6 @@
 
 #include "common/convert.h"
 #include "common/field_format.h"
-#include "common/program_stop.h"
 #include "mechanism/find_specie.h"
 
 namespace {
@@ -194,28 +193,6 @@ void PrintBoundary(TextOut& report, Reader& r, const SummaryInputs& in, const Em
   }
 }
 
-void AssignEmissionCodes(TextOut& report, Reader& r, const Mechanism& mech, Emissions& emis) {
-  for (int g = 1; g <= emis.nemis; ++g) {
-    const SpeciesName& name = emis.emisname[g];
-    for (int e = 1; e < g; ++e) {
-      if (emis.emisname[e] == name) {
-        WriteList(*r.console, {"Duplicate emission species names"});
-        WriteList(report, {"Duplicate emission species names"});
-        throw ProgramStop("ERROR in Emissions listing");
-      }
-    }
-    if (name == "VOC") {
-      emis.emisspec[g] = vocspec;
-    } else if (name == "NOX") {
-      emis.emisspec[g] = noxspec;
-    } else {
-      r.specname = name;
-      FindSpecie(r, mech);
-      emis.emisspec[g] = r.specnum;
-    }
-  }
-}
-
 void PrintFractions(TextOut& report, const Emissions& emis, bool mass) {
   int n = emis.nemishours;
   Write(report, kFractionHours, HourNumbers(n));
@@ -293,12 +270,15 @@ void PrintDeposition(TextOut& report, const SummaryInputs& in) {
 
 }  // namespace
 
-void PrintInputs(TextOut& report, Reader& r, const SummaryInputs& in, Emissions& emis) {
+void PrintInputs(TextOut& report, Reader& r, const SummaryInputs& in, const Emissions& emis) {
   PrintPlace(report, in);
   PrintDilution(report, in);
   PrintMeteorology(report, in);
   PrintBoundary(report, r, in, emis);
-  if (emis.nemis > 0) AssignEmissionCodes(report, r, in.mech, emis);
+}
+
+void PrintEmissionInputs(TextOut& report, Reader& r, const SummaryInputs& in,
+                         const Emissions& emis) {
   bool mass = in.control.emismode == 1;
   if (emis.nemishours > 0) {
     PrintFractions(report, emis, mass);

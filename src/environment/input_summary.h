@@ -1,8 +1,9 @@
 #pragma once
 // The summary of the scenario a calculation is about to use, written to the report before it:
 // place and times, dilution, temperature, pressure, water, reactivities, transported and
-// initial levels, emissions and deposition. It also gives the emission groups their species
-// codes, so it runs before every simulation that uses them.
+// initial levels, emissions and deposition. It comes in two parts, so that a calculation gives
+// the emission groups their species codes (AssignEmissionCodes) between them: a group that
+// cannot be coded then stops the run after the levels, as it always has.
 
 #include "common/run_control.h"
 #include "common/scenario.h"
@@ -35,7 +36,13 @@ struct SummaryInputs {
   CalcMismatch mismatch{};
 };
 
-// Writes the summary to report and assigns emis.emisspec. Species look-ups go through the
-// reader (an unknown name stops the run there); the duplicate-group stop and the MASS mismatch
+// The first part of the summary: title, place and times, dilution, temperature, pressure and
+// water, reactivities and NO2/NOx ratios, transported, initial and aloft levels. The names of
+// the emission groups other than VOC, NOX and CO are looked up through the reader (an unknown
+// name stops the run there).
+void PrintInputs(TextOut& report, Reader& r, const SummaryInputs& in, const Emissions& emis);
+
+// The second part: emission fractions and masses, and the deposition rates. The MASS mismatch
 // warnings also go to the reader's console.
-void PrintInputs(TextOut& report, Reader& r, const SummaryInputs& in, Emissions& emis);
+void PrintEmissionInputs(TextOut& report, Reader& r, const SummaryInputs& in,
+                         const Emissions& emis);

@@ -9,7 +9,6 @@
 #include "common/field_format.h"
 #include "common/program_stop.h"
 #include "integrator/interp.h"
-#include "integrator/jac_pattern.h"
 #include "integrator/sparse_ldu.h"
 #include "integrator/stiff_step.h"
 
@@ -22,6 +21,9 @@ constexpr Format kEpsIllegal(R"(//" ILLEGAL INPUT.. EPS .LE. 0."//)");
 constexpr Format kNIllegal(R"(//" ILLEGAL INPUT.. N .LE. 0"//)");
 constexpr Format kDirectionIllegal(R"(//" ILLEGAL INPUT.. (T0-TOUT)*H .GE. 0."//)");
 constexpr Format kIndexIllegal(R"(//" ILLEGAL INPUT.. INDEX =", I5//)");
+constexpr Format kInsufficientStorage(R"(//" INSUFFICIENT WORKING STORAGE IN IW2 OR W2"//)");
+// A fault the sparse solver's set-up found in the pattern: 1X, the word, I6, the text.
+constexpr Format kSparseFault(R"(1X, A, I6, A)");
 constexpr Format kUnsolvable(R"(//" PROBLEM APPEARS UNSOLVABLE WITH GIVEN INPUT"//)");
 constexpr Format kNoConvergence(R"(//" KFLAG = -3 FROM INTEGRATOR AT T = ", E16.8/)"
                                 R"("  CORRECTOR CONVERGENCE COULD NOT BE ACHIEVED"/)");
@@ -116,20 +118,25 @@ void Driver::CheckInput(std::int32_t N, float T0, float EPS) {
 }
 
 void Driver::SetUp(std::int32_t N) {
-  g.sparseready = false;
-  switch (SetUpSparse(c.report, g.sparse, N)) {
+  const SparsePattern pattern = c.system.Pattern();
+  if (pattern.N != N) throw std::logic_error("DriveStiff: the pattern is not of N equations");
+  const SparseOutcome outcome = g.sparse.SetUp(pattern);
+  switch (outcome.status) {
     case SparseSetUp::Done:
-      break;
+      return;
     case SparseSetUp::NoRoom:
       InsufficientStorage(c.report);
     case SparseSetUp::OrderFailed:
-      // The routine wrote its line; the factors it left are not usable.
-      throw ProgramStop(" Integrator set-up failed: the Jacobian pattern could not be ordered");
     case SparseSetUp::SymbolicFailed:
-      throw ProgramStop(" Integrator set-up failed: the Jacobian pattern could not be factorised");
+      break;
   }
-  g.sparseready = true;
-  g.sparseN = N;
+  // The factors the set-up left are not usable.
+  const SparseFault& f = outcome.fault;
+  Write(c.report, kSparseFault, {f.word, f.number, f.text});
+  if (outcome.status == SparseSetUp::OrderFailed) {
+    throw ProgramStop(" Integrator set-up failed: the Jacobian pattern could not be ordered");
+  }
+  throw ProgramStop(" Integrator set-up failed: the Jacobian pattern could not be factorised");
 }
 
 void Driver::Initialise(std::int32_t N, float T0, float EPS, std::int32_t METHOD) {
@@ -152,7 +159,8 @@ void Driver::Initialise(std::int32_t N, float T0, float EPS, std::int32_t METHOD
   g.HTOP = std::min(legsteps * std::fabs(T0 - TOUT), maxstep);
   g.EPS = EPS;
   g.METHOD = METHOD;
-  g.RESTART = 0;
+  g.method = MethodCode::Decode(METHOD);
+  g.RESTART = Restart::Start;
   g.nextsample = c.system.TrackAverages(g, true);
   g.NCUT = 0;
   g.NSTEPS = 0;
@@ -161,15 +169,15 @@ void Driver::Initialise(std::int32_t N, float T0, float EPS, std::int32_t METHOD
 
 bool Driver::StepTaken() {
   const float before = g.T;
-  StiffStep(g, c.system, c.mech);
+  StiffStep(g, c.system);
   switch (g.KFLAG) {
-    case 0:
+    case Kflag::Success:
       // Steps too short to move the time in single precision "succeed" without advancing, and
       // after a discontinuity that the error test cannot resolve they can do so for ever: the
       // requested error is then smaller than can be handled.
       g.STALLS = g.T == before ? g.STALLS + 1 : 0;
       if (g.STALLS == maxstalls) {
-        g.KFLAG = -2;
+        g.KFLAG = Kflag::ErrorTooSmall;
         Stop(c.report, kErrorTooSmall, {g.T, g.H},
              WhereWhy("failed", g.T, g.H, "steps too short to advance the time (KFLAG = -2)"));
       }
@@ -181,15 +189,16 @@ bool Driver::StepTaken() {
              WhereWhy("gave up", g.T, g.H, FormatText(kBudgetReason, {g.NSTEPS})));
       }
       return true;
-    case -2:
+    case Kflag::ErrorTooSmall:
       Stop(c.report, kErrorTooSmall, {g.T, g.H},
            WhereWhy("failed", g.T, g.H, "error test failed repeatedly (KFLAG = -2)"));
-    default:
+    case Kflag::ErrorTestAtHlow:
+    case Kflag::CorrectorAtHlow:
       break;
   }
   if (g.NCUT == maxcuts) {
     Write(c.report, kUnsolvable);
-    if (g.KFLAG == -3) {
+    if (g.KFLAG == Kflag::CorrectorAtHlow) {
       Write(c.report, kNoConvergence, {g.T});
       throw ProgramStop(WhereWhy("failed", g.T, g.H,
                                  "corrector did not converge at the smallest step (KFLAG = -3)"));
@@ -200,7 +209,7 @@ bool Driver::StepTaken() {
   ++g.NCUT;
   g.HLOW = cutfactor * g.HLOW;
   g.H = cutfactor * g.H;
-  g.RESTART = -1;
+  g.RESTART = Restart::Changed;
   return false;
 }
 
@@ -232,12 +241,12 @@ void Driver::AfterStep() {
   std::copy(y1 + 1, y1 + N + 1, out + 1);
   c.system.StepTaken(g.T, Y);
   if (g.NSIGNIF != g.NSIGDRIVER) {
-    g.RESTART = -1;
+    g.RESTART = Restart::Changed;
     g.NSIGDRIVER = g.NSIGNIF;
   }
   D = D * Square(ROUNDOFF / g.EPS);
   if (D > static_cast<float>(N)) {
-    g.KFLAG = -2;
+    g.KFLAG = Kflag::ErrorTooSmall;
     Stop(c.report, kEpsTooSmall, {g.T},
          WhereWhy("halted", g.T, g.H, Tolerance(g.EPS, " is too small for single precision")));
   }
@@ -250,7 +259,7 @@ bool Driver::ExactStop(bool entry) {
     return true;
   }
   if (TOUT <= g.T) {
-    g.RESTART = -1;
+    g.RESTART = Restart::Changed;
     g.H = std::min(g.H, exactzone);
     TOUT = g.T;
     Return(false);
@@ -260,7 +269,7 @@ bool Driver::ExactStop(bool entry) {
   // exactly; later a step that ends within a minute past TOUT is taken as it is.
   if (g.T + g.H - TOUT > exactzone || g.T <= exactzone) {
     g.H = (TOUT - g.T) * (1.0f + exactstretch * ROUNDOFF);
-    g.RESTART = -1;
+    g.RESTART = Restart::Changed;
   }
   return false;
 }
@@ -269,7 +278,7 @@ void Driver::Return(bool interpolated) {
   if (!interpolated) {
     for (std::int32_t i = 1; i <= g.N; ++i) Y[i] = g.YHIST[1][i];
   }
-  INDEX = g.KFLAG;
+  INDEX = static_cast<std::int32_t>(g.KFLAG);
   g.TOUTPREV = TOUT;
   HSTART = g.HLAST;
 }
@@ -285,7 +294,7 @@ void Driver::Run(std::int32_t N, float T0, float EPS, std::int32_t METHOD) {
   Next next = Next::Step;
   switch (INDEX) {
     case stiffreuse:
-      if (g.sparseready && g.sparseN == N && N >= 1 && N <= maxequations) {
+      if (g.sparse.Ready() && g.sparse.Equations() == N && N >= 1 && N <= maxequations) {
         Initialise(N, T0, EPS, METHOD);
         break;
       }
@@ -308,12 +317,15 @@ void Driver::Run(std::int32_t N, float T0, float EPS, std::int32_t METHOD) {
         Stop(c.report, kIndexMinusOne, {g.T, TOUT, g.H},
              Refused("a restart (INDEX = -1) with the target time not ahead"));
       }
-      if (N != g.sparseN) throw std::logic_error("DriveStiff: N changed beyond the sparse set-up");
+      if (N != g.sparse.Equations()) {
+        throw std::logic_error("DriveStiff: N changed beyond the sparse set-up");
+      }
       g.N = N;
       g.EPS = EPS;
       g.METHOD = METHOD;
+      g.method = MethodCode::Decode(METHOD);
       g.threshold = EPS * significance;
-      g.RESTART = -1;
+      g.RESTART = Restart::Changed;
       break;
     case stiffonestep:
       break;
@@ -346,6 +358,11 @@ void Driver::Run(std::int32_t N, float T0, float EPS, std::int32_t METHOD) {
 }
 
 }  // namespace
+
+void InsufficientStorage(TextOut& report) {
+  Write(report, kInsufficientStorage);
+  throw ProgramStop(" Mechanism too large for the integrator's sparse storage (IW2 and W2)");
+}
 
 void DriveStiff(StiffContext& c, std::int32_t N, float T0, float& HSTART, StiffVector& Y,
                 float& TOUT, float EPS, std::int32_t METHOD, std::int32_t& INDEX) {

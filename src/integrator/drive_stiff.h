@@ -9,14 +9,11 @@
 #include "common/text_out.h"
 #include "integrator/integrator.h"
 #include "integrator/stiff_system.h"
-#include "mechanism/mechanism.h"
 
-// What a call works on: the integrator's state, the equations, the reaction table the Newton
-// matrix is built from (its pattern built by BuildJacPattern), and the report file.
+// What a call works on: the integrator's state, the equations, and the report file.
 struct StiffContext {
   Integrator& ig;
   StiffSystem& system;
-  const Mechanism& mech;
   TextOut& report;
 };
 
@@ -30,7 +27,13 @@ constexpr std::int32_t stiffchanged = -1;  // continue with a new EPS, N or METH
 
 // Advances the N values Y from the integrator's time (T0 at INDEX 1 and 4) towards TOUT. On
 // return Y holds the values at TOUT, which is the integrator's own time after INDEX 2 and 3
-// (no interpolation), HSTART the last step used, and INDEX 0. At INDEX 4 without a usable set-up
-// of an earlier INDEX 1 call for the same N, the call is made as INDEX 1.
+// (no interpolation), HSTART the last step used, and INDEX 0. At INDEX 1 the sparse solver is set
+// up for the system's pattern; at INDEX 4 without a usable set-up of an earlier INDEX 1 call for
+// the same N, the call is made as INDEX 1.
 void DriveStiff(StiffContext& c, std::int32_t N, float T0, float& HSTART, StiffVector& Y,
                 float& TOUT, float EPS, std::int32_t METHOD, std::int32_t& INDEX);
+
+// //" INSUFFICIENT WORKING STORAGE IN IW2 OR W2"// to the report, then the program stops: the
+// integrator's storage cannot hold the problem. Also for a caller that finds a pattern too large
+// before its first call (a pattern beyond maxjacentries entries or maxequations columns).
+[[noreturn]] void InsufficientStorage(TextOut& report);

@@ -1,13 +1,13 @@
 #pragma once
 // The state of the stiff integrator: the driver's (DriveStiff) and the stepping core's
 // (StiffStep), kept from call to call and from step to step, with the work vectors and the
-// sparse storage of the Newton matrix, so that no step allocates anything.
+// sparse solver of the Newton matrix, so that no step allocates anything.
 
 #include <cstdint>
 #include <initializer_list>
 
 #include "common/table.h"
-#include "integrator/sparse_storage.h"
+#include "integrator/sparse_ldu.h"
 #include "integrator/stiff_system.h"
 
 constexpr std::int32_t QTOP = 5;               // highest order of the formulas
@@ -23,6 +23,37 @@ constexpr std::int32_t maxcuts = 10;           // step-size cuts the driver make
 // under a second.
 constexpr std::int32_t maxsteps = 50000;
 constexpr std::int32_t stiffmethod = 21;  // backward differentiation, Newton iteration
+
+// KFLAG, the outcome of the last step, with the codes the messages quote.
+enum class Kflag : std::int32_t {
+  Success = 0,
+  ErrorTestAtHlow = -1,  // the error test failed at the smallest step HLOW
+  ErrorTooSmall = -2,    // the requested error is smaller than can be handled
+  CorrectorAtHlow = -3,  // the corrector did not converge at HLOW
+};
+
+// RESTART, how the core takes its next step.
+enum class Restart : std::int32_t {
+  Start = 0,     // the first step of a simulation
+  Changed = -1,  // H, EPS, NSIG or METHOD changed: the history is rescaled to the new H
+  Continue = 1,  // at the order and step the last call left
+};
+
+// NEWJAC, the state of the Newton matrix.
+enum class NewJac : std::int32_t {
+  Evaluate = 1,   // evaluate it before the next corrector iteration
+  Evaluated = 0,  // evaluated during the current step
+  Stale = -1,     // not evaluated since the last successful step
+};
+
+// METHOD, 10 * formulas + iteration kind, decoded into its digits.
+struct MethodCode {
+  std::int32_t formulas = 2;   // 2: backward differentiation, the only ones provided
+  std::int32_t iteration = 1;  // 1: Newton on the problem's Newton matrix; any kind gets it
+
+  static MethodCode Decode(std::int32_t METHOD) { return {METHOD / 10, METHOD % 10}; }
+  bool operator==(const MethodCode&) const = default;
+};
 constexpr float minweight = 1.0e-10f;     // floor of the error weights
 constexpr float significance = 1.0e-10f;  // times EPS: the least significant value
 
@@ -72,9 +103,10 @@ struct Integrator {
   float EPS = 0.0f;
   std::int32_t N = 0;
   std::int32_t METHOD = stiffmethod;
-  std::int32_t KFLAG = 0;    // 0, or -1, -2, -3 after a failed step
-  std::int32_t RESTART = 0;  // 0 first step, -1 restart with new H/EPS/NSIG/METHOD, else order
-  RealVector YWT;            // error weights
+  MethodCode method = MethodCode::Decode(stiffmethod);  // its digits
+  Kflag KFLAG = Kflag::Success;
+  Restart RESTART = Restart::Start;
+  RealVector YWT;  // error weights
   // NSIG, the number of significant components (the short name is a macro of <signal.h>).
   std::int32_t NSIGNIF = 1;
   History YHIST;
@@ -88,8 +120,6 @@ struct Integrator {
   float threshold = 0.0f;       // EPS * 1.0E-10: values above it are significant
   std::int32_t NSIGDRIVER = 1;  // NSIG as the core was last told it
   float nextsample = 0.0f;      // when the running averages want their next call
-  bool sparseready = false;     // the ordering and factor structure are built
-  std::int32_t sparseN = 0;     // ... for this many equations
 
   // The core's own.
   std::int32_t QORD = 1;
@@ -108,10 +138,11 @@ struct Integrator {
   float HPREV = 0.0f;  // H at the end of the last call: the step the history is scaled to
   float TENTRY = 0.0f;
   std::int32_t QWAIT = 0;
-  std::int32_t NEWJAC = 0;  // > 0 evaluate, 0 evaluated in this step, -1 not since the last success
+  NewJac NEWJAC = NewJac::Evaluated;
+  std::int32_t NFAIL = 0;  // error-test failures of the step under way
   std::int32_t STEPNO = 0;
   std::int32_t JACSTEP = 0;
-  std::int32_t METHODPREV = stiffmethod;
+  MethodCode METHODPREV = MethodCode::Decode(stiffmethod);
 
   // Work vectors of one step.
   RealVector ACC;    // correction accumulated over the corrector iterations
@@ -119,5 +150,5 @@ struct Integrator {
   StiffVector YTRY;  // corrected values
   RealVector DELTA;  // right-hand side and solution of the Newton system
 
-  SparseWork sparse;
+  SparseLDU sparse;  // the Newton matrix's
 };

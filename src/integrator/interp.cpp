@@ -8,7 +8,7 @@
 // so H itself would misplace the values.
 
 void Interp(const Integrator& ig, float TOUT, std::int32_t N, StiffVector& Y) {
-  if (N < 0 || N > maxspname) throw std::out_of_range("Interp: N outside 0..maxspname");
+  if (N < 0 || N > maxequations) throw std::out_of_range("Interp: N outside 0..maxequations");
   const float s = (TOUT - ig.T) / ig.HPREV;
   const std::int32_t L = std::max(ig.QORD + 1, 2);
   float* out = Y.Origin();
@@ -23,7 +23,9 @@ void Interp(const Integrator& ig, float TOUT, std::int32_t N, StiffVector& Y) {
 }
 
 float HistoryValue(const Integrator& ig, std::int32_t i, float t) {
-  if (i < 1 || i > maxspname) throw std::out_of_range("HistoryValue: i outside 1..maxspname");
+  if (i < 1 || i > static_cast<std::int32_t>(StiffVector::capacity)) {
+    throw std::out_of_range("HistoryValue: i outside the history's vectors");
+  }
   const float s = (t - ig.T) / ig.HPREV;
   const std::int32_t L = std::max(ig.QORD + 1, 2);
   float v = ig.YHIST[1].Origin()[i];

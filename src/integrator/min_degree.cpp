@@ -42,106 +42,124 @@ struct Pool {
   }
 };
 
-}  // namespace
+// One ordering, step by step. IPERM marks vertices with the number of the pass that reached
+// them until the end, when it receives the inverse; the passes are numbered so that no mark
+// ever needs clearing.
+class MinDegree {
+ public:
+  MinDegree(std::int32_t N, const PointerVector& IA, const PatternTable& JA, EquationVector& PERM,
+            EquationVector& IPERM, std::int32_t room, WorkArea<std::int32_t> vertex,
+            WorkArea<std::int32_t> link)
+      : N(N), IA(IA), JA(JA), PERM(PERM), IPERM(IPERM), room(room), pool{vertex, link} {}
 
-void OrderMinDeg(TextOut& report, std::int32_t N, const PointerVector& IA, const PatternTable& JA,
-                 EquationVector& PERM, EquationVector& IPERM, std::int32_t room,
-                 WorkArea<std::int32_t> vertex, WorkArea<std::int32_t> link, std::int32_t& flag) {
-  if (N < 1 || N > maxequations || room < N || vertex.size() < room || link.size() < room) {
-    throw std::out_of_range("OrderMinDeg: N or the cell pool outside its storage");
+  SparseFault Order() {
+    Start();
+    if (SparseFault fault = EnterPattern()) return fault;
+    for (std::int32_t v = 1; v <= N; ++v) IPERM[v] = 0;
+    for (std::int32_t k = 1; k <= N; ++k) {
+      const std::int32_t p = LeastDegree();
+      PERM[k] = p;
+      const std::int32_t reach = ++pass;
+      pool.V[p] = 0;
+      IPERM[p] = reach;
+      FormElement(p, reach);
+      if (SparseFault fault = JoinMembers(p, reach)) return fault;
+      UpdateDegrees(p);
+    }
+    for (std::int32_t k = 1; k <= N; ++k) IPERM[PERM[k]] = k;
+    return {};
   }
-  auto fail = [&](std::string_view word, std::int32_t number, std::string_view text) {
-    SparseError(report, word, number, text);
-    flag = 1;
-  };
-  flag = 0;
-  Pool pool{vertex, link};
-  for (std::int32_t k = 1; k <= N; ++k) {
-    PERM[k] = k;
-    IPERM[k] = k;
-    pool.V[k] = 1;
-    pool.K[k] = 0;
+
+ private:
+  // Every vertex on its own, with degree 1, and the rest of the cells free.
+  void Start() {
+    for (std::int32_t k = 1; k <= N; ++k) {
+      PERM[k] = k;
+      IPERM[k] = k;
+      pool.V[k] = 1;
+      pool.K[k] = 0;
+    }
+    for (std::int32_t c = N + 1; c <= room; ++c) pool.K[c] = c < room ? c + 1 : 0;
+    pool.free = N < room ? N + 1 : 0;
   }
-  for (std::int32_t c = N + 1; c <= room; ++c) pool.K[c] = c < room ? c + 1 : 0;
-  pool.free = N < room ? N + 1 : 0;
 
   // The symmetrised adjacency. Cells always go in pairs, so one membership test covers both.
-  for (std::int32_t k = 1; k <= N; ++k) {
-    if (IA[k + 1] < IA[k]) return fail("ROW", k, " OF A IS NULL");
-    bool diagonal = false;
-    for (std::int32_t p = IA[k]; p < IA[k + 1]; ++p) {
-      std::int32_t j = JA[p];
-      if (j == k) {
-        diagonal = true;
-        continue;
+  SparseFault EnterPattern() {
+    for (std::int32_t k = 1; k <= N; ++k) {
+      if (IA[k + 1] < IA[k]) return {"ROW", k, " OF A IS NULL"};
+      bool diagonal = false;
+      for (std::int32_t p = IA[k]; p < IA[k + 1]; ++p) {
+        std::int32_t j = JA[p];
+        if (j == k) {
+          diagonal = true;
+          continue;
+        }
+        if (j < 1 || j > N) throw std::out_of_range("OrderMinDeg: a pattern entry outside 1..N");
+        if (pool.Contains(k, j)) continue;
+        if (!pool.Push(k, j) || !pool.Push(j, k)) return {"ROW", k, " EXCEEDS STORAGE"};
+        ++pool.V[k];
+        ++pool.V[j];
       }
-      if (j < 1 || j > N) throw std::out_of_range("OrderMinDeg: a pattern entry outside 1..N");
-      if (pool.Contains(k, j)) continue;
-      if (!pool.Push(k, j) || !pool.Push(j, k)) return fail("ROW", k, " EXCEEDS STORAGE");
-      ++pool.V[k];
-      ++pool.V[j];
+      if (!diagonal) return {"COLUMN", k, ".. DIAGONAL MISSING"};
     }
-    if (!diagonal) return fail("COLUMN", k, ".. DIAGONAL MISSING");
+    return {};
   }
 
-  // IPERM marks vertices with the number of the pass that reached them until the end, when it
-  // receives the inverse; the passes are numbered so that no mark ever needs clearing.
-  for (std::int32_t v = 1; v <= N; ++v) IPERM[v] = 0;
-  std::int32_t pass = 0;
-  for (std::int32_t k = 1; k <= N; ++k) {
+  // The uneliminated vertex of least degree, the lowest of equals.
+  std::int32_t LeastDegree() const {
     std::int32_t p = 0;
     for (std::int32_t v = 1; v <= N; ++v) {
       if (pool.V[v] > 0 && (p == 0 || pool.V[v] < pool.V[p])) p = v;
     }
-    PERM[k] = p;
-    const std::int32_t reach = ++pass;
-    pool.V[p] = 0;
-    IPERM[p] = reach;
+    return p;
+  }
 
-    // The list of p becomes the element: its uneliminated neighbours and the members of the
-    // elements next to it, which it absorbs. Cells are only moved or returned here, so the pool
-    // cannot run out while an element is formed.
+  // Puts the cell c of a vertex into the element p, unless the pass has reached it already.
+  void Gather(std::int32_t p, std::int32_t c, std::int32_t u, std::int32_t reach) {
+    if (IPERM[u] != reach) {
+      IPERM[u] = reach;
+      pool.MoveTo(p, c);
+    } else {
+      pool.Release(c);
+    }
+  }
+
+  // The list of p becomes the element: its uneliminated neighbours and the members of the
+  // elements next to it, which it absorbs. Cells are only moved or returned here, so the pool
+  // cannot run out while an element is formed.
+  void FormElement(std::int32_t p, std::int32_t reach) {
     std::int32_t c = pool.K[p];
     pool.K[p] = 0;
     while (c != 0) {
-      std::int32_t next = pool.K[c];
-      std::int32_t x = pool.V[c];
+      const std::int32_t next = pool.K[c];
+      const std::int32_t x = pool.V[c];
       if (!pool.IsElement(x)) {
-        if (IPERM[x] != reach) {
-          IPERM[x] = reach;
-          pool.MoveTo(p, c);
-        } else {
-          pool.Release(c);
-        }
+        Gather(p, c, x, reach);
       } else {
         IPERM[x] = reach;  // absorbed: all its members are now members of p
         pool.Release(c);
         std::int32_t d = pool.K[x];
         pool.K[x] = 0;
         while (d != 0) {
-          std::int32_t dnext = pool.K[d];
-          std::int32_t u = pool.V[d];
-          if (IPERM[u] != reach) {
-            IPERM[u] = reach;
-            pool.MoveTo(p, d);
-          } else {
-            pool.Release(d);
-          }
+          const std::int32_t dnext = pool.K[d];
+          Gather(p, d, pool.V[d], reach);
           d = dnext;
         }
       }
       c = next;
     }
+  }
 
-    // Each member now names p once in place of p itself or the absorbed elements, and drops the
-    // members it was linked to directly, which it reaches through p.
-    for (c = pool.K[p]; c != 0; c = pool.K[c]) {
-      std::int32_t v = pool.V[c];
+  // Each member now names p once in place of p itself or the absorbed elements, and drops the
+  // members it was linked to directly, which it reaches through p.
+  SparseFault JoinMembers(std::int32_t p, std::int32_t reach) {
+    for (std::int32_t c = pool.K[p]; c != 0; c = pool.K[c]) {
+      const std::int32_t v = pool.V[c];
       bool joined = false;
       std::int32_t prev = v;
       for (std::int32_t d = pool.K[v]; d != 0;) {
-        std::int32_t dnext = pool.K[d];
-        std::int32_t x = pool.V[d];
+        const std::int32_t dnext = pool.K[d];
+        const std::int32_t x = pool.V[d];
         bool drop;
         if (pool.IsElement(x) && IPERM[x] == reach) {
           drop = joined;
@@ -160,35 +178,54 @@ void OrderMinDeg(TextOut& report, std::int32_t N, const PointerVector& IA, const
       }
       // A member always had p or an absorbed element in its list; a cell is drawn only if that
       // ever failed to hold.
-      if (!joined && !pool.Push(v, p)) return fail("VERTEX", v, " EXCEEDS STORAGE");
+      if (!joined && !pool.Push(v, p)) return {"VERTEX", v, " EXCEEDS STORAGE"};
     }
+    return {};
+  }
 
-    // The exact degree of each member: itself and every distinct vertex it reaches directly or
-    // through an element.
-    for (c = pool.K[p]; c != 0; c = pool.K[c]) {
-      std::int32_t v = pool.V[c];
+  // The exact degree of each member: itself and every distinct vertex it reaches directly or
+  // through an element.
+  void UpdateDegrees(std::int32_t p) {
+    for (std::int32_t c = pool.K[p]; c != 0; c = pool.K[c]) {
+      const std::int32_t v = pool.V[c];
       const std::int32_t seen = ++pass;
       IPERM[v] = seen;
       std::int32_t degree = 1;
+      auto count = [&](std::int32_t u) {
+        if (IPERM[u] != seen) {
+          IPERM[u] = seen;
+          ++degree;
+        }
+      };
       for (std::int32_t d = pool.K[v]; d != 0; d = pool.K[d]) {
-        std::int32_t x = pool.V[d];
+        const std::int32_t x = pool.V[d];
         if (!pool.IsElement(x)) {
-          if (IPERM[x] != seen) {
-            IPERM[x] = seen;
-            ++degree;
-          }
+          count(x);
           continue;
         }
-        for (std::int32_t e = pool.K[x]; e != 0; e = pool.K[e]) {
-          std::int32_t u = pool.V[e];
-          if (IPERM[u] != seen) {
-            IPERM[u] = seen;
-            ++degree;
-          }
-        }
+        for (std::int32_t e = pool.K[x]; e != 0; e = pool.K[e]) count(pool.V[e]);
       }
       pool.V[v] = degree;
     }
   }
-  for (std::int32_t k = 1; k <= N; ++k) IPERM[PERM[k]] = k;
+
+  const std::int32_t N;
+  const PointerVector& IA;
+  const PatternTable& JA;
+  EquationVector& PERM;
+  EquationVector& IPERM;
+  const std::int32_t room;
+  Pool pool;
+  std::int32_t pass = 0;
+};
+
+}  // namespace
+
+SparseFault OrderMinDeg(std::int32_t N, const PointerVector& IA, const PatternTable& JA,
+                        EquationVector& PERM, EquationVector& IPERM, std::int32_t room,
+                        WorkArea<std::int32_t> vertex, WorkArea<std::int32_t> link) {
+  if (N < 1 || N > maxequations || room < N || vertex.size() < room || link.size() < room) {
+    throw std::out_of_range("OrderMinDeg: N or the cell pool outside its storage");
+  }
+  return MinDegree(N, IA, JA, PERM, IPERM, room, vertex, link).Order();
 }

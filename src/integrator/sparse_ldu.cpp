@@ -77,74 +77,62 @@ const T* Origin(const Table<T, M>& table) {
   return table.begin() - 1;
 }
 
-// The expanded lists of s.lists from the permuted pattern and the structure of the factors;
-// false when they do not fit their tables. IWORK1 is scratch.
-bool ExpandFactorLists(SparseWork& s, std::int32_t N) {
-  FactorLists& f = s.lists;
-  const std::int32_t nnz = s.NNZ;
-  if (nnz > maxjacentries || s.LPTR[N + 1] - 1 > maxfactorentries ||
-      s.UPTR[N + 1] - 1 > maxfactorentries) {
-    return false;
-  }
-  EquationVector& next = s.IWORK1;
-
-  // The entries of the columns of A reach the rows of M in the order PermutePattern gave them.
-  for (std::int32_t r = 1; r <= N; ++r) next[r] = s.IAP[r];
-  for (std::int32_t k = 1; k <= N; ++k) {
-    const std::int32_t j = s.PERM[k];
-    for (std::int32_t p = s.IA[j]; p < s.IA[j + 1]; ++p) {
-      const std::int32_t r = s.IPERM[s.JA[p]];
-      f.MSOURCE[next[r]] = static_cast<std::int16_t>(p);
-      ++next[r];
-    }
-  }
-
-  // The rows of L, their columns ascending as the columns are taken in order.
-  const WorkArea<std::int32_t> JL = s.JL();
-  auto lrow = [&](std::int32_t i, std::int32_t p) { return JL[s.LIDX[i] + p - s.LPTR[i]]; };
-  for (std::int32_t r = 1; r <= N; ++r) next[r] = 0;
-  for (std::int32_t i = 1; i <= N; ++i) {
-    for (std::int32_t p = s.LPTR[i]; p < s.LPTR[i + 1]; ++p) ++next[lrow(i, p)];
-  }
-  f.LROWPTR[1] = 1;
-  for (std::int32_t r = 1; r <= N; ++r) {
-    f.LROWPTR[r + 1] = f.LROWPTR[r] + next[r];
-    next[r] = f.LROWPTR[r];
-  }
-  for (std::int32_t i = 1; i <= N; ++i) {
-    for (std::int32_t p = s.LPTR[i]; p < s.LPTR[i + 1]; ++p) {
-      const std::int32_t r = lrow(i, p);
-      f.LCOL[next[r]] = static_cast<std::int16_t>(i);
-      ++next[r];
-    }
-  }
-
-  const WorkArea<std::int32_t> JU = s.JU();
-  for (std::int32_t k = 1; k <= N; ++k) {
-    for (std::int32_t q = s.UPTR[k]; q < s.UPTR[k + 1]; ++q) {
-      f.UCOL[q] = static_cast<std::int16_t>(JU[s.UIDX[k] + q - s.UPTR[k]]);
-    }
-  }
-
-  for (std::int32_t k = 1; k <= N; ++k) {
-    const std::int32_t end = f.LROWPTR[k + 1];
-    f.LPLAIN[k] = end > f.LROWPTR[k] && f.LCOL[end - 1] == k - 1 ? end - 1 : end;
-    const std::int32_t q = s.UPTR[k];
-    f.UPLAIN[k] = q < s.UPTR[k + 1] && f.UCOL[q] == k + 1 ? q + 1 : q;
-  }
-  return true;
-}
-
 }  // namespace
 
-void PermutePattern(std::int32_t N, PointerVector& IAP, WorkArea<std::int32_t> JAP,
-                    PointerVector& IACOPY, WorkArea<std::int32_t> rows, const EquationVector& PERM,
-                    const EquationVector& IPERM, EquationVector& count) {
+SparseOutcome SparseLDU::SetUp(const SparsePattern& pattern) {
+  const std::int32_t N = pattern.N;
   RequireEquations(N);
-  const std::int32_t nnz = IACOPY[N + 1] - 1;
-  for (std::int32_t p = 1; p <= nnz; ++p) rows[p] = JAP[p];
+  if (pattern.IA.size() != static_cast<std::size_t>(N) + 1) {
+    throw std::invalid_argument("SparseLDU: the pattern's IA is not of N + 1 entries");
+  }
+  ready_ = false;
+  N_ = N;
+  NNZ = 0;
+  JLROOM = 0;
+  JUROOM = 0;
+  LROOM = 0;
+  UROOM = 0;
+  for (std::int32_t k = 1; k <= N + 1; ++k) lists.LROWPTR[k] = 1;
+  const std::int32_t nnz = pattern.IA[N] - 1;
+  if (nnz < 0 || pattern.JA.size() < static_cast<std::size_t>(nnz)) {
+    throw std::invalid_argument("SparseLDU: the pattern's JA is shorter than IA says");
+  }
+  if (nnz > maxjacentries) return {SparseSetUp::NoRoom, {}};
+  for (std::int32_t j = 1; j <= N + 1; ++j) IA[j] = pattern.IA[j - 1];
+  for (std::int32_t p = 1; p <= nnz; ++p) JA[p] = pattern.JA[p - 1];
+
+  if (SparseFault fault = OrderMinDeg(N, IA, JA, PERM, IPERM, maxorderpool, {IW2, 1, maxorderpool},
+                                      {IW2, maxorderpool + 1, maxorderpool})) {
+    return {SparseSetUp::OrderFailed, fault};
+  }
+  if (2 * nnz > maxsparsework) return {SparseSetUp::NoRoom, {}};
+
+  NNZ = nnz;
+  PermutePattern();
+  JLROOM = (maxsparsework - nnz) / 2;
+  JUROOM = maxsparsework - nnz - JLROOM;
+  if (SparseFault fault = SymbolicLDU()) return {SparseSetUp::SymbolicFailed, fault};
+
+  // Each factor area takes at least NNZ entries, so that the mechanisms that fit W2 are the
+  // ones that always have.
+  const std::int32_t lroom = std::max(nnz, LPTR[N + 1]);
+  const std::int32_t uroom = std::max(nnz, UPTR[N + 1]);
+  if (nnz + lroom + uroom > maxsparsework) return {SparseSetUp::NoRoom, {}};
+  if (!ExpandFactorLists()) return {SparseSetUp::NoRoom, {}};
+  LROOM = lroom;
+  UROOM = uroom;
+  ready_ = true;
+  return {};
+}
+
+// The permuted pattern by rows: row r of M holds the columns JAP(IAP(r)..IAP(r + 1) - 1) in
+// ascending order. IWORK1 is scratch.
+void SparseLDU::PermutePattern() {
+  const std::int32_t N = N_;
+  const WorkArea<std::int32_t> jap = JAP();
+  EquationVector& count = IWORK1;
   for (std::int32_t r = 1; r <= N; ++r) count[r] = 0;
-  for (std::int32_t p = 1; p <= nnz; ++p) ++count[IPERM[rows[p]]];
+  for (std::int32_t p = 1; p <= NNZ; ++p) ++count[IPERM[JA[p]]];
   IAP[1] = 1;
   for (std::int32_t r = 1; r <= N; ++r) {
     IAP[r + 1] = IAP[r] + count[r];
@@ -152,167 +140,261 @@ void PermutePattern(std::int32_t N, PointerVector& IAP, WorkArea<std::int32_t> J
   }
   // Columns are taken in the new order, so every row receives its columns ascending.
   for (std::int32_t k = 1; k <= N; ++k) {
-    std::int32_t j = PERM[k];
-    for (std::int32_t p = IACOPY[j]; p < IACOPY[j + 1]; ++p) {
-      std::int32_t r = IPERM[rows[p]];
-      JAP[count[r]] = k;
+    const std::int32_t j = PERM[k];
+    for (std::int32_t p = IA[j]; p < IA[j + 1]; ++p) {
+      const std::int32_t r = IPERM[JA[p]];
+      jap[count[r]] = k;
       ++count[r];
     }
   }
 }
 
-void SymbolicLDU(TextOut& report, std::int32_t N, const PointerVector& IAP,
-                 WorkArea<const std::int32_t> JAP, std::int32_t JLROOM, PointerVector& LPTR,
-                 WorkArea<std::int32_t> JL, EquationVector& LIDX, std::int32_t JUROOM,
-                 PointerVector& UPTR, WorkArea<std::int32_t> JU, EquationVector& UIDX,
-                 SymbolicWork& work, std::int32_t& flag) {
-  RequireEquations(N);
-  if (JLROOM < 0 || JUROOM < 0 || JL.size() < JLROOM || JU.size() < JUROOM) {
-    throw std::out_of_range("SymbolicLDU: JLROOM or JUROOM beyond its area");
-  }
-  auto fail = [&](std::string_view word, std::int32_t number, std::string_view text) {
-    SparseError(report, word, number, text);
-    flag = 1;
-  };
-  auto column = [&](std::int32_t c) {
-    if (c < 1 || c > N) throw std::out_of_range("SymbolicLDU: a column of JAP outside 1..N");
-    return c;
-  };
-  PointerVector& MHEAD = work.MHEAD;
-  PointerVector& MLINK = work.MLINK;
-  PointerVector& MNEXT = work.MNEXT;
-  PointerVector& LHL = work.LHL;
-  PointerVector& LNEXT = work.LNEXT;
-  PointerVector& UHL = work.UHL;
-  PointerVector& UNEXT = work.UNEXT;
-  PointerVector& LIST = work.LIST;
-  const std::int32_t end = N + 1;
-  flag = 0;
+namespace {
 
-  // Every row of M waits at the column of its first entry; it moves on entry by entry as the
-  // columns are reached, which gives the columns of M without a transposed copy.
-  for (std::int32_t c = 1; c <= end; ++c) {
-    MHEAD[c] = 0;
-    LHL[c] = 0;
-    UHL[c] = 0;
-  }
-  for (std::int32_t r = 1; r <= N; ++r) {
-    if (IAP[r + 1] < IAP[r]) return fail("ROW", r, " OF A IS NULL");
-    MNEXT[r] = IAP[r];
-    if (IAP[r] < IAP[r + 1]) {
-      std::int32_t c = column(JAP[IAP[r]]);
-      MLINK[r] = MHEAD[c];
-      MHEAD[c] = r;
-    }
-  }
+// A column index of JAP, which must lie in 1..N.
+std::int32_t Column(std::int32_t c, std::int32_t N) {
+  if (c < 1 || c > N) throw std::out_of_range("SymbolicLDU: a column of JAP outside 1..N");
+  return c;
+}
 
+}  // namespace
+
+// The structure of L and U from the permuted pattern, row by row: column k of L and row k of U
+// are formed as sorted lists and stored, then everything waiting at k moves on. The rows of JAP
+// must be ascending, as PermutePattern leaves them. On a fault the structure is incomplete:
+//   "ROW", k, " OF A IS NULL"          IAP(k + 1) < IAP(k)
+//   "COL", k, " HAS A NULL PIVOT"      no diagonal in the structure of column k of L
+//   "COL", k, " EXCEEDS JL STORAGE"
+//   "ROW", k, " HAS A NULL PIVOT"      no diagonal in the structure of row k of U
+//   "ROW", k, " EXCEEDS JU STORAGE"
+//   "COL", k, " HAS DUPLICATE ENTRY"   an entry of column k of M repeated
+SparseFault SparseLDU::SymbolicLDU() {
+  RequireEquations(N_);
+  if (JLROOM < 0 || JUROOM < 0 || NNZ + JLROOM + JUROOM > maxsparsework) {
+    throw std::out_of_range("SymbolicLDU: JLROOM or JUROOM beyond IW2");
+  }
+  if (SparseFault fault = StartRows()) return fault;
   LPTR[1] = 1;
   UPTR[1] = 1;
   std::int32_t jlused = 0;
   std::int32_t juused = 0;
-  for (std::int32_t k = 1; k <= N; ++k) {
-    // Column k of L: the entries of column k of M from the diagonal down, and the rest of every
-    // finished column of L whose row of U reaches column k.
-    LIST[end] = end;
-    for (std::int32_t r = MHEAD[k]; r != 0;) {
-      std::int32_t rnext = MLINK[r];
-      if (r >= k) {
-        std::int32_t from = end;
-        Merge(LIST, from, r);
-      }
-      std::int32_t p = ++MNEXT[r];
-      if (p < IAP[r + 1]) {
-        std::int32_t c = column(JAP[p]);
-        if (c == k) return fail("COL", k, " HAS DUPLICATE ENTRY");
-        if (c < k) throw std::invalid_argument("SymbolicLDU: a row of JAP is not ascending");
-        MLINK[r] = MHEAD[c];
-        MHEAD[c] = r;
-      }
-      r = rnext;
-    }
-    std::int32_t tail = 0;
-    std::int32_t tailstart = 0;
-    for (std::int32_t i = UHL[k]; i != 0; i = UHL[i]) {
-      MergeTail(LIST, end, JL, LIDX[i], LNEXT[i], LPTR[i + 1] - LPTR[i], k, tail, tailstart);
-    }
-    if (LIST[end] != k) return fail("COL", k, " HAS A NULL PIVOT");
+  for (std::int32_t k = 1; k <= N_; ++k) {
     std::int32_t lcount = 0;
-    if (!StoreIndices(LIST, k, end, tail, tailstart, JL, JLROOM, jlused, LIDX[k], lcount)) {
-      return fail("COL", k, " EXCEEDS JL STORAGE");
-    }
-    LPTR[k + 1] = LPTR[k] + lcount;
-
-    // Row k of U: row k of M from the diagonal on, and the rest of every finished row of U whose
-    // column of L reaches row k.
-    LIST[end] = end;
-    for (std::int32_t p = IAP[k]; p < IAP[k + 1]; ++p) {
-      std::int32_t c = column(JAP[p]);
-      if (c >= k) {
-        std::int32_t from = end;
-        Merge(LIST, from, c);
-      }
-    }
-    tail = 0;
-    for (std::int32_t i = LHL[k]; i != 0; i = LHL[i]) {
-      MergeTail(LIST, end, JU, UIDX[i], UNEXT[i], UPTR[i + 1] - UPTR[i], k, tail, tailstart);
-    }
-    if (LIST[end] != k) return fail("ROW", k, " HAS A NULL PIVOT");
     std::int32_t ucount = 0;
-    if (!StoreIndices(LIST, k, end, tail, tailstart, JU, JUROOM, juused, UIDX[k], ucount)) {
-      return fail("ROW", k, " EXCEEDS JU STORAGE");
-    }
-    UPTR[k + 1] = UPTR[k] + ucount;
-
-    // The columns of L waiting at row k and the rows of U waiting at column k move on to their
-    // next index; column k of L and row k of U start waiting at their first.
-    for (std::int32_t i = LHL[k]; i != 0;) {
-      std::int32_t inext = LHL[i];
-      std::int32_t t = ++LNEXT[i];
-      if (t < LPTR[i + 1] - LPTR[i]) Wait(LHL, JL[LIDX[i] + t], i);
-      i = inext;
-    }
-    for (std::int32_t i = UHL[k]; i != 0;) {
-      std::int32_t inext = UHL[i];
-      std::int32_t t = ++UNEXT[i];
-      if (t < UPTR[i + 1] - UPTR[i]) Wait(UHL, JU[UIDX[i] + t], i);
-      i = inext;
-    }
-    LNEXT[k] = 0;
-    if (lcount > 0) Wait(LHL, JL[LIDX[k]], k);
-    UNEXT[k] = 0;
-    if (ucount > 0) Wait(UHL, JU[UIDX[k]], k);
+    if (SparseFault fault = ColumnOfL(k, jlused, lcount)) return fault;
+    if (SparseFault fault = RowOfU(k, juused, ucount)) return fault;
+    MoveOn(k, lcount, ucount);
   }
+  return {};
 }
 
-void NumericLDU(std::int32_t N, const PointerVector& IAP, WorkArea<const std::int32_t> JAP,
-                WorkArea<const float> values, const FactorLists& lists, WorkArea<float> LVAL,
-                RealVector& DINV, const PointerVector& UPTR, WorkArea<float> UVAL, RealVector& ROW,
-                std::int32_t& flag) {
-  RequireEquations(N);
+// Every row of M waits at the column of its first entry; it moves on entry by entry as the
+// columns are reached, which gives the columns of M without a transposed copy.
+SparseFault SparseLDU::StartRows() {
+  SymbolicWork& w = SYMWORK;
+  const std::int32_t N = N_;
+  const WorkArea<std::int32_t> jap = JAP();
+  for (std::int32_t c = 1; c <= N + 1; ++c) {
+    w.MHEAD[c] = 0;
+    w.LHL[c] = 0;
+    w.UHL[c] = 0;
+  }
+  for (std::int32_t r = 1; r <= N; ++r) {
+    if (IAP[r + 1] < IAP[r]) return {"ROW", r, " OF A IS NULL"};
+    w.MNEXT[r] = IAP[r];
+    if (IAP[r] < IAP[r + 1]) {
+      const std::int32_t c = Column(jap[IAP[r]], N);
+      w.MLINK[r] = w.MHEAD[c];
+      w.MHEAD[c] = r;
+    }
+  }
+  return {};
+}
+
+// Column k of L: the entries of column k of M from the diagonal down, and the rest of every
+// finished column of L whose row of U reaches column k. used counts the entries of JL taken,
+// count receives the column's length.
+SparseFault SparseLDU::ColumnOfL(std::int32_t k, std::int32_t& used, std::int32_t& count) {
+  SymbolicWork& w = SYMWORK;
+  PointerVector& LIST = w.LIST;
+  const std::int32_t N = N_;
+  const std::int32_t end = N + 1;
+  const WorkArea<std::int32_t> jap = JAP();
+  const WorkArea<std::int32_t> jl = JL();
+  LIST[end] = end;
+  for (std::int32_t r = w.MHEAD[k]; r != 0;) {
+    const std::int32_t rnext = w.MLINK[r];
+    if (r >= k) {
+      std::int32_t from = end;
+      Merge(LIST, from, r);
+    }
+    const std::int32_t p = ++w.MNEXT[r];
+    if (p < IAP[r + 1]) {
+      const std::int32_t c = Column(jap[p], N);
+      if (c == k) return {"COL", k, " HAS DUPLICATE ENTRY"};
+      if (c < k) throw std::invalid_argument("SymbolicLDU: a row of JAP is not ascending");
+      w.MLINK[r] = w.MHEAD[c];
+      w.MHEAD[c] = r;
+    }
+    r = rnext;
+  }
+  std::int32_t tail = 0;
+  std::int32_t tailstart = 0;
+  for (std::int32_t i = w.UHL[k]; i != 0; i = w.UHL[i]) {
+    MergeTail(LIST, end, jl, LIDX[i], w.LNEXT[i], LPTR[i + 1] - LPTR[i], k, tail, tailstart);
+  }
+  if (LIST[end] != k) return {"COL", k, " HAS A NULL PIVOT"};
+  if (!StoreIndices(LIST, k, end, tail, tailstart, jl, JLROOM, used, LIDX[k], count)) {
+    return {"COL", k, " EXCEEDS JL STORAGE"};
+  }
+  LPTR[k + 1] = LPTR[k] + count;
+  return {};
+}
+
+// Row k of U: row k of M from the diagonal on, and the rest of every finished row of U whose
+// column of L reaches row k.
+SparseFault SparseLDU::RowOfU(std::int32_t k, std::int32_t& used, std::int32_t& count) {
+  SymbolicWork& w = SYMWORK;
+  PointerVector& LIST = w.LIST;
+  const std::int32_t N = N_;
+  const std::int32_t end = N + 1;
+  const WorkArea<std::int32_t> jap = JAP();
+  const WorkArea<std::int32_t> ju = JU();
+  LIST[end] = end;
+  for (std::int32_t p = IAP[k]; p < IAP[k + 1]; ++p) {
+    const std::int32_t c = Column(jap[p], N);
+    if (c >= k) {
+      std::int32_t from = end;
+      Merge(LIST, from, c);
+    }
+  }
+  std::int32_t tail = 0;
+  std::int32_t tailstart = 0;
+  for (std::int32_t i = w.LHL[k]; i != 0; i = w.LHL[i]) {
+    MergeTail(LIST, end, ju, UIDX[i], w.UNEXT[i], UPTR[i + 1] - UPTR[i], k, tail, tailstart);
+  }
+  if (LIST[end] != k) return {"ROW", k, " HAS A NULL PIVOT"};
+  if (!StoreIndices(LIST, k, end, tail, tailstart, ju, JUROOM, used, UIDX[k], count)) {
+    return {"ROW", k, " EXCEEDS JU STORAGE"};
+  }
+  UPTR[k + 1] = UPTR[k] + count;
+  return {};
+}
+
+// The columns of L waiting at row k and the rows of U waiting at column k move on to their
+// next index; column k of L and row k of U start waiting at their first.
+void SparseLDU::MoveOn(std::int32_t k, std::int32_t lcount, std::int32_t ucount) {
+  SymbolicWork& w = SYMWORK;
+  const WorkArea<std::int32_t> jl = JL();
+  const WorkArea<std::int32_t> ju = JU();
+  for (std::int32_t i = w.LHL[k]; i != 0;) {
+    const std::int32_t inext = w.LHL[i];
+    const std::int32_t t = ++w.LNEXT[i];
+    if (t < LPTR[i + 1] - LPTR[i]) Wait(w.LHL, jl[LIDX[i] + t], i);
+    i = inext;
+  }
+  for (std::int32_t i = w.UHL[k]; i != 0;) {
+    const std::int32_t inext = w.UHL[i];
+    const std::int32_t t = ++w.UNEXT[i];
+    if (t < UPTR[i + 1] - UPTR[i]) Wait(w.UHL, ju[UIDX[i] + t], i);
+    i = inext;
+  }
+  w.LNEXT[k] = 0;
+  if (lcount > 0) Wait(w.LHL, jl[LIDX[k]], k);
+  w.UNEXT[k] = 0;
+  if (ucount > 0) Wait(w.UHL, ju[UIDX[k]], k);
+}
+
+// The expanded lists from the permuted pattern and the structure of the factors; false when
+// they do not fit their tables. IWORK1 is scratch.
+bool SparseLDU::ExpandFactorLists() {
+  FactorLists& f = lists;
+  const std::int32_t N = N_;
+  if (NNZ > maxjacentries || LPTR[N + 1] - 1 > maxfactorentries ||
+      UPTR[N + 1] - 1 > maxfactorentries) {
+    return false;
+  }
+  EquationVector& next = IWORK1;
+
+  // The entries of the columns of A reach the rows of M in the order PermutePattern gave them.
+  for (std::int32_t r = 1; r <= N; ++r) next[r] = IAP[r];
+  for (std::int32_t k = 1; k <= N; ++k) {
+    const std::int32_t j = PERM[k];
+    for (std::int32_t p = IA[j]; p < IA[j + 1]; ++p) {
+      const std::int32_t r = IPERM[JA[p]];
+      f.MSOURCE[next[r]] = static_cast<std::int16_t>(p);
+      ++next[r];
+    }
+  }
+
+  // The rows of L, their columns ascending as the columns are taken in order.
+  const WorkArea<std::int32_t> jl = JL();
+  auto lrow = [&](std::int32_t i, std::int32_t p) { return jl[LIDX[i] + p - LPTR[i]]; };
+  for (std::int32_t r = 1; r <= N; ++r) next[r] = 0;
+  for (std::int32_t i = 1; i <= N; ++i) {
+    for (std::int32_t p = LPTR[i]; p < LPTR[i + 1]; ++p) ++next[lrow(i, p)];
+  }
+  f.LROWPTR[1] = 1;
+  for (std::int32_t r = 1; r <= N; ++r) {
+    f.LROWPTR[r + 1] = f.LROWPTR[r] + next[r];
+    next[r] = f.LROWPTR[r];
+  }
+  for (std::int32_t i = 1; i <= N; ++i) {
+    for (std::int32_t p = LPTR[i]; p < LPTR[i + 1]; ++p) {
+      const std::int32_t r = lrow(i, p);
+      f.LCOL[next[r]] = static_cast<std::int16_t>(i);
+      ++next[r];
+    }
+  }
+
+  const WorkArea<std::int32_t> ju = JU();
+  for (std::int32_t k = 1; k <= N; ++k) {
+    for (std::int32_t q = UPTR[k]; q < UPTR[k + 1]; ++q) {
+      f.UCOL[q] = static_cast<std::int16_t>(ju[UIDX[k] + q - UPTR[k]]);
+    }
+  }
+
+  for (std::int32_t k = 1; k <= N; ++k) {
+    const std::int32_t end = f.LROWPTR[k + 1];
+    f.LPLAIN[k] = end > f.LROWPTR[k] && f.LCOL[end - 1] == k - 1 ? end - 1 : end;
+    const std::int32_t q = UPTR[k];
+    f.UPLAIN[k] = q < UPTR[k + 1] && f.UCOL[q] == k + 1 ? q + 1 : q;
+  }
+  return true;
+}
+
+// Row by row in the structure of the symbolic factorisation, the values read in the order of JA
+// through MSOURCE. ROW is scratch.
+std::int32_t SparseLDU::Factor() {
+  if (!ready_) throw std::logic_error("SparseLDU: Factor before a successful SetUp");
+  const std::int32_t N = N_;
+  const WorkArea<const std::int32_t> JAPAREA = JAP();
+  const WorkArea<const float> VALUES{W2, 1, NNZ};
+  const WorkArea<float> LVALAREA = LVAL();
+  const WorkArea<float> UVALAREA = UVAL();
   const std::int32_t nnz = IAP[N + 1] - 1;
   const std::int32_t nl = lists.LROWPTR[N + 1] - 1;
   const std::int32_t nu = UPTR[N + 1] - 1;
-  if (nnz < 0 || nnz > maxjacentries || nnz > JAP.size() || nnz > values.size() || nl < 0 ||
-      nl > maxfactorentries || nl > LVAL.size() || nu < 0 || nu > maxfactorentries ||
-      nu > UVAL.size()) {
+  if (nnz < 0 || nnz > maxjacentries || nnz > JAPAREA.size() || nnz > VALUES.size() || nl < 0 ||
+      nl > maxfactorentries || nl > LVALAREA.size() || nu < 0 || nu > maxfactorentries ||
+      nu > UVALAREA.size()) {
     throw std::out_of_range("NumericLDU: the structure does not fit its areas");
   }
   const std::int32_t* iap = Origin(IAP);
-  const std::int32_t* jap = JAP.origin();
+  const std::int32_t* jap = JAPAREA.origin();
   const std::int16_t* source = Origin(lists.MSOURCE);
-  const float* a = values.origin();
+  const float* a = VALUES.origin();
   const std::int32_t* lrowptr = Origin(lists.LROWPTR);
   const std::int16_t* lcol = Origin(lists.LCOL);
-  float* lval = LVAL.origin();
+  float* lval = LVALAREA.origin();
   float* dinv = Origin(DINV);
   const std::int32_t* uptr = Origin(UPTR);
   const std::int16_t* ucol = Origin(lists.UCOL);
-  float* uval = UVAL.origin();
+  float* uval = UVALAREA.origin();
   float* w = Origin(ROW);
 
   // w is 0 outside the row being eliminated: a row's updates stay within its structure, and the
   // row clears every entry of it as it reads the entry.
-  flag = 0;
   for (std::int32_t c = 1; c <= N; ++c) w[c] = 0.0f;
   for (std::int32_t k = 1; k <= N; ++k) {
     for (std::int32_t p = iap[k]; p < iap[k + 1]; ++p) w[jap[p]] = a[source[p]];
@@ -332,10 +414,7 @@ void NumericLDU(std::int32_t N, const PointerVector& IAP, WorkArea<const std::in
 
     const float pivot = w[k];
     w[k] = 0.0f;
-    if (pivot == 0.0f) {
-      flag = k;
-      return;
-    }
+    if (pivot == 0.0f) return k;
     const float d = 1.0f / pivot;
     dinv[k] = d;
     for (std::int32_t q = uptr[k]; q < uptr[k + 1]; ++q) {
@@ -344,31 +423,33 @@ void NumericLDU(std::int32_t N, const PointerVector& IAP, WorkArea<const std::in
       w[j] = 0.0f;
     }
   }
+  return 0;
 }
 
-void SolveLDU(std::int32_t N, const EquationVector& RPERM, const EquationVector& CPERM,
-              const FactorLists& lists, WorkArea<const float> LVAL, const RealVector& DINV,
-              const PointerVector& UPTR, WorkArea<const float> UVAL, RealVector& x,
-              const RealVector& b, WorkArea<float> t) {
-  RequireEquations(N);
+void SparseLDU::Solve(RealVector& x) {
+  if (!ready_) throw std::logic_error("SparseLDU: Solve before a successful SetUp");
+  const std::int32_t N = N_;
+  const WorkArea<const float> LVALAREA = LVAL();
+  const WorkArea<const float> UVALAREA = UVAL();
+  const WorkArea<float> t{W2, 1, N};
   const std::int32_t nl = lists.LROWPTR[N + 1] - 1;
   const std::int32_t nu = UPTR[N + 1] - 1;
-  if (nl < 0 || nl > maxfactorentries || nl > LVAL.size() || nu < 0 || nu > maxfactorentries ||
-      nu > UVAL.size() || t.size() < N) {
+  if (nl < 0 || nl > maxfactorentries || nl > LVALAREA.size() || nu < 0 || nu > maxfactorentries ||
+      nu > UVALAREA.size() || t.size() < N) {
     throw std::out_of_range("SolveLDU: the factors do not fit their areas");
   }
-  const std::int32_t* rperm = Origin(RPERM);
-  const std::int32_t* cperm = Origin(CPERM);
+  const std::int32_t* rperm = Origin(PERM);
+  const std::int32_t* cperm = Origin(PERM);
   const std::int32_t* lrowptr = Origin(lists.LROWPTR);
   const std::int16_t* lcol = Origin(lists.LCOL);
-  const float* lval = LVAL.origin();
+  const float* lval = LVALAREA.origin();
   const float* dinv = Origin(DINV);
   const std::int32_t* uptr = Origin(UPTR);
   const std::int16_t* ucol = Origin(lists.UCOL);
   const std::int32_t* lplain = Origin(lists.LPLAIN);
   const std::int32_t* uplain = Origin(lists.UPLAIN);
-  const float* uval = UVAL.origin();
-  const float* bb = Origin(b);
+  const float* uval = UVALAREA.origin();
+  const float* bb = Origin(x);
   float* xx = Origin(x);
   float* tt = t.origin();
 
@@ -394,7 +475,7 @@ void SolveLDU(std::int32_t N, const EquationVector& RPERM, const EquationVector&
   // first product instead: 0 + p is p except that 0 + (-0) is +0, and from there on the two sums
   // can differ only in a -0 where the true sum is +0. Of tt(k) - sum that changes only a
   // difference of 0, which is then taken again with the true sum. The add saved is on the
-  // chain from each row to the next. b is read completely before x is written, so x may be b.
+  // chain from each row to the next. x is read completely before it is written.
   std::int32_t end = uptr[N + 1];  // the end of row k, the start of row k + 1
   for (std::int32_t k = N; k >= 1; --k) {
     const std::int32_t first = uptr[k];
@@ -418,52 +499,4 @@ void SolveLDU(std::int32_t N, const EquationVector& RPERM, const EquationVector&
     tt[k] = last;
     xx[cperm[k]] = last;
   }
-}
-
-SparseSetUp SetUpSparse(TextOut& report, SparseWork& s, std::int32_t N) {
-  RequireEquations(N);
-  std::int32_t flag = 0;
-  s.NNZ = 0;
-  s.JLROOM = 0;
-  s.JUROOM = 0;
-  s.LROOM = 0;
-  s.UROOM = 0;
-  for (std::int32_t k = 1; k <= N + 1; ++k) s.lists.LROWPTR[k] = 1;
-  const std::int32_t nnz = s.IA[N + 1] - 1;
-  OrderMinDeg(report, N, s.IA, s.JA, s.PERM, s.IPERM, maxorderpool, {s.IW2, 1, maxorderpool},
-              {s.IW2, maxorderpool + 1, maxorderpool}, flag);
-  if (flag != 0) return SparseSetUp::OrderFailed;
-  if (2 * nnz > maxsparsework) return SparseSetUp::NoRoom;
-
-  s.NNZ = nnz;
-  for (std::int32_t j = 1; j <= N + 1; ++j) s.IACOPY[j] = s.IA[j];
-  for (std::int32_t p = 1; p <= nnz; ++p) s.IW2[p] = s.JA[p];
-  PermutePattern(N, s.IAP, s.JAP(), s.IACOPY, {s.IW2, nnz + 1, nnz}, s.PERM, s.IPERM, s.IWORK1);
-
-  s.JLROOM = (maxsparsework - nnz) / 2;
-  s.JUROOM = maxsparsework - nnz - s.JLROOM;
-  SymbolicLDU(report, N, s.IAP, s.JAP(), s.JLROOM, s.LPTR, s.JL(), s.LIDX, s.JUROOM, s.UPTR, s.JU(),
-              s.UIDX, s.SYMWORK, flag);
-  if (flag != 0) return SparseSetUp::SymbolicFailed;
-
-  // Each factor area takes at least NNZ entries, so that the mechanisms that fit W2 are the
-  // ones that always have.
-  const std::int32_t lroom = std::max(nnz, s.LPTR[N + 1]);
-  const std::int32_t uroom = std::max(nnz, s.UPTR[N + 1]);
-  if (nnz + lroom + uroom > maxsparsework) return SparseSetUp::NoRoom;
-  if (!ExpandFactorLists(s, N)) return SparseSetUp::NoRoom;
-  s.LROOM = lroom;
-  s.UROOM = uroom;
-  return SparseSetUp::Done;
-}
-
-std::int32_t FactorSparse(SparseWork& s, std::int32_t N) {
-  std::int32_t flag = 0;
-  NumericLDU(N, s.IAP, s.JAP(), s.VALUES(), s.lists, s.LVAL(), s.DINV, s.UPTR, s.UVAL(), s.ROW,
-             flag);
-  return flag;
-}
-
-void SolveSparse(SparseWork& s, std::int32_t N, RealVector& x) {
-  SolveLDU(N, s.PERM, s.PERM, s.lists, s.LVAL(), s.DINV, s.UPTR, s.UVAL(), x, x, {s.W2, 1, N});
 }

@@ -5,9 +5,6 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "integrator/newton_matrix.h"
-#include "integrator/sparse_ldu.h"
-
 namespace {
 
 constexpr float guardlevel = 1.0e-5f;   // values below it may head for zero unguarded
@@ -107,17 +104,17 @@ void CorrectOrder(History& YHIST, const Table<float, maxhistory>& LVEC, RealVect
 
 class Core {
  public:
-  Core(Integrator& ig, StiffSystem& system, const Mechanism& mech)
-      : g(ig), sys(system), mech(mech) {}
+  Core(Integrator& ig, StiffSystem& system) : g(ig), sys(system) {}
 
   void Step();
 
  private:
   enum class Outcome { Converged, Failed };
 
-  // Any iteration kind is integrated with the Newton iteration: no other is provided.
-  std::int32_t Kind() const { return std::max(g.METHOD % 10, 1); }
-
+  void Start();
+  void TakeOverChanges();
+  bool ErrorTestFailed(float E);
+  bool CorrectorFailed();
   void Thresholds();
   void StartHistory();
   void Derive();
@@ -132,7 +129,6 @@ class Core {
 
   Integrator& g;
   StiffSystem& sys;
-  const Mechanism& mech;
 };
 
 void Core::Thresholds() {
@@ -218,19 +214,19 @@ Core::Outcome Core::Correct() {
     std::int32_t m = 0;
     sys.Rates(N, g.T, g.YHIST[1], g.FV, g.TENTRY);
     ++g.counts.rates;
-    if (g.NEWJAC > 0) {
-      g.NEWJAC = 0;
+    if (g.NEWJAC == NewJac::Evaluate) {
+      g.NEWJAC = NewJac::Evaluated;
       g.HLRATIO = 1.0f;
       g.JACSTEP = g.STEPNO;
-      BuildNewtonMatrix(mech, sys, g.YHIST[1], g.H, g.LVEC[1], N, g.sparse);
+      sys.NewtonMatrix(g.YHIST[1], g.H, g.LVEC[1], g.sparse.Values());
       ++g.counts.factors;
-      if (FactorSparse(g.sparse, N) != 0) return Outcome::Failed;
+      if (g.sparse.Factor() != 0) return Outcome::Failed;
     }
     float Dprev = 0.0f;
     for (;;) {
       const float H = g.H;
       for (std::int32_t i = 1; i <= N; ++i) delta[i] = H * fv[i] - (y2[i] + acc[i]);
-      SolveSparse(g.sparse, N, g.DELTA);
+      g.sparse.Solve(g.DELTA);
       ++g.counts.solves;
       const float l1 = g.LVEC[1];
       float D = 0.0f;
@@ -247,8 +243,8 @@ Core::Outcome Core::Correct() {
       sys.Rates(N, g.T, g.YTRY, g.FV, g.TENTRY);
       ++g.counts.rates;
     }
-    if (g.NEWJAC != -1) return Outcome::Failed;
-    g.NEWJAC = Kind();
+    if (g.NEWJAC != NewJac::Stale) return Outcome::Failed;
+    g.NEWJAC = NewJac::Evaluate;
   }
 }
 
@@ -262,7 +258,7 @@ float Core::ErrorNorm() const {
 }
 
 void Core::Success(float E) {
-  g.KFLAG = 0;
+  g.KFLAG = Kflag::Success;
   ++g.STEPNO;
   ++g.counts.steps;
   g.HLAST = g.H;
@@ -322,7 +318,7 @@ void Core::Select(float E, bool success) {
                   : choice == Choice::Up ? 1.0f / pplus
                                          : 1.0f / psame;
 
-  if (g.KFLAG == 0 && r < 1.1f) {
+  if (success && r < 1.1f) {
     g.QWAIT = 10;
     Finish();
     return;
@@ -347,113 +343,137 @@ void Core::Select(float E, bool success) {
 
 void Core::Finish() {
   g.HPREV = g.H;
-  g.RESTART = g.QORD;
+  g.RESTART = Restart::Continue;
+}
+
+// The start of a simulation: order 1 from the rates at the initial values.
+void Core::Start() {
+  sys.Rates(g.N, g.T, g.YHIST[1], g.FV, g.TENTRY);
+  ++g.counts.rates;
+  StartHistory();
+  g.QORD = 1;
+  g.QWAIT = 3;
+  g.GROWMAX = startgrowth;
+  g.HLRATIO = 0.0f;  // so that the first attempt evaluates the Newton matrix
+  g.CONV = 1.0f;
+  g.HPREV = g.H;
+  g.METHODPREV = g.method;
+  g.STEPNO = 0;
+  g.JACSTEP = 0;
+  Derive();
+}
+
+// What the driver changed is taken over: the method, the thresholds of a new EPS or NSIG, and
+// a new H, to which the history is rescaled.
+void Core::TakeOverChanges() {
+  bool derived = false;
+  if (g.method != g.METHODPREV) {
+    const bool kindchanged = g.method.iteration != g.METHODPREV.iteration;
+    const bool methodchanged = g.method.formulas != g.METHODPREV.formulas;
+    g.METHODPREV = g.method;
+    // Any iteration kind is integrated with the Newton iteration: no other is provided.
+    if (kindchanged) g.NEWJAC = NewJac::Evaluate;
+    if (methodchanged) {
+      g.QWAIT = g.QORD + 2;
+      Derive();
+      derived = true;
+    }
+  }
+  if (!derived && (g.EPS != g.EPSPREV || g.NSIGNIF != g.NSIGPREV)) Thresholds();
+  if (g.H != g.HPREV) {
+    const float r = g.H / g.HPREV;
+    g.H = g.HPREV;
+    Rescale(r, false);
+  }
+}
+
+// After a failed error test with norm E: false when the step is to be attempted again, true
+// when the call ends with a KFLAG of failure.
+bool Core::ErrorTestFailed(float E) {
+  ++g.NFAIL;
+  Retract();
+  g.GROWMAX = failgrowth;
+  if (std::fabs(g.H) <= g.HLOW * 1.00001f) {
+    g.KFLAG = Kflag::ErrorTestAtHlow;
+    Finish();
+    return true;
+  }
+  if (g.NFAIL <= 2) {
+    Select(E, false);
+    return false;
+  }
+  if (g.NFAIL == lastfailure) {
+    g.KFLAG = Kflag::ErrorTooSmall;
+    Finish();
+    return true;
+  }
+  // Repeated failures: the history no longer describes the solution, so the step starts
+  // again at order 1 from the rates at the step's start.
+  const float r = std::max(g.HLOW / std::fabs(g.H), failfactor[g.NFAIL]);
+  g.H = g.H * r;
+  sys.Rates(g.N, g.T, g.YHIST[1], g.FV, g.TENTRY);
+  ++g.counts.rates;
+  StartHistory();
+  g.NEWJAC = NewJac::Evaluate;
+  g.QWAIT = 10;
+  if (g.QORD > 1) {
+    g.QORD = 1;
+    Derive();
+  }
+  return false;
+}
+
+// After the positivity guard, a zero pivot, or a corrector that failed with a fresh matrix:
+// false when the step is to be attempted again with a quarter of its length, true when the
+// call ends at HLOW.
+bool Core::CorrectorFailed() {
+  Retract();
+  g.GROWMAX = failgrowth;
+  if (std::fabs(g.H) <= g.HLOW * 1.00001f) {
+    g.KFLAG = Kflag::CorrectorAtHlow;
+    Finish();
+    return true;
+  }
+  Rescale(0.25f, true);
+  return false;
 }
 
 void Core::Step() {
   if (g.N < 0 || g.N > maxequations) {
     throw std::out_of_range("StiffStep: N outside 0..maxequations");
   }
-  g.KFLAG = 0;
+  g.KFLAG = Kflag::Success;
+  g.NFAIL = 0;
   g.TENTRY = g.T;
-  if (g.RESTART == 0) {
-    sys.Rates(g.N, g.T, g.YHIST[1], g.FV, g.TENTRY);
-    ++g.counts.rates;
-    StartHistory();
-    g.QORD = 1;
-    g.QWAIT = 3;
-    g.GROWMAX = startgrowth;
-    g.HLRATIO = 0.0f;  // so that the first attempt evaluates the Newton matrix
-    g.CONV = 1.0f;
-    g.HPREV = g.H;
-    g.METHODPREV = g.METHOD;
-    g.STEPNO = 0;
-    g.JACSTEP = 0;
-    Derive();
-  } else if (g.RESTART == -1) {
-    bool derived = false;
-    if (g.METHOD != g.METHODPREV) {
-      const bool kindchanged = g.METHOD % 10 != g.METHODPREV % 10;
-      const bool methodchanged = g.METHOD / 10 != g.METHODPREV / 10;
-      g.METHODPREV = g.METHOD;
-      if (kindchanged) g.NEWJAC = Kind();
-      if (methodchanged) {
-        g.QWAIT = g.QORD + 2;
-        Derive();
-        derived = true;
-      }
-    }
-    if (!derived && (g.EPS != g.EPSPREV || g.NSIGNIF != g.NSIGPREV)) Thresholds();
-    if (g.H != g.HPREV) {
-      const float r = g.H / g.HPREV;
-      g.H = g.HPREV;
-      Rescale(r, false);
-    }
+  if (g.RESTART == Restart::Start) {
+    Start();
+  } else if (g.RESTART == Restart::Changed) {
+    TakeOverChanges();
   }
 
   for (;;) {
     if (std::fabs(g.HLRATIO - 1.0f) > 0.3f || g.STEPNO >= g.JACSTEP + jacobianage) {
-      g.NEWJAC = Kind();
+      g.NEWJAC = NewJac::Evaluate;
     }
     g.T = g.T + g.H;
     Predict();
-
     if (Correct() == Outcome::Converged) {
-      g.NEWJAC = -1;
+      g.NEWJAC = NewJac::Stale;
       const float E = ErrorNorm();
       // A norm that is not a number fails the test as well.
       if (E <= g.ESAME) {
         Success(E);
         return;
       }
-      // The error test failed.
-      g.KFLAG = g.KFLAG - 1;
-      Retract();
-      g.GROWMAX = failgrowth;
-      if (std::fabs(g.H) <= g.HLOW * 1.00001f) {
-        g.KFLAG = -1;
-        Finish();
-        return;
-      }
-      if (g.KFLAG >= -2) {
-        Select(E, false);
-        continue;
-      }
-      if (g.KFLAG == -lastfailure) {
-        g.KFLAG = -2;
-        Finish();
-        return;
-      }
-      // Repeated failures: the history no longer describes the solution, so the step starts
-      // again at order 1 from the rates at the step's start.
-      const float r = std::max(g.HLOW / std::fabs(g.H), failfactor[-g.KFLAG]);
-      g.H = g.H * r;
-      sys.Rates(g.N, g.T, g.YHIST[1], g.FV, g.TENTRY);
-      ++g.counts.rates;
-      StartHistory();
-      g.NEWJAC = Kind();
-      g.QWAIT = 10;
-      if (g.QORD > 1) {
-        g.QORD = 1;
-        Derive();
-      }
-      continue;
-    }
-
-    // The positivity guard, a zero pivot, or a corrector that failed with a fresh matrix.
-    Retract();
-    g.GROWMAX = failgrowth;
-    if (std::fabs(g.H) <= g.HLOW * 1.00001f) {
-      g.KFLAG = -3;
-      Finish();
+      if (ErrorTestFailed(E)) return;
+    } else if (CorrectorFailed()) {
       return;
     }
-    Rescale(0.25f, true);
   }
 }
 
 }  // namespace
 
-void StiffStep(Integrator& ig, StiffSystem& system, const Mechanism& mech) {
-  Core(ig, system, mech).Step();
+void StiffStep(Integrator& ig, StiffSystem& system) {
+  Core(ig, system).Step();
 }

@@ -1,33 +1,48 @@
 #pragma once
-// What the stiff integrator knows of the equations it integrates. The Jacobian comes from the
-// reaction table (newton_matrix.h); everything else the integrator needs from the chemistry and
-// from the simulation around it passes through this interface, so the integrator depends on
-// neither. The simulation layer implements it over the species-rate function; tests implement
-// it over small systems with known solutions.
+// What the stiff integrator knows of the equations it integrates: their rates, the sparsity
+// pattern of their Newton matrix and the matrix itself, and what the simulation around the
+// integration wants to hear after a step. The problem implements this interface (the simulation
+// over the chemistry, tests over small systems with known solutions), so the integrator depends
+// on nothing but common/.
 
 #include <cstdint>
+#include <span>
 
 #include "common/table.h"
-#include "mechanism/mechanism.h"
 
-// Concentrations or their rates, indexed like spname. Of the same type as the species-rate
-// function's vectors, so the integrator's history columns are handed to it as they stand.
-using StiffVector = Table<float, maxspname>;
+// The most equations the integrator's tables hold.
+constexpr std::int32_t maxequations = 65;
+
+// Concentrations or their rates of equations 1..N. One entry more than the equations: a
+// problem may keep a value beside them (the chemistry keeps its third body there), and its own
+// vectors are then of this very type, so the history columns are handed to it as they stand.
+using StiffVector = Table<float, maxequations + 1>;
+
+// The sparsity pattern of a Newton matrix of N equations, column by column: column j holds the
+// rows JA(IA(j))..JA(IA(j + 1) - 1), where IA and JA count from 1 (IA[0] is IA(1)). IA has
+// N + 1 entries and IA(N + 1) - 1 is the number of entries, the length of JA.
+struct SparsePattern {
+  std::int32_t N = 0;
+  std::span<const std::int32_t> IA;
+  std::span<const std::int32_t> JA;
+};
 
 struct Integrator;
 
 class StiffSystem {
  public:
-  // dydt (ppm/min) of species 1..n at time t; t0 is the time at the start of the current step.
+  // dydt of equations 1..n at time t; t0 is the time at the start of the current step.
   // Entries of y the system holds fixed may be overwritten with their fixed values.
   virtual void Rates(std::int32_t n, float t, StiffVector& y, StiffVector& dydt, float t0) = 0;
 
-  // The dilution rate D (1/min) the last Rates call applied to every diluted species.
-  virtual float DilutionRate() const = 0;
+  // The pattern of the Newton matrix, asked for when the integrator sets up its sparse solver
+  // (the first call of a simulation that does not reuse an earlier set-up). It must hold every
+  // entry NewtonMatrix writes and stay as it is while the set-up is in use.
+  virtual SparsePattern Pattern() const = 0;
 
-  // The deposition loss rate (1/min) the last Rates call applied to species i (its rate lost
-  // y(i) times this value); 0 for a species that is not deposited.
-  virtual float DepositionRate(std::int32_t i) const = 0;
+  // The Newton matrix I - H*l1*J at the concentrations y, J the Jacobian of the rates as the
+  // last Rates call evaluated them: values[p - 1] is entry p of the pattern's JA.
+  virtual void NewtonMatrix(const StiffVector& y, float H, float l1, std::span<float> values) = 0;
 
   // Running averages: called with start set when a simulation is initialised, then after each
   // successful step whose time has reached the time this call returned; returns the time at

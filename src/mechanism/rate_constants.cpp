@@ -114,136 +114,140 @@ double AirDensity(float T, float P) {
   return static_cast<double>(P) * static_cast<double>(kAirPerAtmK) / static_cast<double>(T);
 }
 
-void PlanRateConst(RatePlan& plan, int n, int mode, const Mechanism& mech, TextOut& console,
-                   TextOut& report) {
-  const bool full = mode == ratefull;
-  plan.full = full;
-  plan.convert = mech.rateunits == cmunits;
-  plan.nstep = 0;
-  plan.nthermal = 0;
-  plan.nlink = 0;
-  int pointer = 1;
+namespace {
 
-  // What each reaction is on the photolysis, third-body and link lists, found in one pass over
-  // each list rather than by searching them reaction by reaction.
+// What each reaction is on the photolysis, third-body and link lists, found in one pass over
+// each list rather than by searching them reaction by reaction.
+struct ReactionLists {
   std::int32_t photo[maxreactnum + 1] = {};   // the first photolysis entry naming it
   std::int32_t mcount[maxreactnum + 1] = {};  // M among its reactants
-  bool linkedk[maxreactnum + 1] = {};
+  bool linkedk[maxreactnum + 1] = {};         // it is the reaction of a *K link
+};
+
+void FindOnLists(const Mechanism& mech, ReactionLists& on) {
   for (int i = mech.nphotoreact; i >= 1; --i) {
-    if (mech.photrxn[i] >= 1 && mech.photrxn[i] <= maxreactnum) photo[mech.photrxn[i]] = i;
+    if (mech.photrxn[i] >= 1 && mech.photrxn[i] <= maxreactnum) on.photo[mech.photrxn[i]] = i;
   }
   for (int i = 1; i <= mech.nmreact; ++i) {
-    if (mech.mreact[i] >= 1 && mech.mreact[i] <= maxreactnum) ++mcount[mech.mreact[i]];
+    if (mech.mreact[i] >= 1 && mech.mreact[i] <= maxreactnum) ++on.mcount[mech.mreact[i]];
   }
   for (int j = 1; j <= mech.nlinkrate; ++j) {
     const std::int32_t r = mech.linkrxn[j];
-    if (r >= 1 && r <= maxreactnum && mech.linkkind[j] == "K") linkedk[r] = true;
+    if (r >= 1 && r <= maxreactnum && mech.linkkind[j] == "K") on.linkedk[r] = true;
   }
+}
 
-  for (int j = 1; j <= n; ++j) {
-    int r = j;
-    std::int32_t photoentry = 0;
-    if (full) {
-      if (r > maxreactnum) throw std::out_of_range("RateConst: n beyond the reaction table");
-      if (photo[r] != 0) {
-        if (mech.ratetype[r] >= ratespecial) {
-          throw ProgramStop("ERROR in MECH - NO photolytic falloff rxns");
-        }
-        photoentry = photo[r];
-      }
-    } else {
-      r = mech.photrxn[j];
-      if (mech.ratetype[r] >= ratefalloff3) {
+// The reaction of step j and the photolysis entry whose rate multiplies it (0 for none): in
+// the full plan reaction j, in the photolysis plan that of photolysis entry j, whose
+// parameters start where the entry says. A photolysis reaction of a special or falloff form
+// stops the run.
+void SelectReaction(const Mechanism& mech, const ReactionLists& on, bool full, int j, int& r,
+                    std::int32_t& photoentry, int& pointer) {
+  r = j;
+  photoentry = 0;
+  if (full) {
+    if (r > maxreactnum) throw std::out_of_range("RateConst: n beyond the reaction table");
+    if (on.photo[r] != 0) {
+      if (mech.ratetype[r] >= ratespecial) {
         throw ProgramStop("ERROR in MECH - NO photolytic falloff rxns");
       }
-      photoentry = j;
-      pointer = mech.photptr[j];
+      photoentry = on.photo[r];
     }
+    return;
+  }
+  r = mech.photrxn[j];
+  if (mech.ratetype[r] >= ratefalloff3) {
+    throw ProgramStop("ERROR in MECH - NO photolytic falloff rxns");
+  }
+  photoentry = j;
+  pointer = mech.photptr[j];
+}
 
-    int ord = mech.rxnorder[r];
-    if (mech.rxnspec[r][1] == noreactant && ord == 1) ord = 0;
-    for (int i = 1; i <= mcount[r]; ++i) {
-      ++ord;
-      if (ord > 3) {
-        WriteList(console, {"Cannot have a 3rd order rxn with \"/M\""});
-        throw ProgramStop("ERROR in MECH");
-      }
-    }
-
-    RateStep& step = plan.steps[++plan.nstep];
-    step = RateStep{};
-    step.reaction = static_cast<std::int16_t>(r);
-    step.photo = static_cast<std::int16_t>(photoentry);
-    if (ord < 0 || ord > maxorder || mcount[r] > maxmreactants) {
-      throw std::logic_error("RateConst: an order outside 0..3");
-    }
-    step.mcount = static_cast<std::int8_t>(mcount[r]);
-    step.order = static_cast<std::int8_t>(ord);
-    step.pointer = pointer;
-
-    // The factor alone: the referenced rate constant multiplies it once all are known.
-    if (linkedk[r]) {
-      step.kind = kindlinked;
-      RequireParameters(pointer, 1);
-      pointer += 1;
-      continue;
-    }
-
-    const int type = mech.ratetype[r];
-    if (type < ratespecial) {
-      if (type == ratepressure) {
-        step.kind = kindpressure;
-        RequireParameters(pointer, 1);
-        pointer += 1;
-      } else if (type >= ratelinear && type <= ratepowerexp) {
-        step.kind = static_cast<std::int8_t>(kindlinear + (type - ratelinear));
-        step.form1 = static_cast<std::int8_t>(type);
-        RequireParameters(pointer, FormParameters(type));
-        pointer += FormParameters(type);
-      }
-      continue;
-    }
-
-    if (type == ratethreeterm) {
-      step.kind = kindthreeterm;
-      RequireParameters(pointer, 6);
-      pointer += 6;
-      continue;
-    }
-
-    int base = 0;
-    if (type > ratefalloff2 && type < ratefalloff3) {
-      base = ratefalloff2;
-      step.kind = kindfalloff2;
-    } else if (type > ratefalloff3 && type < ratefalloff4) {
-      base = ratefalloff3;
-      step.kind = kindfalloff3;
-    } else if (type > ratefalloff4 && type < ratefalloffend) {
-      base = ratefalloff4;
-      step.kind = kindfalloff4;
-    } else {
-      continue;  // no such form: k and the pointer stay as they are
-    }
-    const int f1 = (type - base) / 10;
-    const int f2 = type - 10 * f1 - base;
-    step.form1 = static_cast<std::int8_t>(f1);
-    step.form2 = static_cast<std::int8_t>(f2);
-    const int count = FormParameters(f1) + FormParameters(f2) +
-                      (base == ratefalloff2   ? 0
-                       : base == ratefalloff3 ? 1
-                                              : 2);
-    RequireParameters(pointer, count);
-    pointer += count;
-    if (ord != 1 && ord != 2) {
-      WriteList(report, {"Error in reaction", r});
-      throw ProgramStop("ERROR-Cannot have zero or third order falloff rxn.");
+// The order of reaction r with the M among its reactants counted; above 3 it stops the run.
+int OrderWithM(const Mechanism& mech, const ReactionLists& on, int r, TextOut& console) {
+  int ord = mech.rxnorder[r];
+  if (mech.rxnspec[r][1] == noreactant && ord == 1) ord = 0;
+  for (int i = 1; i <= on.mcount[r]; ++i) {
+    ++ord;
+    if (ord > 3) {
+      WriteList(console, {"Cannot have a 3rd order rxn with \"/M\""});
+      throw ProgramStop("ERROR in MECH");
     }
   }
+  return ord;
+}
 
-  if (!full) return;
-  // Each reaction appears once and its constant depends on nothing else before the links, so the
-  // steps may go in any order: those of temperature and pressure alone first, each group kind by
-  // kind, otherwise in reaction order (a counting sort by that key).
+// The parameters of a falloff step of base code base beyond its two forms.
+int BroadeningParameters(int base) {
+  return base == ratefalloff2 ? 0 : base == ratefalloff3 ? 1 : 2;
+}
+
+// The kind of the step and its forms, its parameters taken from the pointer on. A falloff
+// reaction of an order other than 1 or 2 stops the run, its message in the report. A code that
+// is no form leaves kindnone and the pointer where it was.
+void ClassifyStep(RateStep& step, const Mechanism& mech, bool linkedk, int& pointer,
+                  TextOut& report) {
+  const int r = step.reaction;
+  // The factor alone: the referenced rate constant multiplies it once all are known.
+  if (linkedk) {
+    step.kind = kindlinked;
+    RequireParameters(pointer, 1);
+    pointer += 1;
+    return;
+  }
+
+  const int type = mech.ratetype[r];
+  if (type < ratespecial) {
+    if (type == ratepressure) {
+      step.kind = kindpressure;
+      RequireParameters(pointer, 1);
+      pointer += 1;
+    } else if (type >= ratelinear && type <= ratepowerexp) {
+      step.kind = static_cast<std::int8_t>(kindlinear + (type - ratelinear));
+      step.form1 = static_cast<std::int8_t>(type);
+      RequireParameters(pointer, FormParameters(type));
+      pointer += FormParameters(type);
+    }
+    return;
+  }
+
+  if (type == ratethreeterm) {
+    step.kind = kindthreeterm;
+    RequireParameters(pointer, 6);
+    pointer += 6;
+    return;
+  }
+
+  int base = 0;
+  if (type > ratefalloff2 && type < ratefalloff3) {
+    base = ratefalloff2;
+    step.kind = kindfalloff2;
+  } else if (type > ratefalloff3 && type < ratefalloff4) {
+    base = ratefalloff3;
+    step.kind = kindfalloff3;
+  } else if (type > ratefalloff4 && type < ratefalloffend) {
+    base = ratefalloff4;
+    step.kind = kindfalloff4;
+  } else {
+    return;  // no such form: k and the pointer stay as they are
+  }
+  const int f1 = (type - base) / 10;
+  const int f2 = type - 10 * f1 - base;
+  step.form1 = static_cast<std::int8_t>(f1);
+  step.form2 = static_cast<std::int8_t>(f2);
+  const int count = FormParameters(f1) + FormParameters(f2) + BroadeningParameters(base);
+  RequireParameters(pointer, count);
+  pointer += count;
+  if (step.order != 1 && step.order != 2) {
+    WriteList(report, {"Error in reaction", r});
+    throw ProgramStop("ERROR-Cannot have zero or third order falloff rxn.");
+  }
+}
+
+// Each reaction appears once in a full plan and its constant depends on nothing else before the
+// links, so the steps may go in any order: those of temperature and pressure alone first, each
+// group kind by kind, otherwise in reaction order (a counting sort by that key).
+void SortThermalFirst(RatePlan& plan) {
   constexpr int nkinds = kindfalloff4 + 1;
   const auto key = [](const RateStep& s) {
     const bool later = s.photo != 0 || s.kind == kindnone || s.kind == kindlinked;
@@ -257,6 +261,10 @@ void PlanRateConst(RatePlan& plan, int n, int mode, const Mechanism& mech, TextO
   for (const RateStep& s : std::span(unsorted.begin(), plan.nstep)) {
     plan.steps.begin()[place[key(s)]++] = s;
   }
+}
+
+// The *K and *E links of reactions 1..n, in the order of the link list.
+void PlanLinks(RatePlan& plan, const Mechanism& mech, int n) {
   for (int i = 1; i <= mech.nlinkrate; ++i) {
     const int r = mech.linkrxn[i];
     const int q = mech.linkref[i];
@@ -266,6 +274,44 @@ void PlanRateConst(RatePlan& plan, int n, int mode, const Mechanism& mech, TextO
     link.ref = static_cast<std::int16_t>(q);
     link.multiply = mech.linkkind[i] == "K";
   }
+}
+
+}  // namespace
+
+void PlanRateConst(RatePlan& plan, int n, int mode, const Mechanism& mech, TextOut& console,
+                   TextOut& report) {
+  const bool full = mode == ratefull;
+  plan.full = full;
+  plan.convert = mech.rateunits == cmunits;
+  plan.nstep = 0;
+  plan.nthermal = 0;
+  plan.nlink = 0;
+  ReactionLists on;
+  FindOnLists(mech, on);
+
+  int pointer = 1;
+  for (int j = 1; j <= n; ++j) {
+    int r = 0;
+    std::int32_t photoentry = 0;
+    SelectReaction(mech, on, full, j, r, photoentry, pointer);
+    const int ord = OrderWithM(mech, on, r, console);
+
+    RateStep& step = plan.steps[++plan.nstep];
+    step = RateStep{};
+    step.reaction = static_cast<std::int16_t>(r);
+    step.photo = static_cast<std::int16_t>(photoentry);
+    if (ord < 0 || ord > maxorder || on.mcount[r] > maxmreactants) {
+      throw std::logic_error("RateConst: an order outside 0..3");
+    }
+    step.mcount = static_cast<std::int8_t>(on.mcount[r]);
+    step.order = static_cast<std::int8_t>(ord);
+    step.pointer = pointer;
+    ClassifyStep(step, mech, on.linkedk[r], pointer, report);
+  }
+
+  if (!full) return;
+  SortThermalFirst(plan);
+  PlanLinks(plan, mech, n);
 }
 
 namespace {

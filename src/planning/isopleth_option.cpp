@@ -12,6 +12,7 @@
 #include "common/field_input.h"
 #include "common/program_stop.h"
 #include "common/write_check.h"
+#include "environment/emission_codes.h"
 #include "environment/input_summary.h"
 #include "mechanism/find_specie.h"
 #include "planning/grid_csv.h"
@@ -263,8 +264,11 @@ void RunIsop(Model& m, IsopSettings& s, TextOut& isofile, const std::string& bas
 
   Write(m.report, kHeading, {s.colevel});
   Write(m.report, kMechFile, {m.control.mechfile});
-  PrintInputs(m.report, m.reader,
-              {m.scenario, m.met, m.profiles, m.solar, m.mech, m.boun, m.control, {}}, m.emis);
+  const SummaryInputs summary{m.scenario, m.met,  m.profiles, m.solar,
+                              m.mech,     m.boun, m.control,  {}};
+  PrintInputs(m.report, m.reader, summary, m.emis);
+  AssignEmissionCodes(m.report, m.reader, m.mech, m.emis);
+  PrintEmissionInputs(m.report, m.reader, summary, m.emis);
 
   std::int32_t first = 1;
   if (read.nalr >= 1) {

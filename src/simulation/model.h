@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "chemistry/newton_matrix.h"
 #include "chemistry/printouts.h"
 #include "chemistry/species_rates.h"
 #include "common/run_control.h"
@@ -22,6 +23,7 @@
 #include "reader/command_reader.h"
 #include "simulation/calc_option.h"
 #include "simulation/running_averages.h"
+#include "simulation/running_time.h"
 #include "simulation/simulation_state.h"
 
 // The state proper: plain values throughout, so that a copy is a model of its own (a worker of
@@ -38,6 +40,7 @@ struct ModelState {
   Boundary boun;
   Emissions emis;
   SpecRatesState rates;
+  NewtonAssembly newton;  // the Jacobian pattern and the Newton-matrix assembly
   Integrator integ;
   RunningAverages averages;
   CalcSettings calc;
@@ -60,6 +63,8 @@ struct Model : ModelState {
   // Set when the simulation under way is no longer wanted (a grid point after one that
   // stopped the run); the simulation then ends at its next step with SimulationCancelled.
   const std::atomic<bool>* cancel = nullptr;
+  // The running time on the screen, one for all simulations of the model.
+  RunningTime runningtime{console, console.IsTerminal()};
 
   Model(TextOut& console_out, TextOut& report_out, TextOut& print_out, Reader& command_reader)
       : console(console_out), report(report_out), print(print_out), reader(command_reader) {}

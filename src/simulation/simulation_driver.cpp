@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <type_traits>
 
+#include "chemistry/newton_matrix.h"
 #include "chemistry/printouts.h"
 #include "chemistry/species_rates.h"
 #include "common/field_format.h"
 #include "integrator/drive_stiff.h"
-#include "integrator/jac_pattern.h"
+#include "integrator/sparse_ldu.h"
 #include "mechanism/mechanism_listing.h"
 #include "mechanism/rate_constants.h"
 #include "simulation/initial_composition.h"
@@ -23,16 +26,27 @@ constexpr float minutesperday = 1440.0f;
 constexpr std::int32_t nightrun = 100;  // HHMM: a run this short may cross midnight
 constexpr Format kFileRecord("(1X, 21E10.4)");
 
+// The integrator's vectors are the species-rate function's, and it holds every species.
+static_assert(std::is_same_v<StiffVector, SpeciesVector>);
+static_assert(maxequations >= maxspecies);
+
 // The equations of the box as the integrator sees them.
 class BoxSystem final : public StiffSystem {
  public:
   explicit BoxSystem(Model& m) : m_(m), rates_(m.RatesContext()) {}
 
   void Rates(std::int32_t n, float t, StiffVector& y, StiffVector& dydt, float t0) override {
-    SpecRates(rates_, n, t, y, dydt, specratesrate, t0);
+    SpecRates(rates_, n, t, y, dydt, t0);
   }
-  float DilutionRate() const override { return m_.profiles.dilrate; }
-  float DepositionRate(std::int32_t i) const override { return m_.rates.deporate[i]; }
+  SparsePattern Pattern() const override {
+    const JacobianPattern& p = m_.newton.pattern;
+    return {p.N, std::span(p.IA.begin(), static_cast<std::size_t>(p.N) + 1),
+            std::span(p.JA.begin(), static_cast<std::size_t>(p.Entries()))};
+  }
+  // With the dilution and the deposition of the rate function's last evaluation.
+  void NewtonMatrix(const StiffVector& y, float H, float l1, std::span<float> values) override {
+    BuildNewtonMatrix(m_.newton, m_.mech, y, H, l1, m_.profiles.dilrate, m_.rates.deporate, values);
+  }
   float TrackAverages(const Integrator& ig, bool start) override {
     float next = 0.0f;
     ::TrackAverages(m_.averages, m_.repspec, ig, m_.scenario.tend, start, next);
@@ -45,6 +59,7 @@ class BoxSystem final : public StiffSystem {
     if (m_.cancel != nullptr && m_.cancel->load(std::memory_order_relaxed)) {
       throw SimulationCancelled{};
     }
+    m_.runningtime.Step(T);
     CalcSettings& calc = m_.calc;
     if (!calc.fileon || T < calc.schedule.nextfile) return;
     calc.schedule.nextfile = T + calc.schedule.fileint;
@@ -183,7 +198,11 @@ void Compose(Model& m, float voc0, float nox0, float co0) {
   ListMechanism(m);
   PrintHeading(m.report, m.console, c.headcode, c.runkind, m.repspec, m.sim.vocl);
   c.headcode = 0;
-  if (c.newpattern != 0) BuildJacPattern(m.report, mech, m.integ.sparse);
+  if (c.newpattern != 0) {
+    BuildJacPattern(mech, m.newton);
+    const JacobianPattern& p = m.newton.pattern;
+    if (p.N > maxequations || p.Entries() > maxjacentries) InsufficientStorage(m.report);
+  }
   ControlledComposition(m, voc0, nox0, co0);
 }
 
@@ -208,7 +227,7 @@ float RunSim(Model& m, float voc0, float nox0, float co0, std::int32_t printcode
 
   SpecRatesContext rates = m.RatesContext();
   PrintContext print{rates, m.repspec, m.calc.switches, m.calc.dumps, m.dumps};
-  SpecRates(rates, m.mech.nspecies, 0.0f, s.conc, s.dcdt, specratesstart, 0.0f);
+  StartSpecRates(rates, 0.0f);
   if (single) InitPrint(print);
   s.INDEX = c.newpattern != 0 ? stiffstart : stiffreuse;
   c.newpattern = 0;
@@ -219,7 +238,7 @@ float RunSim(Model& m, float voc0, float nox0, float co0, std::int32_t printcode
 
   m.integ.counts = StiffCounts{};
   BoxSystem system(m);
-  StiffContext stiff{m.integ, system, m.mech, m.report};
+  StiffContext stiff{m.integ, system, m.report};
   const std::int32_t n = m.mech.nspecies - 1;
   const float start = static_cast<float>(scen.startclock);
   float peak = 0.0f;

@@ -15,6 +15,7 @@
 #include "common/run_end.h"
 #include "common/write_check.h"
 #include "environment/boundary.h"
+#include "environment/emission_codes.h"
 #include "environment/emissions.h"
 #include "environment/hourly_coverage.h"
 #include "environment/input_summary.h"
@@ -126,10 +127,11 @@ void DoCalc(TavroRun& run) {
   ReadCalc(context, calc);
   if (calc.fileon && c.csv.on) StartSeriesCsv(run);
   PrintCalcHeading(run.report, calc, c.mechfile);
-  PrintInputs(run.report, run.reader,
-              {run.scenario, run.met, run.profiles, run.solar, run.mech, run.boun, run.control,
-               calc.mismatch},
-              run.emis);
+  const SummaryInputs summary{run.scenario, run.met,  run.profiles, run.solar,
+                              run.mech,     run.boun, run.control,  calc.mismatch};
+  PrintInputs(run.report, run.reader, summary, run.emis);
+  AssignEmissionCodes(run.report, run.reader, run.mech, run.emis);
+  PrintEmissionInputs(run.report, run.reader, summary, run.emis);
   if (calc.vocgiven && calc.noxgiven) RunSim(run, calc.voc0, calc.nox0, calc.co0, 1);
   if (run.seriescsv != nullptr) {
     run.seriescsv = nullptr;
@@ -152,9 +154,11 @@ void DoDrav(TavroRun& run) {
   run.report.EndLine();
   run.report.EndLine();
   Write(run.report, kMechFile, {"The CHEMICAL MECHANISM file is:  ", c.mechfile});
-  PrintInputs(run.report, run.reader,
-              {run.scenario, run.met, run.profiles, run.solar, run.mech, run.boun, run.control, {}},
-              run.emis);
+  const SummaryInputs summary{run.scenario, run.met,  run.profiles, run.solar,
+                              run.mech,     run.boun, run.control,  {}};
+  PrintInputs(run.report, run.reader, summary, run.emis);
+  AssignEmissionCodes(run.report, run.reader, run.mech, run.emis);
+  PrintEmissionInputs(run.report, run.reader, summary, run.emis);
   RunDrav(run, run.planning.drav);
   c.emisread = false;
 }

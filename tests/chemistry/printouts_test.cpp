@@ -42,7 +42,7 @@ struct PrintBox : RatesBox {
   }
   // Evaluates the rates at t first, so that TimePrint at t keeps the rate constants a test
   // sets (they are re-evaluated only when the time moves).
-  void SettleAt(float t) { SpecRates(rc, mech.nspecies, t, y, dydt, specratesrate, t); }
+  void SettleAt(float t) { SpecRates(rc, mech.nspecies, t, y, dydt, t); }
   void Print(float t, float h = 0.5f) {
     TimePrint(c, mech.nspecies, t, 800.0f, h, y, dydt, names, NoNameList(names, mech));
   }

@@ -17,7 +17,7 @@ struct Box : RatesBox {
   }
   float& Y(const char* name) { return y[Sp(name)]; }
   float Rate(const char* name) const { return dydt[Sp(name)]; }
-  void At(float t) { SpecRates(rc, mech.nspecies, t, y, dydt, specratesrate, t); }
+  void At(float t) { SpecRates(rc, mech.nspecies, t, y, dydt, t); }
 };
 
 TEST(SpecRates, ChemistryTermsOfTheReactionTable) {

@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "environment/emission_codes.h"
 #include "environment/env_on.h"
 
 namespace {
 
 // A scenario read from BOUN, EMIS and MASS options on the small mechanism, with the rest of
-// the state set by hand; Print writes the summary into summary.
+// the state set by hand; Print writes the summary into summary, coding the emission groups
+// between its parts as a calculation does.
 struct SummaryOn : EnvOn {
   Scenario scen;
   Meteorology met;
@@ -44,7 +46,10 @@ struct SummaryOn : EnvOn {
     report_text.clear();
     console_text.clear();
     std::string stop = Run([&] {
-      PrintInputs(report, r, {scen, met, prof, sol, mech, boun, control, mismatch}, emis);
+      const SummaryInputs in{scen, met, prof, sol, mech, boun, control, mismatch};
+      PrintInputs(report, r, in, emis);
+      AssignEmissionCodes(report, r, mech, emis);
+      PrintEmissionInputs(report, r, in, emis);
     });
     summary = report_text;
     return stop;
@@ -317,7 +322,9 @@ TEST(PrintInputs, MassEmissionsOfEmisOnlyInSingleCalculations) {
   }
 }
 
-TEST(PrintInputs, EmissionGroupsThatCannotBeCodedStop) {
+// A group that cannot be coded stops the run after the levels, before the emission tables: a
+// duplicate name in the coding, a name that is no species already where the levels name it.
+TEST(PrintInputs, EmissionGroupsThatCannotBeCodedStopAfterTheLevels) {
   {
     SummaryOn in("EMIS=1,[CO,0.1,VOC,0.1,CO,0.2;<");
     in.Read();
@@ -331,7 +338,25 @@ TEST(PrintInputs, EmissionGroupsThatCannotBeCodedStop) {
     in.Read();
     EXPECT_EQ(in.Print(), " Error finding specie number");
     EXPECT_EQ(in.console_text.rfind("  Error: Tried to read unknown specie: XYZ \n", 0), 0u);
+    EXPECT_TRUE(in.summary.ends_with("PPM\n")) << in.summary;
   }
+}
+
+// The summary itself codes nothing: without the coding call the codes stay as they were.
+TEST(PrintInputs, TheSummaryLeavesTheEmissionCodesAlone) {
+  SummaryOn in("MASS=1,[HNO3[63],0.01,5,CO[28],1.0,5;<");
+  in.Read();
+  in.emis.emisspec[1] = 0;
+  in.emis.emisspec[2] = 0;
+  ASSERT_EQ(in.Run([&] {
+    const SummaryInputs s{in.scen, in.met, in.prof, in.sol, in.mech, in.boun, in.control, {}};
+    PrintInputs(in.report, in.r, s, in.emis);
+    PrintEmissionInputs(in.report, in.r, s, in.emis);
+  }),
+            "");
+  EXPECT_EQ(in.emis.emisspec[1], 0);
+  EXPECT_EQ(in.emis.emisspec[2], 0);
+  EXPECT_NE(in.report_text.find("EMISSIONS Fractions"), std::string::npos);
 }
 
 TEST(PrintInputs, DepositionColumnsStayWithinTheStoredSlots) {

@@ -14,7 +14,6 @@
 
 namespace {
 
-using stifftest::MakeMechanism;
 using stifftest::Reaction;
 using stifftest::Stops;
 using stifftest::StopText;
@@ -40,15 +39,12 @@ class Troubled : public TableSystem {
   Trouble trouble = Trouble::None;
 };
 
-// A box of species with its integrator: the pattern is built, as the simulation does before
-// its first call.
+// A box of species with its integrator.
 template <typename System = TableSystem>
 struct Box {
   explicit Box(const std::vector<Reaction>& reactions, int nspecies)
-      : m(MakeMechanism(nspecies, reactions)), sys(*m), c{*ig, sys, *m, report} {
-    BuildJacPattern(report, *m, ig->sparse);
-  }
-  int N() const { return m->nspecies - 1; }
+      : sys(reactions, nspecies), c{*ig, sys, report} {}
+  int N() const { return sys.N; }
 
   // One call of the driver; gives the time returned.
   float Call(std::int32_t index, float tout, float t0 = 0.0f) {
@@ -58,7 +54,6 @@ struct Box {
     return tout;
   }
 
-  std::unique_ptr<Mechanism> m;
   std::unique_ptr<Integrator> ig = std::make_unique<Integrator>();
   std::string text;
   TextOut report{&text};
@@ -209,7 +204,7 @@ TEST(DriveStiff, ExactStopLandsOnTheTargetInTheFirstMinuteAndWithinAMinuteLater)
   EXPECT_LE(first, 0.5f * (1.0f + 6.0e-7f));
   EXPECT_EQ(box.y[1], box.ig->YHIST[1][1]);
   EXPECT_LE(box.ig->H, 1.0f);
-  EXPECT_EQ(box.ig->RESTART, -1);
+  EXPECT_EQ(box.ig->RESTART, Restart::Changed);
 
   box.Call(stiffcontinue, 100.0f);
   ASSERT_GT(box.ig->H, 5.0f);
@@ -305,7 +300,7 @@ TEST(DriveStiff, NegativeValueIsClearedWithItsHistory) {
   for (int j = 1; j <= maxhistory; ++j) EXPECT_EQ(ig.YHIST[j][1], 0.0f) << j;
   EXPECT_EQ(ig.YWT[1], minweight);
   EXPECT_EQ(ig.NSIGNIF, 1);
-  EXPECT_EQ(ig.RESTART, -1);  // the core is told the new NSIG
+  EXPECT_EQ(ig.RESTART, Restart::Changed);  // the core is told the new NSIG
 }
 
 struct IllegalCase {
@@ -369,7 +364,7 @@ TEST(DriveStiff, ToleranceBelowThePrecisionStopsAfterTheFirstStep) {
   EXPECT_EQ(box.text,
             "\n\n INTEGRATION HALTED BY DRIVER AT T =   0.10000000E-09\n"
             "  EPS TOO SMALL TO BE ATTAINED FOR THE MACHINE PRECISION\n\n");
-  EXPECT_EQ(box.ig->KFLAG, -2);
+  EXPECT_EQ(box.ig->KFLAG, Kflag::ErrorTooSmall);
   EXPECT_EQ(box.sys.steps.size(), 1u);
 }
 
@@ -435,7 +430,7 @@ TEST(DriveStiff, StepsThatNoLongerMoveTheTimeStopTheProgram) {
   const std::string stop = StopText([&] { box.Call(stiffcontinue, 100.0f); });
   const std::string start = "\n\n KFLAG = -2 FROM INTEGRATOR AT T =   0.50000000E+02  H =";
   EXPECT_EQ(box.text.substr(0, start.size()), start);
-  EXPECT_EQ(box.ig->KFLAG, -2);
+  EXPECT_EQ(box.ig->KFLAG, Kflag::ErrorTooSmall);
   EXPECT_EQ(stop.substr(0, 32), " Integrator failed at T = 50.00 ");
   EXPECT_TRUE(stop.ends_with("steps too short to advance the time (KFLAG = -2)")) << stop;
 }
@@ -476,12 +471,7 @@ TEST(DriveStiff, SparseSetUpFailuresStopTheProgram) {
   for (int i = 1; i <= 35; ++i) {
     std::vector<std::pair<float, int>> products;
     for (int j = 1; j <= 35; ++j) {
-      if (j == i) continue;
-      products.push_back({1.0f, j});
-      if (products.size() == maxproducts) {
-        dense.push_back({{i}, products, 1.0f});
-        products.clear();
-      }
+      if (j != i) products.push_back({1.0f, j});
     }
     dense.push_back({{i}, products, 1.0f});
   }
@@ -490,9 +480,9 @@ TEST(DriveStiff, SparseSetUpFailuresStopTheProgram) {
   EXPECT_TRUE(Stops([&] { full.Call(stiffstart, 1.0f); }));
   EXPECT_EQ(full.text, "\n\n INSUFFICIENT WORKING STORAGE IN IW2 OR W2\n\n\n");
 
-  // A broken pattern: the ordering writes its line and the program stops after it.
+  // A broken pattern: the ordering's line is written and the program stops after it.
   Box broken({{{1}, {{1.0f, 2}}, 0.5f}}, 2);
-  broken.ig->sparse.IA[2] = 0;
+  broken.sys.IA[1] = 0;
   broken.y[1] = 1.0f;
   EXPECT_TRUE(Stops([&] { broken.Call(stiffstart, 1.0f); }));
   EXPECT_EQ(broken.text, " ROW     1 OF A IS NULL\n");

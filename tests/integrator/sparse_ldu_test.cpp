@@ -12,6 +12,40 @@
 
 #include "integrator/min_degree.h"
 
+// The tests' view of the structure the solver builds, and a way to run its symbolic
+// factorisation on a row pattern of their own.
+class SparseLDUProbe {
+ public:
+  explicit SparseLDUProbe(const SparseLDU& s) : s(s) {}
+
+  const PointerVector& IAP() const { return s.IAP; }
+  std::int32_t JAP(std::int32_t p) const { return s.IW2[p]; }
+  const PointerVector& LPTR() const { return s.LPTR; }
+  const PointerVector& UPTR() const { return s.UPTR; }
+  // The row of the p-th entry of column k of L, the column of the p-th entry of row k of U.
+  std::int32_t LRow(std::int32_t k, std::int32_t p) const {
+    return s.IW2[s.NNZ + s.LIDX[k] + p - s.LPTR[k]];
+  }
+  std::int32_t UColumn(std::int32_t k, std::int32_t p) const {
+    return s.IW2[s.NNZ + s.JLROOM + s.UIDX[k] + p - s.UPTR[k]];
+  }
+
+  // The symbolic factorisation of n rows given as IAP and JAP, with JLROOM and JUROOM entries.
+  static SparseFault Symbolic(SparseLDU& s, int n, const std::vector<int>& iap,
+                              const std::vector<int>& jap, int jlroom, int juroom) {
+    s.N_ = n;
+    for (std::size_t r = 0; r < iap.size(); ++r) s.IAP[r + 1] = iap[r];
+    s.NNZ = static_cast<int>(jap.size());
+    for (std::size_t p = 0; p < jap.size(); ++p) s.IW2[p + 1] = jap[p];
+    s.JLROOM = jlroom;
+    s.JUROOM = juroom;
+    return s.SymbolicLDU();
+  }
+
+ private:
+  const SparseLDU& s;
+};
+
 namespace {
 
 // Matrices of the tests, indexed from 1 (row and column 0 unused); an entry that is not 0 is in
@@ -26,25 +60,46 @@ int Order(const Dense& a) {
   return static_cast<int>(a.size()) - 1;
 }
 
-// The pattern column by column, as the integrator hands it over.
-void LoadPattern(SparseWork& s, const Dense& a) {
-  int n = Order(a);
-  int p = 1;
-  for (int j = 1; j <= n; ++j) {
-    s.IA[j] = p;
-    for (int i = 1; i <= n; ++i) {
-      if (a[i][j] != 0.0) s.JA[p++] = i;
+// The pattern column by column, as a problem hands it over.
+struct Pattern {
+  std::vector<std::int32_t> IA, JA;
+
+  explicit Pattern(const Dense& a) {
+    int n = Order(a);
+    IA.push_back(1);
+    for (int j = 1; j <= n; ++j) {
+      for (int i = 1; i <= n; ++i) {
+        if (a[i][j] != 0.0) JA.push_back(i);
+      }
+      IA.push_back(static_cast<int>(JA.size()) + 1);
     }
   }
-  s.IA[n + 1] = p;
-}
-
-void LoadValues(SparseWork& s, const Dense& a) {
-  int n = Order(a);
-  for (int j = 1; j <= n; ++j) {
-    for (int p = s.IA[j]; p < s.IA[j + 1]; ++p) s.W2[p] = static_cast<float>(a[s.JA[p]][j]);
+  explicit Pattern(const Lists& columns) {
+    IA.push_back(1);
+    for (const std::vector<int>& rows : columns) {
+      JA.insert(JA.end(), rows.begin(), rows.end());
+      IA.push_back(static_cast<int>(JA.size()) + 1);
+    }
   }
-}
+  SparsePattern View() const { return {static_cast<std::int32_t>(IA.size()) - 1, IA, JA}; }
+};
+
+// The ordering of a pattern on its own, as the solver's set-up runs it.
+struct Ordering {
+  PointerVector IA;
+  PatternTable JA;
+  EquationVector PERM, IPERM;
+  Table<std::int32_t, maxsparsework> IW2;
+  SparseFault fault{"none", -1, ""};
+
+  Ordering(const Pattern& p, int room = maxorderpool) {
+    for (std::size_t j = 0; j < p.IA.size(); ++j) IA[j + 1] = p.IA[j];
+    for (std::size_t q = 0; q < p.JA.size(); ++q) JA[q + 1] = p.JA[q];
+    const int n = static_cast<int>(p.IA.size()) - 1;
+    fault = OrderMinDeg(n, IA, JA, PERM, IPERM, room, {IW2, 1, maxorderpool},
+                        {IW2, maxorderpool + 1, maxorderpool});
+  }
+};
 
 // Structures of the classic shapes, with values that make them diagonally dominant by rows.
 Dense Shaped(int n, bool (*in)(int, int, int)) {
@@ -98,23 +153,26 @@ Dense RandomDominant(std::mt19937& gen, int n, double density) {
 
 // The order and the factors of one Newton matrix, set up as the integrator does it.
 struct Factored {
-  SparseWork s;
-  std::string text;
-  TextOut report{&text};
+  Pattern pattern;
+  SparseLDU s;
   int n = 0;
 
-  explicit Factored(const Dense& a) : n(Order(a)) {
-    LoadPattern(s, a);
-    EXPECT_EQ(SetUpSparse(report, s, n), SparseSetUp::Done) << text;
+  explicit Factored(const Dense& a) : pattern(a), n(Order(a)) {
+    EXPECT_EQ(s.SetUp(pattern.View()).status, SparseSetUp::Done);
   }
   std::int32_t Factor(const Dense& a) {
-    LoadValues(s, a);
-    return FactorSparse(s, n);
+    std::span<float> values = s.Values();
+    for (int j = 1; j <= n; ++j) {
+      for (int p = pattern.IA[j - 1]; p < pattern.IA[j]; ++p) {
+        values[p - 1] = static_cast<float>(a[pattern.JA[p - 1]][j]);
+      }
+    }
+    return s.Factor();
   }
   std::vector<double> Solve(const std::vector<double>& b) {
     RealVector x;
     for (int i = 1; i <= n; ++i) x[i] = static_cast<float>(b[i]);
-    SolveSparse(s, n, x);
+    s.Solve(x);
     std::vector<double> out(n + 1, 0.0);
     for (int i = 1; i <= n; ++i) out[i] = x[i];
     return out;
@@ -180,9 +238,9 @@ void ExpectMinimumDegree(const Dense& a, const EquationVector& PERM, const Equat
   }
 }
 
-std::vector<int> Perm(const SparseWork& s, int n) {
+std::vector<int> Perm(const EquationVector& PERM, int n) {
   std::vector<int> p;
-  for (int k = 1; k <= n; ++k) p.push_back(s.PERM[k]);
+  for (int k = 1; k <= n; ++k) p.push_back(PERM[k]);
   return p;
 }
 
@@ -207,16 +265,9 @@ TEST(OrderMinDeg, OrdersSmallGraphsAsTheirEliminationRequires) {
   };
   for (const Case& c : cases) {
     Dense a = Shaped(c.n, c.in);
-    SparseWork s;
-    LoadPattern(s, a);
-    std::string text;
-    TextOut report(&text);
-    std::int32_t flag = -1;
-    OrderMinDeg(report, c.n, s.IA, s.JA, s.PERM, s.IPERM, maxorderpool, {s.IW2, 1, 1500},
-                {s.IW2, 1501, 1500}, flag);
-    EXPECT_EQ(flag, 0) << c.name;
-    EXPECT_EQ(text, "") << c.name;
-    EXPECT_EQ(Perm(s, c.n), c.perm) << c.name;
+    Ordering o{Pattern(a)};
+    EXPECT_FALSE(o.fault) << c.name;
+    EXPECT_EQ(Perm(o.PERM, c.n), c.perm) << c.name;
   }
 }
 
@@ -230,55 +281,37 @@ TEST(OrderMinDeg, ChoosesALeastDegreeVertexAtEveryStepOfRandomPatterns) {
   for (auto size : sizes) {
     for (int trial = 0; trial < 6; ++trial) {
       Dense a = RandomDominant(gen, size.n, size.density);
-      SparseWork s;
-      LoadPattern(s, a);
-      std::string text;
-      TextOut report(&text);
-      std::int32_t flag = -1;
-      OrderMinDeg(report, size.n, s.IA, s.JA, s.PERM, s.IPERM, maxorderpool, {s.IW2, 1, 1500},
-                  {s.IW2, 1501, 1500}, flag);
-      ASSERT_EQ(flag, 0) << text;
+      Ordering o{Pattern(a)};
+      ASSERT_FALSE(o.fault) << o.fault.word;
       SCOPED_TRACE(testing::Message() << "n " << size.n << " trial " << trial);
-      ExpectMinimumDegree(a, s.PERM, s.IPERM);
+      ExpectMinimumDegree(a, o.PERM, o.IPERM);
     }
   }
 }
 
-TEST(OrderMinDeg, WritesOneLineAndFlagsEachError) {
+TEST(OrderMinDeg, TellsEachErrorWithItsPlace) {
   struct Case {
     const char* name;
     Lists columns;        // rows of each column
     std::vector<int> ia;  // when given, replaces the pointers made from the columns
     int room;
-    const char* line;
+    SparseFault fault;
   };
   const Case cases[] = {
       {"list before its predecessor",
        {{1}, {2}, {3}},
        {1, 3, 2, 4},
        1500,
-       " ROW     2 OF A IS NULL\n"},
-      {"diagonal missing", {{1, 3}, {1}, {3}}, {}, 1500, " COLUMN     2.. DIAGONAL MISSING\n"},
+       {"ROW", 2, " OF A IS NULL"}},
+      {"diagonal missing", {{1, 3}, {1}, {3}}, {}, 1500, {"COLUMN", 2, ".. DIAGONAL MISSING"}},
       // Three vertices and three couplings need 3 + 6 cells; the third coupling finds one.
-      {"pool exhausted", {{1, 2, 3}, {2, 3}, {3}}, {}, 8, " ROW     2 EXCEEDS STORAGE\n"},
+      {"pool exhausted", {{1, 2, 3}, {2, 3}, {3}}, {}, 8, {"ROW", 2, " EXCEEDS STORAGE"}},
   };
   for (const Case& c : cases) {
-    SparseWork s;
-    int n = static_cast<int>(c.columns.size());
-    int p = 1;
-    for (int j = 1; j <= n; ++j) {
-      s.IA[j] = p;
-      for (int i : c.columns[j - 1]) s.JA[p++] = i;
-    }
-    s.IA[n + 1] = p;
-    for (std::size_t j = 0; j < c.ia.size(); ++j) s.IA[j + 1] = c.ia[j];
-    std::string text;
-    TextOut report(&text);
-    std::int32_t flag = -1;
-    OrderMinDeg(report, n, s.IA, s.JA, s.PERM, s.IPERM, c.room, {s.IW2, 1, 1500},
-                {s.IW2, 1501, 1500}, flag);
-    EXPECT_EQ(flag, 1) << c.name;
-    EXPECT_EQ(text, c.line) << c.name;
+    Pattern p(c.columns);
+    if (!c.ia.empty()) p.IA = c.ia;
+    Ordering o(p, c.room);
+    EXPECT_EQ(o.fault, c.fault) << c.name;
   }
 }
 
@@ -290,19 +323,17 @@ TEST(OrderMinDeg, RejectsAPatternWhoseSymmetrisedAdjacencyExceedsThePool) {
   for (int j = 1; j <= n; ++j) {
     for (int i = j; i <= std::min(n, j + 18); ++i) a[i][j] = 1.0;
   }
-  SparseWork s;
-  LoadPattern(s, a);
-  ASSERT_LE(s.IA[n + 1] - 1, maxjacentries);
+  Pattern pattern(a);
+  ASSERT_LE(pattern.JA.size(), static_cast<std::size_t>(maxjacentries));
   int cells = n, first = 0;
   for (int j = 1; j <= n && first == 0; ++j) {
     cells += 2 * (std::min(n, j + 18) - j);
     if (cells > maxorderpool) first = j;
   }
-  std::string text;
-  TextOut report(&text);
-  EXPECT_EQ(SetUpSparse(report, s, n), SparseSetUp::OrderFailed);
-  EXPECT_EQ(text, " ROW" + std::string(6 - std::to_string(first).size(), ' ') +
-                      std::to_string(first) + " EXCEEDS STORAGE\n");
+  SparseLDU s;
+  const SparseOutcome outcome = s.SetUp(pattern.View());
+  EXPECT_EQ(outcome.status, SparseSetUp::OrderFailed);
+  EXPECT_EQ(outcome.fault, (SparseFault{"ROW", first, " EXCEEDS STORAGE"}));
 }
 
 // ---- the permuted pattern and the symbolic factorisation ----
@@ -325,23 +356,23 @@ std::vector<std::vector<bool>> ReferenceFill(const Dense& a, const EquationVecto
 
 // Checks the permuted pattern, and the structure of L and U read back through their compressed
 // index lists, against the matrix and the reference fill.
-void ExpectStructure(SparseWork& s, const Dense& a) {
+void ExpectStructure(const SparseLDU& solver, const Dense& a) {
   int n = Order(a);
+  const SparseLDUProbe s(solver);
+  const EquationVector& PERM = solver.Permutation();
   for (int r = 1; r <= n; ++r) {
     std::vector<int> row, want;
-    for (int p = s.IAP[r]; p < s.IAP[r + 1]; ++p) row.push_back(s.JAP()[p]);
+    for (int p = s.IAP()[r]; p < s.IAP()[r + 1]; ++p) row.push_back(s.JAP(p));
     for (int k = 1; k <= n; ++k) {
-      if (a[s.PERM[r]][s.PERM[k]] != 0.0) want.push_back(k);
+      if (a[PERM[r]][PERM[k]] != 0.0) want.push_back(k);
     }
     ASSERT_EQ(row, want) << "row " << r << " of the permuted pattern";
   }
-  auto fill = ReferenceFill(a, s.PERM);
+  auto fill = ReferenceFill(a, PERM);
   for (int k = 1; k <= n; ++k) {
     std::vector<int> lcol, ucol, lwant, uwant;
-    for (int p = s.LPTR[k]; p < s.LPTR[k + 1]; ++p)
-      lcol.push_back(s.JL()[s.LIDX[k] + p - s.LPTR[k]]);
-    for (int p = s.UPTR[k]; p < s.UPTR[k + 1]; ++p)
-      ucol.push_back(s.JU()[s.UIDX[k] + p - s.UPTR[k]]);
+    for (int p = s.LPTR()[k]; p < s.LPTR()[k + 1]; ++p) lcol.push_back(s.LRow(k, p));
+    for (int p = s.UPTR()[k]; p < s.UPTR()[k + 1]; ++p) ucol.push_back(s.UColumn(k, p));
     for (int i = k + 1; i <= n; ++i) {
       if (fill[i][k]) lwant.push_back(i);
       if (fill[k][i]) uwant.push_back(i);
@@ -382,23 +413,14 @@ TEST(SymbolicLDU, GivesTheFillOfTheOrderedMatrix) {
   }
 }
 
-// Runs SymbolicLDU on a pattern given by rows (IAP as given, JAP the lists run together).
+// Runs the symbolic factorisation on a pattern given by rows (IAP as given, JAP the lists run
+// together).
 struct Symbolic {
-  SparseWork s;
-  std::string text;
-  TextOut report{&text};
-  std::int32_t flag = -1;
+  SparseLDU s;
+  SparseFault fault;
 
-  Symbolic(int n, const std::vector<int>& iap, const std::vector<int>& jap, int jlroom,
-           int juroom) {
-    for (std::size_t r = 0; r < iap.size(); ++r) s.IAP[r + 1] = iap[r];
-    s.NNZ = static_cast<int>(jap.size());
-    for (std::size_t p = 0; p < jap.size(); ++p) s.IW2[p + 1] = jap[p];
-    s.JLROOM = jlroom;
-    s.JUROOM = juroom;
-    SymbolicLDU(report, n, s.IAP, s.JAP(), jlroom, s.LPTR, s.JL(), s.LIDX, juroom, s.UPTR, s.JU(),
-                s.UIDX, s.SYMWORK, flag);
-  }
+  Symbolic(int n, const std::vector<int>& iap, const std::vector<int>& jap, int jlroom, int juroom)
+      : fault(SparseLDUProbe::Symbolic(s, n, iap, jap, jlroom, juroom)) {}
 };
 
 // The rows of the arrow with its hub first, left in this order: everything fills in, and every
@@ -424,35 +446,35 @@ TEST(SymbolicLDU, StoresTrailingIndexListsOnlyOnce) {
   std::vector<int> iap;
   std::vector<int> jap = ArrowRows(n, iap);
   Symbolic fits(n, iap, jap, n - 1, n - 1);
-  ASSERT_EQ(fits.flag, 0) << fits.text;
-  EXPECT_EQ(fits.s.LPTR[n + 1] - 1, n * (n - 1) / 2);
-  EXPECT_EQ(fits.s.UPTR[n + 1] - 1, n * (n - 1) / 2);
+  ASSERT_FALSE(fits.fault) << fits.fault.word;
+  const SparseLDUProbe f(fits.s);
+  EXPECT_EQ(f.LPTR()[n + 1] - 1, n * (n - 1) / 2);
+  EXPECT_EQ(f.UPTR()[n + 1] - 1, n * (n - 1) / 2);
   for (int k = 1; k < n; ++k) {
-    for (int p = fits.s.LPTR[k]; p < fits.s.LPTR[k + 1]; ++p) {
-      EXPECT_EQ(fits.s.JL()[fits.s.LIDX[k] + p - fits.s.LPTR[k]], k + 1 + p - fits.s.LPTR[k]);
+    for (int p = f.LPTR()[k]; p < f.LPTR()[k + 1]; ++p) {
+      EXPECT_EQ(f.LRow(k, p), k + 1 + p - f.LPTR()[k]);
     }
-    for (int p = fits.s.UPTR[k]; p < fits.s.UPTR[k + 1]; ++p) {
-      EXPECT_EQ(fits.s.JU()[fits.s.UIDX[k] + p - fits.s.UPTR[k]], k + 1 + p - fits.s.UPTR[k]);
+    for (int p = f.UPTR()[k]; p < f.UPTR()[k + 1]; ++p) {
+      EXPECT_EQ(f.UColumn(k, p), k + 1 + p - f.UPTR()[k]);
     }
   }
   Symbolic tight(n, iap, jap, n - 2, n - 1);
-  EXPECT_EQ(tight.flag, 1);
-  EXPECT_EQ(tight.text, " COL     1 EXCEEDS JL STORAGE\n");
+  EXPECT_EQ(tight.fault, (SparseFault{"COL", 1, " EXCEEDS JL STORAGE"}));
 }
 
-TEST(SymbolicLDU, WritesOneLineAndFlagsEachError) {
+TEST(SymbolicLDU, TellsEachErrorWithItsPlace) {
   struct Case {
     const char* name;
     int n;
     std::vector<int> iap, jap;
     int jlroom, juroom;
-    const char* line;
+    SparseFault fault;
   };
   const Case cases[] = {
-      {"row before its predecessor", 2, {1, 3, 2}, {1, 2}, 10, 10, " ROW     2 OF A IS NULL\n"},
-      {"no diagonal and no fill", 2, {1, 2, 4}, {2, 1, 2}, 10, 10, " COL     1 HAS A NULL PIVOT\n"},
-      {"JL full", 3, {1, 3, 5, 6}, {1, 2, 1, 2, 3}, 0, 10, " COL     1 EXCEEDS JL STORAGE\n"},
-      {"JU full", 3, {1, 3, 5, 6}, {1, 2, 1, 2, 3}, 10, 0, " ROW     1 EXCEEDS JU STORAGE\n"},
+      {"row before its predecessor", 2, {1, 3, 2}, {1, 2}, 10, 10, {"ROW", 2, " OF A IS NULL"}},
+      {"no diagonal and no fill", 2, {1, 2, 4}, {2, 1, 2}, 10, 10, {"COL", 1, " HAS A NULL PIVOT"}},
+      {"JL full", 3, {1, 3, 5, 6}, {1, 2, 1, 2, 3}, 0, 10, {"COL", 1, " EXCEEDS JL STORAGE"}},
+      {"JU full", 3, {1, 3, 5, 6}, {1, 2, 1, 2, 3}, 10, 0, {"ROW", 1, " EXCEEDS JU STORAGE"}},
       // JU has room for row 1 but not for row 2, whose fill from row 1 is not a trailing part
       // of row 1's list.
       {"JU full later",
@@ -461,35 +483,33 @@ TEST(SymbolicLDU, WritesOneLineAndFlagsEachError) {
        {1, 2, 3, 1, 2, 4, 3, 4},
        10,
        2,
-       " ROW     2 EXCEEDS JU STORAGE\n"},
+       {"ROW", 2, " EXCEEDS JU STORAGE"}},
       {"repeated entry below",
        2,
        {1, 2, 5},
        {1, 1, 1, 2},
        10,
        10,
-       " COL     1 HAS DUPLICATE ENTRY\n"},
+       {"COL", 1, " HAS DUPLICATE ENTRY"}},
       {"repeated entry above",
        2,
        {1, 4, 5},
        {1, 2, 2, 2},
        10,
        10,
-       " COL     2 HAS DUPLICATE ENTRY\n"},
-      {"repeated diagonal", 1, {1, 3}, {1, 1}, 10, 10, " COL     1 HAS DUPLICATE ENTRY\n"},
+       {"COL", 2, " HAS DUPLICATE ENTRY"}},
+      {"repeated diagonal", 1, {1, 3}, {1, 1}, 10, 10, {"COL", 1, " HAS DUPLICATE ENTRY"}},
   };
   for (const Case& c : cases) {
     Symbolic run(c.n, c.iap, c.jap, c.jlroom, c.juroom);
-    EXPECT_EQ(run.flag, 1) << c.name;
-    EXPECT_EQ(run.text, c.line) << c.name;
+    EXPECT_EQ(run.fault, c.fault) << c.name;
   }
 }
 
 TEST(SymbolicLDU, AcceptsADiagonalMadeByFill) {
   // Row 2 has no diagonal of its own, but eliminating row 1 fills it in.
   Symbolic run(2, {1, 3, 4}, {1, 2, 1}, 10, 10);
-  EXPECT_EQ(run.flag, 0);
-  EXPECT_EQ(run.text, "");
+  EXPECT_FALSE(run.fault) << run.fault.word;
 }
 
 // ---- values, numeric factorisation and solve ----
@@ -527,9 +547,9 @@ TEST(SparseSolve, ReactionPatternIsNotSolvedTransposed) {
 TEST(SparseSolve, DiagonalMatrixKeepsItsOrderHasEmptyFactorsAndDividesByItsDiagonal) {
   Dense a = Shaped(4, Diagonal);
   Factored f(a);
-  EXPECT_EQ(Perm(f.s, 4), (std::vector<int>{1, 2, 3, 4}));
-  EXPECT_EQ(f.s.LPTR[5], 1);
-  EXPECT_EQ(f.s.UPTR[5], 1);
+  EXPECT_EQ(Perm(f.s.Permutation(), 4), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(SparseLDUProbe(f.s).LPTR()[5], 1);
+  EXPECT_EQ(SparseLDUProbe(f.s).UPTR()[5], 1);
   ASSERT_EQ(f.Factor(a), 0);
   std::vector<double> b = {0.0, 1.0, -3.0, 0.25, 7.0};
   std::vector<double> x = f.Solve(b);
@@ -631,7 +651,7 @@ TEST(SparseSolve, GivesTheFloatResultsOfTheRowByRowEliminationExactly) {
       for (int i = 1; i <= n && rhs >= 2; ++i) {
         if (rhs == 2 || gen() % 3 != 0) b[i] = gen() % 2 ? -0.0 : 0.0;
       }
-      std::vector<float> want = EliminationSolve(a, f.s.PERM, b);
+      std::vector<float> want = EliminationSolve(a, f.s.Permutation(), b);
       std::vector<double> x = f.Solve(b);
       for (int i = 1; i <= n; ++i) {
         ASSERT_EQ(std::bit_cast<std::uint32_t>(static_cast<float>(x[i])),
@@ -642,7 +662,7 @@ TEST(SparseSolve, GivesTheFloatResultsOfTheRowByRowEliminationExactly) {
   }
 }
 
-TEST(NumericLDU, FlagsAZeroPivotByItsPermutedRowAndWritesNothing) {
+TEST(SparseFactor, FlagsAZeroPivotByItsPermutedRow) {
   // The hub X = 1 of a three-vertex arrow is ordered second, after leaf 2; eliminating the leaf
   // leaves it a pivot of exactly 1 - 1 * (2 / 2) = 0.
   Dense a = Zero(3);
@@ -654,9 +674,8 @@ TEST(NumericLDU, FlagsAZeroPivotByItsPermutedRowAndWritesNothing) {
   a[3][1] = 1.0;
   a[3][3] = 4.0;
   Factored f(a);
-  ASSERT_EQ(Perm(f.s, 3), (std::vector<int>{2, 1, 3}));
+  ASSERT_EQ(Perm(f.s.Permutation(), 3), (std::vector<int>{2, 1, 3}));
   EXPECT_EQ(f.Factor(a), 2);
-  EXPECT_EQ(f.text, "");
 
   Dense first = Shaped(2, Full);
   first[1][1] = 0.0;  // still in the pattern through the other matrix
@@ -664,15 +683,15 @@ TEST(NumericLDU, FlagsAZeroPivotByItsPermutedRowAndWritesNothing) {
   EXPECT_EQ(g.Factor(first), 1);
 }
 
-TEST(SetUpSparse, LeavesTheStorageMessageToTheCallerWhenW2IsTooSmall) {
+TEST(SparseSetUp, NoRoomWhenThePatternOrItsFactorsExceedTheStorage) {
   // 35 coupled species: the pattern and its ordering fit, but the values and the two factor
   // areas of at least NNZ entries each do not.
-  SparseWork s;
-  LoadPattern(s, Shaped(35, Full));
-  std::string text;
-  TextOut report(&text);
-  EXPECT_EQ(SetUpSparse(report, s, 35), SparseSetUp::NoRoom);
-  EXPECT_EQ(text, "");
+  SparseLDU s;
+  EXPECT_EQ(s.SetUp(Pattern(Shaped(35, Full)).View()).status, SparseSetUp::NoRoom);
+  EXPECT_FALSE(s.Ready());
+  // 37 coupled species: more entries than JA holds.
+  EXPECT_EQ(s.SetUp(Pattern(Shaped(37, Full)).View()).status, SparseSetUp::NoRoom);
+  EXPECT_FALSE(s.Ready());
 }
 
 }  // namespace

@@ -12,24 +12,22 @@
 
 namespace {
 
-using stifftest::MakeMechanism;
 using stifftest::Reaction;
 using stifftest::TableSystem;
 
 // The integrator ready for a first step (RESTART 0) from the values y at time 0, as the driver
 // leaves it after its set-up.
-void Prepare(Integrator& ig, const Mechanism& m, const std::vector<float>& y, float H, float HLOW,
-             float EPS) {
-  std::string text;
-  TextOut report(&text);
-  stifftest::SetUpPattern(ig, m, report);
-  ig.N = m.nspecies - 1;
+void Prepare(Integrator& ig, const TableSystem& sys, const std::vector<float>& y, float H,
+             float HLOW, float EPS) {
+  stifftest::SetUpSolver(ig, sys);
+  ig.N = sys.N;
   ig.T = 0.0f;
   ig.H = H;
   ig.HLOW = HLOW;
   ig.HTOP = 20.0f;
   ig.EPS = EPS;
   ig.METHOD = stiffmethod;
+  ig.method = MethodCode::Decode(stiffmethod);
   ig.NSIGNIF = 0;
   for (int i = 1; i <= ig.N; ++i) {
     ig.YHIST[1][i] = y[i - 1];
@@ -37,7 +35,7 @@ void Prepare(Integrator& ig, const Mechanism& m, const std::vector<float>& y, fl
     if (y[i - 1] > EPS * significance) ++ig.NSIGNIF;
   }
   ig.NSIGNIF = std::max(ig.NSIGNIF, 1);
-  ig.RESTART = 0;
+  ig.RESTART = Restart::Start;
 }
 
 // A system whose rates, once switched on, make every attempt fail in a chosen way; it notes
@@ -73,14 +71,13 @@ class Troubled : public TableSystem {
 };
 
 TEST(StiffStep, RepeatedErrorTestFailuresShrinkTheStepAndGiveUpAtTheNinth) {
-  auto m = MakeMechanism(1, {{{1}, {}, 0.01f}});
   auto ig = std::make_unique<Integrator>();
-  Troubled sys(*m);
+  Troubled sys({{{1}, {}, 0.01f}}, 1);
   sys.trouble = Troubled::Trouble::ErrorTest;
-  Prepare(*ig, *m, {1.0f}, 1.0f, 1.0e-36f, 1.0e-3f);
-  StiffStep(*ig, sys, *m);
+  Prepare(*ig, sys, {1.0f}, 1.0f, 1.0e-36f, 1.0e-3f);
+  StiffStep(*ig, sys);
 
-  EXPECT_EQ(ig->KFLAG, -2);
+  EXPECT_EQ(ig->KFLAG, Kflag::ErrorTooSmall);
   EXPECT_EQ(ig->T, 0.0f);
   EXPECT_EQ(ig->QORD, 1);
   EXPECT_NEAR(ig->YHIST[1][1], 1.0f, 1e-6f);
@@ -99,34 +96,39 @@ struct AtHlowCase {
   const char* name;
   Troubled::Trouble trouble;
   std::vector<Reaction> reactions;
-  std::int32_t kflag;
+  Kflag kflag;
 };
 
 class StiffStepAtHlow : public testing::TestWithParam<AtHlowCase> {};
 
 TEST_P(StiffStepAtHlow, FailsAtOnceAndLeavesTheStateAsOnEntry) {
   const AtHlowCase& c = GetParam();
-  auto m = MakeMechanism(1, c.reactions);
   auto ig = std::make_unique<Integrator>();
-  Troubled sys(*m);
+  Troubled sys(c.reactions, 1);
   sys.trouble = c.trouble;
-  Prepare(*ig, *m, {0.5f}, 1.0f, 1.0f, 1.0e-3f);
-  StiffStep(*ig, sys, *m);
+  Prepare(*ig, sys, {0.5f}, 1.0f, 1.0f, 1.0e-3f);
+  StiffStep(*ig, sys);
   EXPECT_EQ(ig->KFLAG, c.kflag);
   EXPECT_EQ(ig->T, 0.0f);
   EXPECT_EQ(ig->H, 1.0f);
   EXPECT_EQ(ig->YHIST[1][1], 0.5f);
-  EXPECT_EQ(ig->RESTART, 1);
+  EXPECT_EQ(ig->RESTART, Restart::Continue);
+  EXPECT_EQ(ig->QORD, 1);
   EXPECT_LE(sys.attempts.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, StiffStepAtHlow,
-    testing::Values(AtHlowCase{"ErrorTest", Troubled::Trouble::ErrorTest, {{{1}, {}, 0.01f}}, -1},
-                    AtHlowCase{"Corrector", Troubled::Trouble::NotANumber, {{{1}, {}, 0.01f}}, -3},
-                    // S1 -> 2 S1 at rate 1 with H*l1 = 1: the Newton matrix is exactly 0.
-                    AtHlowCase{
-                        "ZeroPivot", Troubled::Trouble::None, {{{1}, {{2.0f, 1}}, 1.0f}}, -3}),
+    testing::Values(
+        AtHlowCase{
+            "ErrorTest", Troubled::Trouble::ErrorTest, {{{1}, {}, 0.01f}}, Kflag::ErrorTestAtHlow},
+        AtHlowCase{
+            "Corrector", Troubled::Trouble::NotANumber, {{{1}, {}, 0.01f}}, Kflag::CorrectorAtHlow},
+        // S1 -> 2 S1 at rate 1 with H*l1 = 1: the Newton matrix is exactly 0.
+        AtHlowCase{"ZeroPivot",
+                   Troubled::Trouble::None,
+                   {{{1}, {{2.0f, 1}}, 1.0f}},
+                   Kflag::CorrectorAtHlow}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A value that would cross zero within two predicted steps is not stepped over: the step is
@@ -138,12 +140,11 @@ TEST(StiffStep, PositivityGuardQuartersTheStepOfAFallingValue) {
   };
   for (Case c : {Case{3.1e-5f, 0.25f}, Case{2.0e-5f, 1.0f}}) {
     // The predicted slope H * y' is -1.1E-5, so the predicted value is y0 - 1.1E-5.
-    auto m = MakeMechanism(1, {{{1}, {}, 1.1e-5f / c.y0}});
     auto ig = std::make_unique<Integrator>();
-    TableSystem sys(*m);
-    Prepare(*ig, *m, {c.y0}, 1.0f, 1.0e-3f, 0.5f);  // a loose tolerance: only the guard acts
-    StiffStep(*ig, sys, *m);
-    EXPECT_EQ(ig->KFLAG, 0) << c.y0;
+    TableSystem sys({{{1}, {}, 1.1e-5f / c.y0}}, 1);
+    Prepare(*ig, sys, {c.y0}, 1.0f, 1.0e-3f, 0.5f);  // a loose tolerance: only the guard acts
+    StiffStep(*ig, sys);
+    EXPECT_EQ(ig->KFLAG, Kflag::Success) << c.y0;
     EXPECT_EQ(ig->HLAST, c.expectedstep) << c.y0;
     EXPECT_EQ(ig->T, c.expectedstep) << c.y0;
   }
@@ -153,15 +154,14 @@ TEST(StiffStep, PositivityGuardQuartersTheStepOfAFallingValue) {
 // that up to 100 times per change, and after a failure at most twice until a change succeeds;
 // it never exceeds HTOP.
 TEST(StiffStep, StepGrowthIsLimited) {
-  auto m = MakeMechanism(1, {{{1}, {}, 1.0e-3f}});
   auto ig = std::make_unique<Integrator>();
-  Troubled sys(*m);
+  Troubled sys({{{1}, {}, 1.0e-3f}}, 1);
   const float H0 = 1.0e-8f;
-  Prepare(*ig, *m, {1.0f}, H0, H0, 1.0e-3f);
+  Prepare(*ig, sys, {1.0f}, H0, H0, 1.0e-3f);
   std::vector<float> steps;
   auto step = [&] {
-    StiffStep(*ig, sys, *m);
-    ASSERT_EQ(ig->KFLAG, 0);
+    StiffStep(*ig, sys);
+    ASSERT_EQ(ig->KFLAG, Kflag::Success);
     steps.push_back(ig->HLAST);
   };
   while (ig->T < 200.0f) step();

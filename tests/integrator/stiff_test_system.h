@@ -1,24 +1,18 @@
 #pragma once
-// Small systems for the stiff integrator: a reaction table built from a list of reactions, and
-// a StiffSystem whose rates are that table's chemistry plus a fixed dilution and per-species
-// deposition, so the analytic Newton matrix is the true one.
+// Small systems for the stiff integrator: mass-action kinetics written as a list of reactions
+// among n species, plus a fixed dilution and per-species deposition, with the analytic Newton
+// matrix of those rates and its pattern, so the integrator meets them as it meets any problem.
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
-#include <initializer_list>
-#include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/program_stop.h"
-#include "common/text_out.h"
-#include "integrator/drive_stiff.h"
 #include "integrator/integrator.h"
-#include "integrator/jac_pattern.h"
-#include "integrator/sparse_ldu.h"
 #include "integrator/stiff_system.h"
-#include "mechanism/mechanism.h"
 
 namespace stifftest {
 
@@ -28,63 +22,66 @@ struct Reaction {
   float rk = 0.0f;
 };
 
-// A mechanism of nspecies species (named S1, S2, ...) and the third body M appended last, with
-// the reaction table prepared as for a simulation.
-inline std::unique_ptr<Mechanism> MakeMechanism(int nspecies, const std::vector<Reaction>& rs) {
-  auto m = std::make_unique<Mechanism>();
-  for (int i = 1; i <= nspecies; ++i) m->spname[i] = SpeciesName("S" + std::to_string(i));
-  m->spname[nspecies + 1] = SpeciesName("M");
-  m->nspecies = nspecies + 1;
-  int r = 0;
-  for (const Reaction& x : rs) {
-    ++r;
-    int s = 1;
-    for (int sp : x.reactants) m->rxnspec[r][s++] = static_cast<std::int16_t>(sp);
-    if (x.reactants.empty()) m->rxnspec[r][1] = noreactant;
-    int p = 1;
-    for (auto [coef, sp] : x.products) {
-      m->rxnspec[r][maxreactants + p] = static_cast<std::int16_t>(sp);
-      m->prodcoef[r][p] = coef;
-      ++p;
-    }
-    m->rxnorder[r] = 2;
-    if (m->rxnspec[r][2] == 0) m->rxnorder[r] = 1;
-    if (m->rxnspec[r][3] != 0) m->rxnorder[r] = 3;
-    m->rk[r] = x.rk;
-  }
-  m->nreact = r;
-  return m;
-}
-
-// The chemistry of the table, dilution D of every species and deposition K(i) of each.
+// The rates of the reactions, dilution D of every species and deposition K(i) of each.
 class TableSystem : public StiffSystem {
  public:
-  explicit TableSystem(const Mechanism& m) : mech(m) {}
+  TableSystem(std::vector<Reaction> reactions, int n) : N(n), reactions(std::move(reactions)) {
+    // Column j: the reactants and products of the reactions that species j is a reactant of;
+    // a column no reaction touches holds its diagonal.
+    IA.push_back(1);
+    for (int j = 1; j <= N; ++j) {
+      std::vector<int> rows;
+      for (const Reaction& r : this->reactions) {
+        if (std::find(r.reactants.begin(), r.reactants.end(), j) == r.reactants.end()) continue;
+        for (int sp : r.reactants) rows.push_back(sp);
+        for (auto [coef, sp] : r.products) rows.push_back(sp);
+      }
+      if (rows.empty()) rows.push_back(j);
+      std::sort(rows.begin(), rows.end());
+      rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+      JA.insert(JA.end(), rows.begin(), rows.end());
+      IA.push_back(static_cast<int>(JA.size()) + 1);
+    }
+  }
 
   void Rates(std::int32_t n, float t, StiffVector& y, StiffVector& dydt, float t0) override {
     ++ratecalls;
     for (std::int32_t i = 1; i <= n; ++i) dydt[i] = -y[i] * D - y[i] * K[i];
-    for (std::int32_t r = 1; r <= mech.nreact; ++r) {
-      const auto& slot = mech.rxnspec[r];
-      if (slot[1] == 0) continue;
+    for (const Reaction& r : reactions) {
       float rate = 1.0f;
-      for (int s = 1; s <= mech.rxnorder[r]; ++s) {
-        if (slot[s] != 0 && slot[s] != noreactant) rate *= y[slot[s]];
-      }
-      rate *= mech.rk[r];
-      for (int s = 1; s <= mech.rxnorder[r]; ++s) {
-        if (slot[s] == 0) break;
-        if (slot[s] != noreactant) dydt[slot[s]] -= rate;
-      }
-      for (int s = firstproductslot; s <= maxrxnslots; ++s) {
-        if (slot[s] == 0) break;
-        dydt[slot[s]] += mech.prodcoef[r][s - maxreactants] * rate;
-      }
+      for (int sp : r.reactants) rate *= y[sp];
+      rate *= r.rk;
+      for (int sp : r.reactants) dydt[sp] -= rate;
+      for (auto [coef, sp] : r.products) dydt[sp] += coef * rate;
     }
     Extra(n, t, y, dydt, t0);
   }
-  float DilutionRate() const override { return D; }
-  float DepositionRate(std::int32_t i) const override { return K[i]; }
+  SparsePattern Pattern() const override { return {N, IA, JA}; }
+  void NewtonMatrix(const StiffVector& y, float H, float l1, std::span<float> values) override {
+    ++newtoncalls;
+    // J by the concentration of each reactant: the rate with that reactant's factor left out.
+    std::vector<std::vector<float>> J(N + 1, std::vector<float>(N + 1, 0.0f));
+    for (const Reaction& r : reactions) {
+      for (std::size_t b = 0; b < r.reactants.size(); ++b) {
+        float g = r.rk;
+        for (std::size_t c = 0; c < r.reactants.size(); ++c) {
+          if (c != b) g *= y[r.reactants[c]];
+        }
+        const int j = r.reactants[b];
+        for (int sp : r.reactants) J[sp][j] -= g;
+        for (auto [coef, sp] : r.products) J[sp][j] += coef * g;
+      }
+    }
+    const float w = -H * l1;
+    for (int j = 1; j <= N; ++j) {
+      for (int p = IA[j - 1]; p < IA[j]; ++p) {
+        const int i = JA[p - 1];
+        float v = w * J[i][j];
+        if (i == j) v = v - w * D - w * K[i] + 1.0f;
+        values[p - 1] = v;
+      }
+    }
+  }
   float TrackAverages(const Integrator& ig, bool start) override {
     if (start) {
       starts.push_back(ig.T);
@@ -101,10 +98,13 @@ class TableSystem : public StiffSystem {
   // Terms a test adds to the rates.
   virtual void Extra(std::int32_t, float, StiffVector&, StiffVector&, float) {}
 
-  const Mechanism& mech;
+  const int N;
+  const std::vector<Reaction> reactions;
+  std::vector<std::int32_t> IA, JA;  // the pattern, which a test may break
   float D = 0.0f;
   StiffVector K;
   long ratecalls = 0;
+  long newtoncalls = 0;
   float sampleevery = 1.0e30f;  // when the averages want their next call, after the last one
   std::vector<float> starts;    // times of the averages' start calls
   std::vector<float> samples;   // times of their later calls
@@ -113,14 +113,10 @@ class TableSystem : public StiffSystem {
   std::vector<float> watched;
 };
 
-// The integrator with the pattern of the mechanism and the sparse set-up made, as DriveStiff
-// leaves them at INDEX 1.
-inline void SetUpPattern(Integrator& ig, const Mechanism& m, TextOut& report) {
-  BuildJacPattern(report, m, ig.sparse);
-  const std::int32_t N = m.nspecies - 1;
-  if (SetUpSparse(report, ig.sparse, N) != SparseSetUp::Done) throw ProgramStop("set-up");
-  ig.sparseready = true;
-  ig.sparseN = N;
+// The integrator with its sparse solver set up for the system, as DriveStiff leaves it at
+// INDEX 1.
+inline void SetUpSolver(Integrator& ig, const StiffSystem& sys) {
+  if (ig.sparse.SetUp(sys.Pattern()).status != SparseSetUp::Done) throw ProgramStop("set-up");
 }
 
 // Runs a step that is expected to stop the program; gives whether it did.

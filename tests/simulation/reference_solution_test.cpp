@@ -59,13 +59,13 @@ TEST(ReferenceSolution, DesignDayOzoneAgreesWithAnIndependentSolver) {
   ControlledComposition(r, 1.0f, 0.12f, 1.5f);
   SpecRatesContext c = r.RatesContext();
   SpeciesVector yf = r.sim.conc, f;
-  SpecRates(c, r.mech.nspecies, 0.0f, yf, f, specratesstart, 0.0f);
+  StartSpecRates(c, 0.0f);
 
   const int n = r.mech.nspecies - 1;
   const int io3 = r.mech.io3;
   auto rates = [&](float t, const std::vector<double>& y, std::vector<double>& out) {
     for (int i = 1; i <= n; ++i) yf[i] = static_cast<float>(y[i - 1]);
-    SpecRates(c, n, t, yf, f, specratesrate, t);
+    SpecRates(c, n, t, yf, f, t);
     for (int i = 1; i <= n; ++i) out[i - 1] = f[i];
   };
   std::vector<double> y(n), fy(n), g(n), fp(n);

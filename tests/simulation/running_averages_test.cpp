@@ -219,14 +219,12 @@ class AveragedChain : public stifftest::TableSystem {
 };
 
 TEST(TrackAverages, FedByTheStiffDriver) {
-  auto m = stifftest::MakeMechanism(2, {{{1}, {{1.0f, 2}}, 0.01f}});
-  AveragedChain sys(*m);
+  AveragedChain sys({{{1}, {{1.0f, 2}}, 0.01f}}, 2);
   sys.rep.repindex[1] = 2;
   auto ig = std::make_unique<Integrator>();
   std::string text;
   TextOut report(&text);
-  BuildJacPattern(report, *m, ig->sparse);
-  StiffContext c{*ig, sys, *m, report};
+  StiffContext c{*ig, sys, report};
   StiffVector y;
   y[1] = 1.0f;
   float h = 1.0e-10f;

@@ -43,7 +43,7 @@ struct RatesBox {
   RatesBox(const RatesBox&) = delete;
   RatesBox& operator=(const RatesBox&) = delete;
 
-  void Start() { SpecRates(rc, mech.nspecies, 0.0f, y, dydt, specratesstart, 0.0f); }
+  void Start() { StartSpecRates(rc, 0.0f); }
   int Sp(const char* name) const {
     for (int i = 1; i <= mech.nspecies; ++i) {
       if (mech.spname[i] == name) return i;

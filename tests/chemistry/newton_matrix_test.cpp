@@ -1,15 +1,41 @@
-#include "integrator/newton_matrix.h"
+#include "chemistry/newton_matrix.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <cmath>
+#include <memory>
+#include <vector>
 
-#include "integrator/jac_pattern.h"
-#include "integrator/stiff_test_system.h"
+#include "chemistry/reaction_table.h"
 
 namespace {
 
-using stifftest::MakeMechanism;
+using reactiontable::MakeMechanism;
+
+// The assembly of a reaction table, with the values it writes in the order of the pattern.
+struct Assembled {
+  std::unique_ptr<NewtonAssembly> a = std::make_unique<NewtonAssembly>();
+  std::vector<float> values;
+  float D = 0.0f;
+  Table<float, maxspname> K;
+
+  explicit Assembled(const Mechanism& m) {
+    BuildJacPattern(m, *a);
+    values.assign(a->pattern.Entries(), -1.0f);
+  }
+  void Build(const Mechanism& m, const SpeciesVector& y, float H, float l1) {
+    BuildNewtonMatrix(*a, m, y, H, l1, D, K, values);
+  }
+  // The value at (row i, column j).
+  float At(int i, int j) const {
+    const JacobianPattern& s = a->pattern;
+    for (int p = s.IA[j]; p < s.IA[j + 1]; ++p) {
+      if (s.JA[p] == i) return values[p - 1];
+    }
+    ADD_FAILURE() << i << "," << j << " not in the pattern";
+    return 0.0f;
+  }
+};
 
 // A + B -> 2 C, C -> A, A + A -> B + 0.5 C and A + B + C -> A, whose Jacobian is written out
 // by hand below; A and C are deposited, everything is diluted.
@@ -21,22 +47,18 @@ TEST(BuildNewtonMatrix, IsIdentityMinusHL1TimesJacobianLessLosses) {
                                 {{1, 1}, {{1.0f, 2}, {0.5f, 3}}, float(k3)},
                                 {{1, 2, 3}, {{1.0f, 1}}, float(k4)},
                             });
-  stifftest::TableSystem sys(*m);
-  sys.D = 0.1f;
-  sys.K[1] = 0.2f;
-  sys.K[3] = 0.05f;
-  SparseWork s;
-  std::string text;
-  TextOut report(&text);
-  BuildJacPattern(report, *m, s);
+  Assembled n(*m);
+  n.D = 0.1f;
+  n.K[1] = 0.2f;
+  n.K[3] = 0.05f;
 
-  StiffVector y;
+  SpeciesVector y;
   y[1] = 0.3f;
   y[2] = 0.7f;
   y[3] = 1.1f;
   const float H = 0.5f;
   const float l1 = 2.0f / 3.0f;
-  BuildNewtonMatrix(*m, sys, y, H, l1, 3, s);
+  n.Build(*m, y, H, l1);
 
   const double A = y[1], B = y[2], C = y[3];
   const double J[4][4] = {
@@ -46,26 +68,14 @@ TEST(BuildNewtonMatrix, IsIdentityMinusHL1TimesJacobianLessLosses) {
       {0, 2 * k1 * B + k3 * A - k4 * B * C, 2 * k1 * A - k4 * A * C, -k2 - k4 * A * B},
   };
   const double hl1 = double(H) * double(l1);
-  int seen = 0;
-  for (int j = 1; j <= 3; ++j) {
-    for (int p = s.IA[j]; p < s.IA[j + 1]; ++p) {
-      const int i = s.JA[p];
+  ASSERT_EQ(n.values.size(), 9u);
+  for (int i = 1; i <= 3; ++i) {
+    for (int j = 1; j <= 3; ++j) {
       double expected = -hl1 * J[i][j];
-      if (i == j) expected += 1.0 + hl1 * (sys.D + sys.K[i]);
-      EXPECT_NEAR(s.W2[p], expected, 1e-6 * (1.0 + std::fabs(expected))) << i << "," << j;
-      ++seen;
+      if (i == j) expected += 1.0 + hl1 * (n.D + n.K[i]);
+      EXPECT_NEAR(n.At(i, j), expected, 1e-6 * (1.0 + std::fabs(expected))) << i << "," << j;
     }
   }
-  EXPECT_EQ(seen, 9);
-}
-
-// The position of (row i, column j) in the pattern of s.
-int Position(const SparseWork& s, int i, int j) {
-  for (int p = s.IA[j]; p < s.IA[j + 1]; ++p) {
-    if (s.JA[p] == i) return p;
-  }
-  ADD_FAILURE() << i << "," << j << " not in the pattern";
-  return 1;
 }
 
 TEST(BuildNewtonMatrix, AddsTheTermsOfAnEntryInTheOrderOfTheReactionTable) {
@@ -80,15 +90,11 @@ TEST(BuildNewtonMatrix, AddsTheTermsOfAnEntryInTheOrderOfTheReactionTable) {
                                 {{3, 4}, {{1.0f, 2}}, 5.0f},
                                 {{3, 4}, {{0.5f, 3}}, 1.0e8f},
                             });
-  stifftest::TableSystem sys(*m);
-  SparseWork s;
-  std::string text;
-  TextOut report(&text);
-  BuildJacPattern(report, *m, s);
-  StiffVector y;
+  Assembled n(*m);
+  SpeciesVector y;
   for (int i = 1; i <= 4; ++i) y[i] = 1.0f;
   const float H = 0.5f;
-  BuildNewtonMatrix(*m, sys, y, H, 1.0f, 4, s);
+  n.Build(*m, y, H, 1.0f);
 
   float ba = 0.0f;
   ba = ba + 5.0f;
@@ -98,8 +104,8 @@ TEST(BuildNewtonMatrix, AddsTheTermsOfAnEntryInTheOrderOfTheReactionTable) {
   cd = cd - 5.0f;
   cd = cd - 1.0e8f;
   cd = cd + 0.5f * 1.0e8f;
-  EXPECT_EQ(s.W2[Position(s, 2, 1)], -H * ba);
-  EXPECT_EQ(s.W2[Position(s, 3, 4)], -H * cd);
+  EXPECT_EQ(n.At(2, 1), -H * ba);
+  EXPECT_EQ(n.At(3, 4), -H * cd);
 }
 
 }  // namespace

@@ -1,12 +1,67 @@
-#include "integrator/newton_matrix.h"
+#include "chemistry/newton_matrix.h"
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
+// Row i in column j, unless it is there already; later columns move up by one entry.
+void AddEntry(JacobianPattern& s, std::int32_t i, std::int32_t j) {
+  const std::int32_t N = s.N;
+  const std::int32_t end = s.IA[j + 1];
+  for (std::int32_t p = s.IA[j]; p < end; ++p) {
+    if (s.JA[p] == i) return;
+  }
+  const std::int32_t nnz = s.IA[N + 1] - 1;
+  if (nnz == maxpatternentries) throw std::logic_error("Jacobian pattern: more entries than pairs");
+  for (std::int32_t p = nnz; p >= end; --p) s.JA[p + 1] = s.JA[p];
+  s.JA[end] = i;
+  for (std::int32_t c = j + 1; c <= N + 1; ++c) ++s.IA[c];
+}
+
+void BuildPattern(const Mechanism& mech, JacobianPattern& s) {
+  const std::int32_t N = mech.nspecies > 0 ? mech.nspecies - 1 : 0;
+  if (N > maxspecies) throw std::logic_error("Jacobian pattern: more species than the table");
+  s.N = N;
+  for (std::int32_t j = 1; j <= N + 1; ++j) s.IA[j] = 1;
+
+  for (std::int32_t r = 1; r <= mech.nreact; ++r) {
+    const auto& slot = mech.rxnspec[r];
+    if (slot[1] == 0 || slot[1] == noreactant) continue;
+    const std::int32_t k = mech.rxnorder[r];
+    for (std::int32_t p = 1; p <= k; ++p) {
+      const std::int32_t j = slot[p];
+      if (j == 0) continue;
+      for (std::int32_t q = 1; q <= k; ++q) {
+        if (slot[q] != 0) AddEntry(s, slot[q], j);
+      }
+      for (std::int32_t q = firstproductslot; q <= maxrxnslots; ++q) {
+        if (slot[q] == 0) break;
+        if (slot[q] > 0) AddEntry(s, slot[q], j);
+      }
+    }
+  }
+
+  for (std::int32_t j = 1; j <= N; ++j) {
+    const std::int32_t first = s.IA[j];
+    const std::int32_t last = s.IA[j + 1] - 1;
+    for (std::int32_t pass = first; pass <= last; ++pass) {
+      for (std::int32_t p = first; p < last; ++p) {
+        if (s.JA[p] > s.JA[p + 1]) std::swap(s.JA[p], s.JA[p + 1]);
+      }
+    }
+  }
+
+  // A species that is no reactant keeps a column of its own diagonal, so that the matrix has a
+  // pivot for it.
+  for (std::int32_t j = 1; j <= N; ++j) {
+    if (s.IA[j] == s.IA[j + 1]) AddEntry(s, j, j);
+  }
+}
+
 // The position of (row i, column j) in the pattern.
-std::int32_t Entry(const SparseWork& s, std::int32_t i, std::int32_t j) {
+std::int32_t Entry(const JacobianPattern& s, std::int32_t i, std::int32_t j) {
   for (std::int32_t p = s.IA[j]; p < s.IA[j + 1]; ++p) {
     if (s.JA[p] == i) return p;
   }
@@ -18,7 +73,7 @@ std::int32_t Entry(const SparseWork& s, std::int32_t i, std::int32_t j) {
 // reactant-by-reactant terms before the product-by-reactant ones. The partial rates are
 // numbered as in NewtonPlan::reactant, m counting the reactions with reactants.
 template <typename F>
-void ForEachTerm(const Mechanism& mech, const SparseWork& s, F term) {
+void ForEachTerm(const Mechanism& mech, const JacobianPattern& s, F term) {
   std::int32_t m = 0;
   for (std::int32_t r = 1; r <= mech.nreact; ++r) {
     const auto& slot = mech.rxnspec[r];
@@ -43,13 +98,11 @@ void ForEachTerm(const Mechanism& mech, const SparseWork& s, F term) {
   }
 }
 
-}  // namespace
-
-void BuildNewtonPlan(const Mechanism& mech, SparseWork& s) {
-  NewtonPlan& plan = s.newton;
-  const std::int32_t N = mech.nspecies > 0 ? mech.nspecies - 1 : 0;
-  if (N > maxequations) throw std::logic_error("Newton matrix: more equations than planned");
-  const std::int32_t nnz = s.IA[N + 1] - 1;
+// Where every reaction's terms go in the pattern, with the product coefficients of the
+// reaction table.
+void BuildPlan(const Mechanism& mech, const JacobianPattern& s, NewtonPlan& plan) {
+  const std::int32_t N = s.N;
+  const std::int32_t nnz = s.Entries();
   // No pattern matches the plan until it is complete.
   plan.N = -1;
   plan.nnz = -1;
@@ -102,12 +155,24 @@ void BuildNewtonPlan(const Mechanism& mech, SparseWork& s) {
   plan.nnz = nnz;
 }
 
-void BuildNewtonMatrix(const Mechanism& mech, const StiffSystem& system, const StiffVector& y,
-                       float H, float l1, std::int32_t N, SparseWork& s) {
-  NewtonPlan& plan = s.newton;
-  const std::int32_t nnz = s.IA[N + 1] - 1;
+}  // namespace
+
+void BuildJacPattern(const Mechanism& mech, NewtonAssembly& a) {
+  BuildPattern(mech, a.pattern);
+  BuildPlan(mech, a.pattern, a.plan);
+}
+
+void BuildNewtonMatrix(NewtonAssembly& a, const Mechanism& mech, const SpeciesVector& y, float H,
+                       float l1, float D, const Table<float, maxspname>& K,
+                       std::span<float> values) {
+  NewtonPlan& plan = a.plan;
+  const std::int32_t N = a.pattern.N;
+  const std::int32_t nnz = a.pattern.Entries();
   if (N != plan.N || nnz != plan.nnz) {
     throw std::logic_error("Newton matrix: the assembly plan is not of this pattern");
+  }
+  if (values.size() != static_cast<std::size_t>(nnz)) {
+    throw std::out_of_range("Newton matrix: the values are not of the pattern's entries");
   }
   // The plan's numbers were checked as it was made: reactions in 1..nreact, species in 1..N or
   // emptyslot, partial rates in 1..3 * nreact and positions in 1..NNZ.
@@ -139,15 +204,17 @@ void BuildNewtonMatrix(const Mechanism& mech, const StiffSystem& system, const S
   const std::int32_t* termptr = plan.termptr.Origin();
   const std::int16_t* termrate = plan.termrate.Origin();
   const float* termcoef = plan.termcoef.Origin();
-  float* values = s.W2.Origin();
+  float* v = values.data();  // entry p at v[p - 1]
   for (std::int32_t p = 1; p <= nnz; ++p) {
-    float v = 0.0f;
-    for (std::int32_t t = termptr[p]; t < termptr[p + 1]; ++t) v = v + termcoef[t] * g[termrate[t]];
-    values[p] = w * v;
+    float sum = 0.0f;
+    for (std::int32_t t = termptr[p]; t < termptr[p + 1]; ++t) {
+      sum = sum + termcoef[t] * g[termrate[t]];
+    }
+    v[p - 1] = w * sum;
   }
-  const float D = system.DilutionRate();
+  const float* k = K.Origin();
   for (std::int32_t j = 1; j <= N; ++j) {
     const std::int32_t p = plan.diagonal[j];
-    if (p != 0) values[p] = values[p] - w * D - w * system.DepositionRate(j) + 1.0f;
+    if (p != 0) v[p - 1] = v[p - 1] - w * D - w * k[j] + 1.0f;
   }
 }

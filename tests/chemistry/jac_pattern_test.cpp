@@ -1,19 +1,18 @@
-#include "integrator/jac_pattern.h"
-
 #include <gtest/gtest.h>
 
-#include <string>
+#include <memory>
 #include <vector>
 
-#include "integrator/stiff_test_system.h"
+#include "chemistry/newton_matrix.h"
+#include "chemistry/reaction_table.h"
 
 namespace {
 
-using stifftest::MakeMechanism;
-using stifftest::Reaction;
+using reactiontable::MakeMechanism;
+using reactiontable::Reaction;
 
 // The pattern as lists of rows, column by column.
-std::vector<std::vector<int>> Columns(const SparseWork& s, int N) {
+std::vector<std::vector<int>> Columns(const JacobianPattern& s, int N) {
   std::vector<std::vector<int>> cols;
   for (int j = 1; j <= N; ++j) {
     std::vector<int> rows;
@@ -26,14 +25,12 @@ std::vector<std::vector<int>> Columns(const SparseWork& s, int N) {
 TEST(BuildJacPattern, BimolecularReactionFillsItsReactantColumns) {
   // X + Y -> P + Q with X, Y, P, Q the species 1..4.
   auto m = MakeMechanism(4, {{{1, 2}, {{1.0f, 3}, {1.0f, 4}}, 1.0f}});
-  SparseWork s;
-  std::string text;
-  TextOut report(&text);
-  BuildJacPattern(report, *m, s);
+  auto a = std::make_unique<NewtonAssembly>();
+  BuildJacPattern(*m, *a);
   using V = std::vector<std::vector<int>>;
-  EXPECT_EQ(Columns(s, 4), (V{{1, 2, 3, 4}, {1, 2, 3, 4}, {3}, {4}}));
-  EXPECT_EQ(s.IA[5], 11);
-  EXPECT_EQ(text, "");
+  EXPECT_EQ(a->pattern.N, 4);
+  EXPECT_EQ(Columns(a->pattern, 4), (V{{1, 2, 3, 4}, {1, 2, 3, 4}, {3}, {4}}));
+  EXPECT_EQ(a->pattern.Entries(), 10);
 }
 
 TEST(BuildJacPattern, RowsAreUniqueSortedAndEveryColumnHasItsDiagonal) {
@@ -45,12 +42,10 @@ TEST(BuildJacPattern, RowsAreUniqueSortedAndEveryColumnHasItsDiagonal) {
                             });
   // A product slot left negative is not part of the pattern; later slots still are.
   m->rxnspec[4][4] = -2;
-  SparseWork s;
-  std::string text;
-  TextOut report(&text);
-  BuildJacPattern(report, *m, s);
+  auto a = std::make_unique<NewtonAssembly>();
+  BuildJacPattern(*m, *a);
   using V = std::vector<std::vector<int>>;
-  EXPECT_EQ(Columns(s, 6), (V{{1}, {2}, {3}, {1, 4, 6}, {1, 2, 5}, {1, 4, 6}}));
+  EXPECT_EQ(Columns(a->pattern, 6), (V{{1}, {2}, {3}, {1, 4, 6}, {1, 2, 5}, {1, 4, 6}}));
 }
 
 // A mechanism of 65 species whose pattern has exactly entries entries: first-order reactions of
@@ -75,18 +70,15 @@ std::unique_ptr<Mechanism> PatternOfSize(int entries) {
   return MakeMechanism(n, rs);
 }
 
-TEST(BuildJacPattern, PatternBeyondJaIsRejectedWithTheStorageMessage) {
-  SparseWork s;
-  std::string text;
-  TextOut report(&text);
-  auto fits = PatternOfSize(maxjacentries);
-  BuildJacPattern(report, *fits, s);
-  EXPECT_EQ(s.IA[maxspecies + 1] - 1, maxjacentries);
-  EXPECT_EQ(text, "");
-
-  auto beyond = PatternOfSize(maxjacentries + 1);
-  EXPECT_TRUE(stifftest::Stops([&] { BuildJacPattern(report, *beyond, s); }));
-  EXPECT_EQ(text, "\n\n INSUFFICIENT WORKING STORAGE IN IW2 OR W2\n\n\n");
+// Whether the integrator can hold a pattern is its caller's question, so the count must be
+// exact on either side of the integrator's limit.
+TEST(BuildJacPattern, CountsTheEntriesOfLargePatterns) {
+  auto a = std::make_unique<NewtonAssembly>();
+  for (int entries : {1300, 1301, 2000}) {
+    BuildJacPattern(*PatternOfSize(entries), *a);
+    EXPECT_EQ(a->pattern.Entries(), entries);
+    EXPECT_EQ(a->pattern.IA[maxspecies + 1] - 1, entries);
+  }
 }
 
 }  // namespace
