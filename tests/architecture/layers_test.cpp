@@ -1,16 +1,14 @@
-// The layers of docs/architecture.md against the code: every folder of src/ is listed there, and
-// no file of a folder includes a header of a folder the table does not let it use.
+// The layers of docs/architecture.md hold for the code: scripts/check_layers.sh, which CI runs,
+// passes on the tree and fails on an include planted against the layers, naming it.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <regex>
-#include <set>
-#include <sstream>
 #include <string>
-#include <vector>
+
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -18,71 +16,72 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = fs::path(KESTO_SOURCE_DIR);
 
-std::string Read(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+// Runs the check on a source root; its lines are kept in check.txt of the current folder.
+int CheckLayers(const fs::path& root) {
+  const std::string command =
+      (kSource / "scripts/check_layers.sh").string() + " " + root.string() + " > check.txt 2>&1";
+  return std::system(command.c_str());
 }
 
-// Folder -> the folders it may use, from the lines "src/NAME/  what it owns | a, b" of the
-// table ("-" for none).
-std::map<std::string, std::set<std::string>> Layers() {
-  std::map<std::string, std::set<std::string>> layers;
-  std::istringstream doc(Read(kSource / "docs/architecture.md"));
-  const std::regex line(R"(^src/([a-z_]+)/\s.*\|\s*(.*)$)");
-  for (std::string text; std::getline(doc, text);) {
-    std::smatch m;
-    if (!std::regex_match(text, m, line)) continue;
-    std::set<std::string>& uses = layers[m[1]];
-    std::istringstream list(m[2]);
-    for (std::string name; std::getline(list, name, ',');) {
-      name.erase(0, name.find_first_not_of(' '));
-      name.erase(name.find_last_not_of(' ') + 1);
-      if (!name.empty() && name != "-") uses.insert(name);
-    }
-  }
-  return layers;
+// The parts of the tree the check reads, copied so that a fault can be planted in them.
+void CopyTree(const fs::path& to) {
+  fs::create_directories(to / "docs");
+  fs::copy(kSource / "docs/architecture.md", to / "docs/architecture.md");
+  fs::copy(kSource / "src", to / "src", fs::copy_options::recursive);
 }
 
-TEST(Architecture, EveryFolderIsListedAndUsesOnlyWhatItMay) {
-  const auto layers = Layers();
-  ASSERT_FALSE(layers.empty()) << "no table of layers in docs/architecture.md";
-  const std::regex include(R"re(#include "([a-z_]+)/[^"]*")re");
-  int files = 0;
-  for (const fs::directory_entry& folder : fs::directory_iterator(kSource / "src")) {
-    if (!folder.is_directory()) continue;
-    const std::string name = folder.path().filename().string();
-    const auto layer = layers.find(name);
-    ASSERT_NE(layer, layers.end()) << "src/" << name << "/ is not in docs/architecture.md";
-    for (const fs::directory_entry& file : fs::directory_iterator(folder.path())) {
-      const std::string text = Read(file.path());
-      ++files;
-      for (std::sregex_iterator m(text.begin(), text.end(), include), end; m != end; ++m) {
-        const std::string used = (*m)[1];
-        EXPECT_TRUE(used == name || layer->second.count(used) == 1)
-            << "src/" << name << "/" << file.path().filename().string() << " includes "
-            << (*m)[0] << ", but src/" << name << "/ may not use " << used << "/";
-      }
-    }
-  }
-  EXPECT_GT(files, 100);
+void Append(const fs::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::app) << text;
 }
 
-// A folder may use only folders listed before it, so the layers have no cycle.
-TEST(Architecture, FoldersUseOnlyFoldersListedBeforeThem) {
-  std::istringstream doc(Read(kSource / "docs/architecture.md"));
-  const std::regex line(R"(^src/([a-z_]+)/\s.*\|\s*(.*)$)");
-  std::set<std::string> before;
-  const auto layers = Layers();
-  for (std::string text; std::getline(doc, text);) {
-    std::smatch m;
-    if (!std::regex_match(text, m, line)) continue;
-    for (const std::string& used : layers.at(m[1])) {
-      EXPECT_EQ(before.count(used), 1u) << "src/" << m[1] << "/ uses " << used << "/, listed later";
-    }
-    before.insert(m[1]);
+TEST(Architecture, TheTreeKeepsItsLayers) {
+  TempDir dir;
+  EXPECT_EQ(CheckLayers(kSource), 0) << TempDir::Read("check.txt");
+}
+
+TEST(Architecture, AnIncludeAgainstTheLayersFails) {
+  struct Case {
+    const char* what;
+    const char* file;     // under src/
+    const char* include;  // planted at its end
+    const char* named;    // in the check's lines
+  } cases[] = {
+      {"upward", "integrator/stiff_step.cpp", "#include \"simulation/model.h\"\n",
+       "src/integrator/stiff_step.cpp:"},
+      {"sideways", "ganto/contour.cpp", "#include \"isodraw/plot_file.h\"\n",
+       "src/ganto/contour.cpp:"},
+      {"from the lowest", "common/text_out.h", "#include \"reader/command_reader.h\"\n",
+       "src/common/text_out.h:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    CopyTree("tree");
+    Append(fs::path("tree/src") / c.file, c.include);
+    EXPECT_NE(CheckLayers("tree"), 0);
+    EXPECT_NE(TempDir::Read("check.txt").find(c.named), std::string::npos)
+        << TempDir::Read("check.txt");
   }
+}
+
+TEST(Architecture, AFolderOutsideTheTableOrACycleFails) {
+  TempDir dir;
+  CopyTree("tree");
+  fs::create_directories("tree/src/extras");
+  EXPECT_NE(CheckLayers("tree"), 0);
+  EXPECT_NE(TempDir::Read("check.txt").find("src/extras/"), std::string::npos);
+
+  TempDir again;
+  CopyTree("tree");
+  // The lowest layer made to use one listed after it.
+  std::string table = TempDir::Read("tree/docs/architecture.md");
+  const std::string common = "tables | -\n";
+  ASSERT_NE(table.find(common), std::string::npos);
+  table.replace(table.find(common), common.size(), "tables | reader\n");
+  TempDir::Write("tree/docs/architecture.md", table);
+  EXPECT_NE(CheckLayers("tree"), 0);
+  EXPECT_NE(TempDir::Read("check.txt").find("src/common/ uses reader/"), std::string::npos)
+      << TempDir::Read("check.txt");
 }
 
 }  // namespace
