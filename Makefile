@@ -6,8 +6,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PROFILE ?= 1
 TRAINING := $(BUILD)/training
 PROFILE_DATA := $(abspath $(BUILD))/profile
+# Both builds see src/ through the same views of the layers, so that the headers' paths agree.
+LAYERS_ARGS := -DKESTO_LAYERS_DIR=$(abspath $(BUILD))/layers
 ifeq ($(PROFILE),1)
-  PROFILE_ARGS := -DKESTO_PROFILE=use -DKESTO_PROFILE_DATA=$(PROFILE_DATA)
+  PROFILE_ARGS := -DKESTO_PROFILE=use -DKESTO_PROFILE_DATA=$(PROFILE_DATA) $(LAYERS_ARGS)
 else
   PROFILE_ARGS := -DKESTO_PROFILE=
 endif
@@ -33,7 +35,7 @@ configure:
 # The counts are made again whenever the instrumented tavro or the training input has changed.
 profile:
 	@cmake -S . -B $(TRAINING) -DCMAKE_BUILD_TYPE=Release -DKESTO_PROFILE=generate \
-	  -DKESTO_PROFILE_DATA=$(PROFILE_DATA) >/dev/null
+	  -DKESTO_PROFILE_DATA=$(PROFILE_DATA) $(LAYERS_ARGS) >/dev/null
 	cmake --build $(TRAINING) -j $(JOBS) --target tavro
 	@if [ ! -f $(PROFILE_DATA)/complete ] || [ $(TRAINING)/tavro -nt $(PROFILE_DATA)/complete ] || \
 	    [ bench/profile_training.inp -nt $(PROFILE_DATA)/complete ] || \
