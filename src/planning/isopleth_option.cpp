@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "common/convert.h"
@@ -13,6 +14,7 @@
 #include "common/program_stop.h"
 #include "common/write_check.h"
 #include "environment/input_summary.h"
+#include "isofile/iso_writer.h"
 #include "mechanism/find_specie.h"
 #include "planning/grid_csv.h"
 #include "planning/isopleth_grid.h"
@@ -21,10 +23,6 @@
 
 namespace {
 
-constexpr Format kTitleRecord(R"(3X, A, A, A)");
-constexpr Format kCountRecord("(7F10.5)");
-constexpr Format kNamesRecord("(10(A4, 2X))");
-constexpr Format kDataRecord("(1X, 12E13.4)");
 constexpr Format kHeading(
     R"(/, "Multiple Calculations Performed for ISOPLETH Diagram"/"   All Calculations use:  CO = ", F8.4, " ppm")");
 constexpr Format kMechFile(R"(/, "The CHEMICAL MECHANISM file is:  ", A30)");
@@ -42,6 +40,7 @@ constexpr float kNoNoxRatio = 10000000.0f;  // the ratio shown for a point witho
 
 static_assert(RangeOf(ValueId::IsopNalr).high == static_cast<float>(maxnalr),
               "already-done points beyond the grid are not read");
+static_assert(maxisospecie <= maxisospecies, "a data record holds every report species");
 
 struct IsopRead {
   std::int32_t nalr = 0;
@@ -211,18 +210,17 @@ void CopyAlreadyDone(Model& m, const IsopSettings& s, std::int32_t nalr, TextOut
   Write(m.report, kReadInHeading, heading);
   for (std::int32_t k = 1; k <= nalr; ++k, ++record) {
     const std::string line = ReadRecord(f.get(), name, record, con);
-    FieldList data;
     FieldList listed;
     Table<float, maxisospecie + 2> v;
     for (std::int32_t j = 1; j <= rep.nrepspec + 2; ++j) {
       v[j] = RecordValue(line, 2 + 13 * (j - 1), 13, 4, name, record, con);
-      data.Add(v[j]);
     }
     listed.Add(v[1]);
     listed.Add(v[2]);
     listed.Add(v[2] > 0.0f ? v[1] / v[2] : v[1] * kNoNoxRatio);
     for (std::int32_t j = 3; j <= rep.nrepspec + 2; ++j) listed.Add(v[j]);
-    Write(isofile, kDataRecord, data);
+    WriteDataRecord(isofile, v[1], v[2],
+                    std::span<const float>(v.Origin() + 3, static_cast<std::size_t>(rep.nrepspec)));
     Write(m.report, kReadInRow, listed);
     if (csv != nullptr) {
       GridPointResult point{v[1], v[2], rep.nrepspec, {}};
@@ -247,15 +245,13 @@ void RunIsop(Model& m, IsopSettings& s, TextOut& isofile, const std::string& bas
 
   const std::string isoname = basename + ".ISO";
   if (!isofile.Create(isoname)) CannotOpen(m.console, isoname);
-  Write(isofile, kTitleRecord, {"\"", m.scenario.title.Trimmed(), "\""});
+  WriteTitleRecord(isofile, m.scenario.title.View());
   CheckWritten(isofile);
 
   const IsopRead read = ReadKeywords(m, s);
   if (rep.nrepspec >= maxisospecie) throw ProgramStop("- increase maxisospecie");
-  Write(isofile, kCountRecord, {static_cast<float>(rep.nrepspec), s.vocscale, s.noxscale});
-  FieldList names;
-  for (std::int32_t j = 1; j <= rep.nrepspec; ++j) names.Add(rep.repname[j]);
-  Write(isofile, kNamesRecord, names);
+  WriteCountRecord(isofile, static_cast<float>(rep.nrepspec), s.vocscale, s.noxscale);
+  WriteNamesRecord(isofile, std::span(rep.repname.begin(), static_cast<std::size_t>(rep.nrepspec)));
   CheckWritten(isofile);
   // Beside the data file, from its header on; closed with the option.
   TextOut csv;

@@ -100,6 +100,13 @@ TEST(IsoLayout, TheWriterPutsEveryFieldWhereTheReaderLooks) {
   EXPECT_EQ(PlaceOf(IsoItem::Peak, maxisospecies).Last(), static_cast<int>(records[3].size()));
 }
 
+TEST(IsoLayout, DataRecordOfAGridPoint) {
+  std::string text;
+  TextOut out(&text);
+  WriteDataRecord(out, 1.0f, 0.1f, std::array{0.1234f, 0.0456f});
+  EXPECT_EQ(text, "    0.1000E+01   0.1000E+00   0.1234E+00   0.4560E-01\n");
+}
+
 TEST(IsoLayout, GridPointsRunNoxFastest) {
   struct Case {
     int n, iv, ix;
