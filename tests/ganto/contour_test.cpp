@@ -211,7 +211,7 @@ TEST(TraceLevel, ZeroNextToACrossingBreaksTheLine) {
 TEST(DrawSpecies, DrawsOnlyLevelsStrictlyInsideTheRangeInTheirOrder) {
   IsoFixture f;
   f.Add("O3", [](int iv, int ix) { return 0.01f * static_cast<float>(iv * ix); });  // 0.01 .. 1.21
-  IsoData iso = f.Data();
+  IsoGrid iso = f.Data();
   Contour c;
   Recorder rec;
   const float levels[] = {0.01f, 1.21f, 0.5f, 2.0f, 0.2f};

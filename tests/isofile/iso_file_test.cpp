@@ -40,6 +40,7 @@ TEST(ReadIsoNumber, FieldsAsFormattedInputReadsThem) {
       {"             ", 4, Blank, 0.0f},
       {"", 4, Blank, 0.0f},
       {"   0.1234E+99", 4, Bad, 0.0f},
+      {"  1.0E+99", 4, Bad, 0.0f},
       {"*************", 4, Bad, 0.0f},  // what the writer leaves of a value too wide
       {"   abc", 4, Bad, 0.0f},
       {"  1.0E", 4, Bad, 0.0f},
