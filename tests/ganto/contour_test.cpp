@@ -220,7 +220,7 @@ TEST(DrawSpecies, DrawsOnlyLevelsStrictlyInsideTheRangeInTheirOrder) {
   EXPECT_EQ(rec.levels.front(), 0.5f);
   EXPECT_EQ(rec.levels.back(), 0.2f);
   for (float l : rec.levels) EXPECT_TRUE(l == 0.5f || l == 0.2f) << l;
-  // Z is the transpose of the file's NOx-fastest table: x runs with VOC.
+  // x runs with VOC, whatever the order of the file's records (NOx fastest).
   f.fields[0] = [](int iv, int) { return static_cast<float>(iv); };
   iso = f.Data();
   Recorder ramp;

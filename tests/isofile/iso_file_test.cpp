@@ -231,8 +231,11 @@ TEST(ReadIsoFile, ColumnsOfAFailure) {
   EXPECT_EQ(f->place.first, 28);
   EXPECT_EQ(f->place.Last(), 40);
   // Columns past the end of a record are blank.
-  EXPECT_EQ(FieldText("   1.00000", {11, 10, 5}), "");
-  EXPECT_EQ(FieldText("   1.00000   2.0", {11, 10, 5}), "   2.0");
+  EXPECT_EQ(FieldText("   1.00000   2.00000", PlaceOf(IsoItem::VocScale)), "   2.00000");
+  EXPECT_EQ(FieldText("   1.00000", PlaceOf(IsoItem::VocScale)), "");
+  EXPECT_EQ(FieldText("   1.00000   2.0", PlaceOf(IsoItem::VocScale)), "   2.0");
+  EXPECT_EQ(NameOf("O3    PAN", 2), "PAN");
+  EXPECT_EQ(NameOf("O3    PAN", 3), "");
 }
 
 }  // namespace
