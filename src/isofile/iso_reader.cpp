@@ -23,7 +23,7 @@ bool AtLevel(float read, std::int32_t index, float scale) {
   return std::fabs(read - GridLevel(index, scale)) <= leveltolerance * scale;
 }
 
-bool IsBlank(const SpeciesName& name) {
+bool IsBlank(const IsoName& name) {
   for (char c : name.View()) {
     if (c != ' ' && c != '\t') return false;
   }
@@ -48,8 +48,8 @@ std::optional<IsoFailure> ReadItem(std::string_view record, std::int32_t recordn
   return At(recordno, IsoProblem::BadNumber, item, species);
 }
 
-SpeciesName NameOf(std::string_view record, std::int32_t s) {
-  return SpeciesName(FieldText(record, PlaceOf(IsoItem::Name, s)));
+IsoName NameOf(std::string_view record, std::int32_t s) {
+  return IsoName(FieldText(record, PlaceOf(IsoItem::Name, s)));
 }
 
 std::optional<IsoFailure> ReadCountRecord(std::string_view record, const ReadRules& rules,

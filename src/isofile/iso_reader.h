@@ -14,7 +14,7 @@
 #include "isofile/iso_field.h"
 #include "isofile/iso_layout.h"
 
-using SpeciesName = FixedText<namewidth>;
+using IsoName = FixedText<namewidth>;       // a species name as record 3 holds it
 using GridColumn = Table<float, gridsize>;  // one species at one VOC level, by NOx index
 
 // The whole file.
@@ -24,7 +24,7 @@ struct IsoGrid {
   std::int32_t nspec = 0;         // the count rounded (count + 0.1 truncated), 0 if below
   float vocscale = 0.0f;          // ppmC: VOC index iv stands for (iv - 1) x vocscale x 0.1
   float noxscale = 0.0f;          // ppm: NOx index ix stands for (ix - 1) x noxscale x 0.1
-  Table<SpeciesName, maxisospecies> names;
+  Table<IsoName, maxisospecies> names;
   // peak[s][iv][ix]: the peak (ppm) of species s at VOC index iv and NOx index ix.
   Table<Table<GridColumn, gridsize>, maxisospecies> peak;
 };
@@ -73,7 +73,7 @@ std::optional<IsoFailure> ReadItem(std::string_view record, std::int32_t recordn
                                    std::int32_t species, float& value);
 
 // The species name s of record 3, blank-padded.
-SpeciesName NameOf(std::string_view record, std::int32_t s);
+IsoName NameOf(std::string_view record, std::int32_t s);
 
 // Record 2 into the grid's count, nspec and scales.
 std::optional<IsoFailure> ReadCountRecord(std::string_view record, const ReadRules& rules,

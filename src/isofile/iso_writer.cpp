@@ -24,10 +24,10 @@ void WriteCountRecord(TextOut& out, float count, float vocscale, float noxscale)
   Write(out, kIsoCountRecord, {count, vocscale, noxscale});
 }
 
-void WriteNamesRecord(TextOut& out, std::span<const SpeciesName> names) {
+void WriteNamesRecord(TextOut& out, std::span<const IsoName> names) {
   CheckSpecies(names.size());
   FieldList list;
-  for (const SpeciesName& name : names) list.Add(name);
+  for (const IsoName& name : names) list.Add(name);
   Write(out, kIsoNamesRecord, list);
 }
 

@@ -16,7 +16,7 @@ void WriteTitleRecord(TextOut& out, std::string_view title);
 void WriteCountRecord(TextOut& out, float count, float vocscale, float noxscale);
 
 // Record 3: the species names.
-void WriteNamesRecord(TextOut& out, std::span<const SpeciesName> names);
+void WriteNamesRecord(TextOut& out, std::span<const IsoName> names);
 
 // The data record of one grid point.
 void WriteDataRecord(TextOut& out, float voc, float nox, std::span<const float> peaks);

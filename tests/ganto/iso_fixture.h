@@ -15,7 +15,7 @@ struct IsoFixture {
   std::string title = "Synthetic day";
   float vocscale = 2.0f;
   float noxscale = 0.14f;
-  std::vector<SpeciesName> names;
+  std::vector<IsoName> names;
   std::vector<IsoField> fields;
   float count = -1.0f;  // the count written in record 2; below 0: the number of names
 

@@ -69,7 +69,7 @@ TEST(IsoLayout, TheWriterPutsEveryFieldWhereTheReaderLooks) {
   TextOut out(&text);
   WriteTitleRecord(out, "Design day   ");
   WriteCountRecord(out, 3.0f, 2.0f, 0.14f);
-  const std::array<SpeciesName, 3> names{"O3", "NO2", "PAN"};
+  const std::array<IsoName, 3> names{"O3", "NO2", "PAN"};
   WriteNamesRecord(out, names);
   std::array<float, maxisospecies> peaks{};
   for (int s = 1; s <= maxisospecies; ++s) peaks[s - 1] = 0.01f * static_cast<float>(s);
