@@ -79,13 +79,13 @@ float CrossingIndex(const Contour& c, float level, std::int32_t i, std::int32_t 
 
 }  // namespace
 
-void DrawSpecies(Contour& c, const IsoData& iso, std::int32_t s, std::span<const float> levels,
+void DrawSpecies(Contour& c, const IsoGrid& iso, std::int32_t s, std::span<const float> levels,
                  IsoplethSink& sink) {
   float lowest = 1e20f;
   float highest = -1e20f;
   for (std::int32_t i = 1; i <= gridsize; ++i) {
     for (std::int32_t j = 1; j <= gridsize; ++j) {
-      float v = iso.r[j][i][s];
+      float v = iso.peak[s][i][j];
       c.z[i][j] = v;
       lowest = std::min(lowest, v);
       highest = std::max(highest, v);

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "common/table.h"
-#include "ganto/iso_data.h"
+#include "isofile/iso_reader.h"
 
 constexpr int maxvisited = 1000;     // crossings remembered per level
 constexpr float gridtension = 2.0f;  // tension factor of the crossing placement
@@ -35,7 +35,7 @@ struct Contour {
 
 // Draws the levels (ppm) of species s of the data that lie strictly between the grid's
 // smallest and largest value, in the order given.
-void DrawSpecies(Contour& c, const IsoData& iso, std::int32_t s, std::span<const float> levels,
+void DrawSpecies(Contour& c, const IsoGrid& iso, std::int32_t s, std::span<const float> levels,
                  IsoplethSink& sink);
 
 // Finds the starts of the isopleths of one level on the edges, then inside, and traces each.

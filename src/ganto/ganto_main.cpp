@@ -4,8 +4,10 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <span>
 
+#include "common/convert.h"
 #include "common/field_format.h"
 #include "common/file_names.h"
 #include "common/program_info.h"
@@ -22,6 +24,12 @@ constexpr Format kAxes("(1P, 2E10.2)");
 constexpr Format kTitle("(A72)");
 constexpr Format kDrawn("(\" \", A4, \\)");
 constexpr Format kNone("(A, A4)");
+constexpr Format kReadFailed("(A, A, A, I0, A)");
+
+// The data file as its format has it: 27X before the peaks, and nothing asked of the values
+// beyond being numbers; a file without species has its own stop once it is read.
+constexpr ReadRules kDataRules{.levels = false};
+constexpr int recordcolumns = PlaceOf(IsoItem::Peak, maxisospecies).Last();
 
 constexpr const char* kMessageFile = "ErrMes.tmp";
 constexpr const char* kHelp[] = {
@@ -86,6 +94,36 @@ void OpenFiles(GantoRun& run, std::string_view infoarg, std::string_view isoarg)
   run.output.plot = &run.plot;
 }
 
+void ReadIsoData(IsoGrid& iso, std::FILE* f, const std::string& path, TextOut& console) {
+  FixedText<recordcolumns> line;
+  const std::optional<IsoFailure> failure = ReadIsoFile(
+      [&](std::string_view& record) {
+        if (!ReadLine(f, line)) return false;
+        record = line.View();
+        return true;
+      },
+      kDataRules, iso);
+  if (!failure) return;
+  const char* why = ": a value cannot be read";
+  if (failure->problem == IsoProblem::FileEnds) why = ": the file ends before it";
+  if (failure->problem == IsoProblem::TooManySpecies) why = ": more than 10 species";
+  Write(console, kReadFailed,
+        {"Error in GANTO reading file: ", path, ", record ", failure->record, why});
+  throw ReturnCode(codefile);
+}
+
+float AxisMaximum(float scale) {
+  float value = scale;
+  float decade = 1.0f;
+  for (int k = 0; k < 10; ++k) {
+    std::int32_t v = TruncToInt(value);
+    if (v != 0) return static_cast<float>(v + 1) / decade;
+    value *= 10.0f;
+    decade *= 10.0f;
+  }
+  return value;
+}
+
 void WriteHeader(GantoRun& run) {
   Write(run.plot, kText, {"ISOPLOTDATA"});
   Write(run.plot, kTitle, {run.iso.title});
@@ -93,7 +131,7 @@ void WriteHeader(GantoRun& run) {
 }
 
 void DrawRequests(GantoRun& run) {
-  const IsoData& iso = run.iso;
+  const IsoGrid& iso = run.iso;
   PlotOutput& out = run.output;
   out.oneplot = run.options.oneplot;
   out.vocscale = iso.vocscale;

@@ -13,6 +13,15 @@
 // not open stops with code 0810.
 void OpenFiles(GantoRun& run, std::string_view infoarg, std::string_view isoarg);
 
+// Reads the whole data file from f (opened by the caller, who also closes it). A file that ends
+// early or holds a value that cannot be read stops with code 0810 after a screen line naming
+// the file (path) and the record.
+void ReadIsoData(IsoGrid& iso, std::FILE* f, const std::string& path, TextOut& console);
+
+// The axis maximum for a scale: its leading digit raised by one in the scale's own decade
+// (0.14 gives 0.2, 2.0 gives 3.0, 12.0 gives 13.0).
+float AxisMaximum(float scale);
+
 // The header of the plot-description file: its mark, the title and the two axis maxima.
 void WriteHeader(GantoRun& run);
 

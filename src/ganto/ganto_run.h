@@ -6,10 +6,10 @@
 
 #include "common/text_out.h"
 #include "ganto/contour.h"
-#include "ganto/iso_data.h"
 #include "ganto/plot_options.h"
 #include "ganto/plot_output.h"
 #include "ganto/screen.h"
+#include "isofile/iso_reader.h"
 #include "reader/options_reader.h"
 
 struct GantoRun {
@@ -28,7 +28,7 @@ struct GantoRun {
   TextOut plot;    // the plot-description file
   TextOut errmes;  // the message file of the options reader
   OptionsReader reader;
-  IsoData iso;
+  IsoGrid iso;
   PlotOptions options;
   Contour contour;
   PlotOutput output;

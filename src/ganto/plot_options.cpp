@@ -86,7 +86,7 @@ void ReadLevels(OptionsReader& r, PlotRequest& q) {
   q.nlevels = defaultlevels;
 }
 
-bool InDataFile(const IsoData& iso, const FixedText<optionwordlength>& word) {
+bool InDataFile(const IsoGrid& iso, const FixedText<optionwordlength>& word) {
   for (int s = 1; s <= iso.nspec; ++s) {
     if (word == iso.names[s].View()) return true;
   }

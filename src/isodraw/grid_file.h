@@ -1,32 +1,14 @@
 #pragma once
-// The isopleth data file of a grid run: the peaks of each report species at the 11 x 11 grid
-// points of initial VOC and NOx, read for the ridge line.
+// The isopleth data file of a grid run, read for the ridge line and the axes: the module's
+// reading, with what the drawing asks of the file beyond it and the drawing's own messages.
 
 #include <string>
 #include <string_view>
 
-#include "common/fixed_text.h"
-#include "common/table.h"
 #include "isodraw/input_lines.h"
+#include "isofile/iso_reader.h"
 
 namespace isodraw {
-
-constexpr int gridsize = 11;  // levels of VOC and of NOx
-constexpr int gridpoints = gridsize * gridsize;
-// A data record holds VOC, NOx and at most ten species in its twelve fields.
-constexpr int maxgridspecies = 10;
-
-using GridColumn = Table<float, gridsize>;  // one VOC level, by NOx index 1..11
-
-struct IsoGrid {
-  std::string title;
-  float vocscale = 0.0f;  // ppmC: VOC index iv stands for (iv - 1) x vocscale x 0.1
-  float noxscale = 0.0f;  // ppm: NOx index ix stands for (ix - 1) x noxscale x 0.1
-  int nspec = 0;
-  Table<FixedText<4>, maxgridspecies> names;
-  // peak[s][iv][ix]: species s at VOC index iv and NOx index ix.
-  Table<Table<GridColumn, gridsize>, maxgridspecies> peak;
-};
 
 // Reads the file; a missing, malformed or incomplete file stops the run with a message naming
 // the file and the line.

@@ -4,8 +4,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "isodraw/input_lines.h"
-
 namespace isodraw {
 
 std::optional<double> ParseReal(std::string_view token) {
@@ -49,11 +47,6 @@ std::vector<std::string_view> FreeFields(std::string_view line) {
     i = line.find_first_not_of(separators, end);
   }
   return fields;
-}
-
-std::string_view FixedField(std::string_view record, std::size_t first, std::size_t width) {
-  if (first == 0 || first > record.size()) return {};
-  return Trimmed(record.substr(first - 1, width));
 }
 
 }  // namespace isodraw

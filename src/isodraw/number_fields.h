@@ -1,8 +1,7 @@
 #pragma once
-// Reals as the files of the chain hold them: blank-separated in free-format lines, or in the
-// fixed columns of a formatted record.
+// Reals as the free-format files of the chain hold them, blank-separated on their lines (the
+// fixed columns of the isopleth data file have a reader of their own).
 
-#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -19,9 +18,5 @@ double AsWritten(float v);
 
 // The items of a free-format line: separated by blanks, tabs or commas.
 std::vector<std::string_view> FreeFields(std::string_view line);
-
-// Columns first .. first + width - 1 (1-based) of a record, blanks trimmed; columns past the end
-// of the record count as blank.
-std::string_view FixedField(std::string_view record, std::size_t first, std::size_t width);
 
 }  // namespace isodraw

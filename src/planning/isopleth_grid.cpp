@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "common/field_format.h"
 #include "common/program_stop.h"
 #include "common/write_check.h"
+#include "isofile/iso_writer.h"
 #include "planning/grid_csv.h"
 #include "simulation/simulation_driver.h"
 
@@ -200,10 +202,8 @@ void ShowGridProgress(Model& m, std::int32_t n) {
 }
 
 GridLevels GridPointLevels(std::int32_t n, float vocscale, float noxscale) {
-  const std::int32_t ix = (n - 1) % gridsize + 1;
-  const std::int32_t iv = (n - ix) / gridsize + 1;
-  return {static_cast<float>(iv - 1) * vocscale * 0.1f,
-          static_cast<float>(ix - 1) * noxscale * 0.1f};
+  const GridIndex at = GridIndexOf(n);
+  return {GridLevel(at.iv, vocscale), GridLevel(at.ix, noxscale)};
 }
 
 std::int32_t DefaultWorkers() {
@@ -219,6 +219,10 @@ void RunIsoGrid(Model& m, std::int32_t first, float vocscale, float noxscale, fl
   RunGrid(m, first, workers, [=](Model& model, std::int32_t n) {
     const GridLevels g = GridPointLevels(n, vocscale, noxscale);
     RunSim(model, g.voc, g.nox, co0, isoprintcode);
+    if (model.isofile != nullptr) {
+      const auto peaks = std::span(model.averages.avgpeak.begin(), model.repspec.nrepspec);
+      WriteDataRecord(*model.isofile, g.voc, g.nox, peaks);
+    }
   });
 }
 

@@ -7,10 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "isofile/iso_layout.h"
 #include "simulation/model.h"
-
-constexpr std::int32_t gridsize = 11;  // levels of VOC and of NOx
-constexpr std::int32_t gridpoints = gridsize * gridsize;
 
 // VOC (ppmC) and NOx (ppm) of grid point n (1 .. 121, NOx varying fastest).
 struct GridLevels {
@@ -40,7 +38,7 @@ void RunGrid(Model& m, std::int32_t first, std::int32_t workers, const GridSimul
              const GridWritten& written = ShowGridProgress);
 
 // The grid of an ISOP option: the simulation of each point with the CO level co0 and
-// printcode 1, so that its result line and data record go out.
+// printcode 1, so that its result line goes out, and then its data record.
 void RunIsoGrid(Model& m, std::int32_t first, float vocscale, float noxscale, float co0,
                 std::int32_t workers);
 

@@ -1,20 +1,18 @@
 #include "planning/isopleth_option.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <memory>
-#include <optional>
+#include <span>
 #include <string_view>
 
 #include "common/convert.h"
 #include "common/csv_out.h"
 #include "common/field_format.h"
-#include "common/field_input.h"
 #include "common/program_stop.h"
 #include "common/write_check.h"
 #include "environment/emission_codes.h"
 #include "environment/input_summary.h"
+#include "isofile/iso_writer.h"
 #include "mechanism/find_specie.h"
+#include "planning/already_done.h"
 #include "planning/grid_csv.h"
 #include "planning/isopleth_grid.h"
 #include "reader/value_ranges.h"
@@ -22,27 +20,20 @@
 
 namespace {
 
-constexpr Format kTitleRecord(R"(3X, A, A, A)");
-constexpr Format kCountRecord("(7F10.5)");
-constexpr Format kNamesRecord("(10(A4, 2X))");
-constexpr Format kDataRecord("(1X, 12E13.4)");
 constexpr Format kHeading(
     R"(/, "Multiple Calculations Performed for ISOPLETH Diagram"/"   All Calculations use:  CO = ", F8.4, " ppm")");
 constexpr Format kMechFile(R"(/, "The CHEMICAL MECHANISM file is:  ", A30)");
 constexpr Format kReadInHeading(
     R"(//14X, "The following results were READ in."////" ", 7X, "VOC", 8X, "NOx", 7X, "Ratio", 5X, A4, 12(6X, A4))");
 constexpr Format kReadInRow("(1X, 13F10.5)");
-constexpr Format kNameLine("(A, A)");
 
-// Data records hold VOC, NOx and the species; the scales are matched within this fraction.
-constexpr float kScaleLow = 0.998f;
-constexpr float kScaleHigh = 1.002f;
 constexpr float kCoLow = 0.99f;
 constexpr float kCoHigh = 1.01f;
 constexpr float kNoNoxRatio = 10000000.0f;  // the ratio shown for a point without NOx
 
 static_assert(RangeOf(ValueId::IsopNalr).high == static_cast<float>(maxnalr),
               "already-done points beyond the grid are not read");
+static_assert(maxisospecie <= maxisospecies, "a data record holds every report species");
 
 struct IsopRead {
   std::int32_t nalr = 0;
@@ -136,93 +127,32 @@ IsopRead ReadKeywords(Model& m, IsopSettings& s) {
   return read;
 }
 
-// One record of the already-done file; the end of the file stops the run.
-std::string ReadRecord(std::FILE* f, const std::string& name, std::int32_t record,
-                       TextOut& console) {
-  std::string line;
-  int ch = 0;
-  bool any = false;
-  while ((ch = std::fgetc(f)) != EOF) {
-    any = true;
-    if (ch == '\n') break;
-    line += static_cast<char>(ch);
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (!any) {
-    Write(console, kNameLine, {" ERR:  ALR file ended before record ", std::to_string(record)});
-    WriteList(console, {" File:", name});
-    throw ProgramStop(" ERR:  ALR file too short");
-  }
-  return line;
-}
-
-float RecordValue(const std::string& line, int first, int width, int decimals,
-                  const std::string& name, std::int32_t record, TextOut& console) {
-  std::optional<float> v = ReadRealField(line, first, width, decimals);
-  if (!v) {
-    Write(console, kNameLine, {" ERR:  Unreadable number in ALR record ", std::to_string(record)});
-    WriteList(console, {" File:", name});
-    throw ProgramStop(" ERR:  ALR file cannot be read");
-  }
-  return *v;
-}
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 // Copies the first nalr results of the already-done file into the data file and lists them.
 void CopyAlreadyDone(Model& m, const IsopSettings& s, std::int32_t nalr, TextOut& isofile,
                      TextOut* csv, const std::string& name) {
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(name.c_str(), "r"));
-  if (!f) CannotOpen(m.console, name);
-  TextOut& con = m.console;
+  AlreadyDoneFile alr(m.console);
+  if (!alr.Open(name)) CannotOpen(m.console, name);
   const ReportSpecies& rep = m.repspec;
-  std::int32_t record = 1;
-  ReadRecord(f.get(), name, record++, con);
-  const std::string counts = ReadRecord(f.get(), name, record, con);
-  const float filevoc = RecordValue(counts, 11, 10, 5, name, record, con);
-  const float filenox = RecordValue(counts, 21, 10, 5, name, record, con);
-  ++record;
-  const float vq = s.vocscale / filevoc;
-  if (!(vq >= kScaleLow && vq <= kScaleHigh)) {
-    throw ProgramStop(" ERR:  ALR VOC scales not same as ISOP scales");
-  }
-  const float nq = s.noxscale / filenox;
-  if (!(nq >= kScaleLow && nq <= kScaleHigh)) {
-    throw ProgramStop(" ERR:  ALR NOx scales not same as ISOP scales");
-  }
-  const std::string names = ReadRecord(f.get(), name, record++, con);
-  for (std::int32_t j = 1; j <= rep.nrepspec; ++j) {
-    const std::size_t at = static_cast<std::size_t>(j - 1) * 6;
-    const std::string_view field =
-        at < names.size() ? std::string_view(names).substr(at, 4) : std::string_view{};
-    if (!(FixedText<4>(field) == rep.repname[j])) {
-      throw ProgramStop(" ERR:  Order of ALR species not same as ISOP");
-    }
-  }
+  alr.ReadHeader(s.vocscale, s.noxscale, rep);
   FieldList heading;
   for (std::int32_t j = 1; j <= rep.nrepspec; ++j) heading.Add(rep.repname[j]);
   Write(m.report, kReadInHeading, heading);
-  for (std::int32_t k = 1; k <= nalr; ++k, ++record) {
-    const std::string line = ReadRecord(f.get(), name, record, con);
-    FieldList data;
+  const auto npeaks = static_cast<std::size_t>(rep.nrepspec);
+  for (std::int32_t k = 1; k <= nalr; ++k) {
+    DataRecord point;
+    alr.ReadPoint(rep.nrepspec, point);
+    const std::span<const float> peaks(point.peaks.begin(), npeaks);
+    WriteDataRecord(isofile, point.voc, point.nox, peaks);
     FieldList listed;
-    Table<float, maxisospecie + 2> v;
-    for (std::int32_t j = 1; j <= rep.nrepspec + 2; ++j) {
-      v[j] = RecordValue(line, 2 + 13 * (j - 1), 13, 4, name, record, con);
-      data.Add(v[j]);
-    }
-    listed.Add(v[1]);
-    listed.Add(v[2]);
-    listed.Add(v[2] > 0.0f ? v[1] / v[2] : v[1] * kNoNoxRatio);
-    for (std::int32_t j = 3; j <= rep.nrepspec + 2; ++j) listed.Add(v[j]);
-    Write(isofile, kDataRecord, data);
+    listed.Add(point.voc);
+    listed.Add(point.nox);
+    listed.Add(point.nox > 0.0f ? point.voc / point.nox : point.voc * kNoNoxRatio);
+    for (float p : peaks) listed.Add(p);
     Write(m.report, kReadInRow, listed);
     if (csv != nullptr) {
-      GridPointResult point{v[1], v[2], rep.nrepspec, {}};
-      for (std::int32_t j = 1; j <= rep.nrepspec; ++j) point.peaks[j] = v[j + 2];
-      WriteGridRow(*csv, point);
+      GridPointResult result{point.voc, point.nox, rep.nrepspec, {}};
+      for (std::int32_t j = 1; j <= rep.nrepspec; ++j) result.peaks[j] = point.peaks[j];
+      WriteGridRow(*csv, result);
     }
   }
   CheckWritten(isofile);
@@ -242,15 +172,13 @@ void RunIsop(Model& m, IsopSettings& s, TextOut& isofile, const std::string& bas
 
   const std::string isoname = basename + ".ISO";
   if (!isofile.Create(isoname)) CannotOpen(m.console, isoname);
-  Write(isofile, kTitleRecord, {"\"", m.scenario.title.Trimmed(), "\""});
+  WriteTitleRecord(isofile, m.scenario.title.View());
   CheckWritten(isofile);
 
   const IsopRead read = ReadKeywords(m, s);
   if (rep.nrepspec >= maxisospecie) throw ProgramStop("- increase maxisospecie");
-  Write(isofile, kCountRecord, {static_cast<float>(rep.nrepspec), s.vocscale, s.noxscale});
-  FieldList names;
-  for (std::int32_t j = 1; j <= rep.nrepspec; ++j) names.Add(rep.repname[j]);
-  Write(isofile, kNamesRecord, names);
+  WriteCountRecord(isofile, static_cast<float>(rep.nrepspec), s.vocscale, s.noxscale);
+  WriteNamesRecord(isofile, std::span(rep.repname.begin(), static_cast<std::size_t>(rep.nrepspec)));
   CheckWritten(isofile);
   // Beside the data file, from its header on; closed with the option.
   TextOut csv;

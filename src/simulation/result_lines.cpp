@@ -24,7 +24,6 @@ constexpr Format kPlainRowReportNotMax(
     R"(" ", F11.5, F9.5, F11.5, 3X, 5(1P, E10.3, 2X), " NOT MAX")");
 constexpr Format kPlainRowScreenNotMax(
     R"(1X, F11.5, F9.5, F11.5, 3X, 5(1P, E10.4, 2X), " NOT MAX")");
-constexpr Format kIsoRecord("(1X, 12E13.4)");
 constexpr Format kTimedRow(
     "(F8.3, 1X, F8.3, 1X, F7.2, (3X, 4(1P, E9.3, 2X, 0P, F5.0, 2X), 1P, E9.3, 2X, 0P, F5.0))");
 constexpr Format kDravRow("(1X, 3F15.5, F15.0)");
@@ -34,16 +33,6 @@ constexpr Format kDravRowNotMax(R"(1X, 3F15.5, 8X, "NOT MAX")");
 void Both(TextOut& report, TextOut& console, const Format& f, const FieldList& v) {
   Write(report, f, v);
   Write(console, f, v);
-}
-
-void IsoRecord(TextOut* isofile, float voc0, float nox0, const ReportSpecies& rep,
-               const RowResult& result) {
-  if (isofile == nullptr) return;
-  FieldList v;
-  v.Add(voc0);
-  v.Add(nox0);
-  for (int i = 1; i <= rep.nrepspec; ++i) v.Add(result.avgpeak[i]);
-  Write(*isofile, kIsoRecord, v);
 }
 
 }  // namespace
@@ -96,9 +85,9 @@ void PrintHeading(TextOut& report, TextOut& console, std::int32_t headcode, std:
   }
 }
 
-void PrintRow(TextOut& report, TextOut& console, TextOut* isofile, float voc0, float nox0,
-              float startclock, std::int32_t printcode, std::int32_t runkind, bool rowsuppress,
-              float tend, const ReportSpecies& rep, const RowResult& result) {
+void PrintRow(TextOut& report, TextOut& console, float voc0, float nox0, float startclock,
+              std::int32_t printcode, std::int32_t runkind, bool rowsuppress, float tend,
+              const ReportSpecies& rep, const RowResult& result) {
   if (printcode < 5) printcode = 1;
   const float ratio = nox0 == 0.0f ? 0.0f : voc0 / nox0;
   if (runkind >= 0) {
@@ -110,7 +99,6 @@ void PrintRow(TextOut& report, TextOut& console, TextOut* isofile, float voc0, f
     const bool peaked = result.avgtime[1] > 0.0f;
     Write(report, peaked ? kPlainRowReport : kPlainRowReportNotMax, v);
     Write(console, peaked ? kPlainRowScreen : kPlainRowScreenNotMax, v);
-    IsoRecord(isofile, voc0, nox0, rep, result);
     return;
   }
   // Clock times of the peaks; an average still rising at the end gets the end clock.
@@ -131,7 +119,6 @@ void PrintRow(TextOut& report, TextOut& console, TextOut* isofile, float voc0, f
       v.Add(clock[i]);
     }
     Both(report, console, kTimedRow, v);
-    IsoRecord(isofile, voc0, nox0, rep, result);
     return;
   }
   if (rowsuppress) return;

@@ -26,8 +26,8 @@ struct RowResult {
   const Table<float, maxisospecie>& avgtime;
 };
 
-// The result line of a DRAV (printcode 5 or more) or ISOP simulation, to the report, the screen
-// and, for the isopleth rows, the isopleth data file (when isofile is not null).
-void PrintRow(TextOut& report, TextOut& console, TextOut* isofile, float voc0, float nox0,
-              float startclock, std::int32_t printcode, std::int32_t runkind, bool rowsuppress,
-              float tend, const ReportSpecies& rep, const RowResult& result);
+// The result line of a DRAV (printcode 5 or more) or ISOP simulation, to the report and the
+// screen.
+void PrintRow(TextOut& report, TextOut& console, float voc0, float nox0, float startclock,
+              std::int32_t printcode, std::int32_t runkind, bool rowsuppress, float tend,
+              const ReportSpecies& rep, const RowResult& result);

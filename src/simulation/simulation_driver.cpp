@@ -262,8 +262,8 @@ float RunSim(Model& m, float voc0, float nox0, float co0, std::int32_t printcode
       }
       peak = m.averages.avgpeak[1];
       if (!single) {
-        PrintRow(m.report, m.console, m.isofile, voc0, nox0, start, printcode, c.runkind,
-                 s.rowsuppress, scen.tend, m.repspec, {m.averages.avgpeak, m.averages.avgtime});
+        PrintRow(m.report, m.console, voc0, nox0, start, printcode, c.runkind, s.rowsuppress,
+                 scen.tend, m.repspec, {m.averages.avgpeak, m.averages.avgtime});
         break;
       }
       if (s.t >= scen.tend) s.nextprint = scen.tend;

@@ -211,7 +211,7 @@ TEST(TraceLevel, ZeroNextToACrossingBreaksTheLine) {
 TEST(DrawSpecies, DrawsOnlyLevelsStrictlyInsideTheRangeInTheirOrder) {
   IsoFixture f;
   f.Add("O3", [](int iv, int ix) { return 0.01f * static_cast<float>(iv * ix); });  // 0.01 .. 1.21
-  IsoData iso = f.Data();
+  IsoGrid iso = f.Data();
   Contour c;
   Recorder rec;
   const float levels[] = {0.01f, 1.21f, 0.5f, 2.0f, 0.2f};
@@ -220,7 +220,7 @@ TEST(DrawSpecies, DrawsOnlyLevelsStrictlyInsideTheRangeInTheirOrder) {
   EXPECT_EQ(rec.levels.front(), 0.5f);
   EXPECT_EQ(rec.levels.back(), 0.2f);
   for (float l : rec.levels) EXPECT_TRUE(l == 0.5f || l == 0.2f) << l;
-  // Z is the transpose of the file's NOx-fastest table: x runs with VOC.
+  // x runs with VOC, whatever the order of the file's records (NOx fastest).
   f.fields[0] = [](int iv, int) { return static_cast<float>(iv); };
   iso = f.Data();
   Recorder ramp;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/program_stop.h"
-#include "isodraw/grid_text.h"
+#include "support/iso_text.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ float Code(int s, int iv, int ix) {
 }
 
 std::string TwoSpecies() {
-  return GridText("Grid run", 2.0f, 0.14f, {"O3", "PAN"}, Code);
+  return IsoText{"Grid run", 2.0f, 0.14f, {"O3", "PAN"}, Code}.Text();
 }
 
 IsoGrid Parse(const std::string& text) {
@@ -36,18 +36,9 @@ std::string StopText(const std::string& text) {
   return "no stop";
 }
 
-// The text with line n (1-based) replaced, or cut after line n when replacement is null.
-std::string Edited(const std::string& text, int n, const char* replacement) {
-  std::size_t begin = 0;
-  for (int i = 1; i < n; ++i) begin = text.find('\n', begin) + 1;
-  std::size_t end = text.find('\n', begin);
-  if (replacement == nullptr) return text.substr(0, end + 1);
-  return text.substr(0, begin) + replacement + text.substr(end);
-}
-
 TEST(GridFileReader, RecordsInGridOrderNoxFastest) {
   IsoGrid grid = Parse(TwoSpecies());
-  EXPECT_EQ(grid.title, "Grid run");
+  EXPECT_EQ(UnquotedTitle(grid.title.View()), "Grid run");
   EXPECT_FLOAT_EQ(grid.vocscale, 2.0f);
   EXPECT_FLOAT_EQ(grid.noxscale, 0.14f);
   ASSERT_EQ(grid.nspec, 2);
@@ -68,20 +59,21 @@ TEST(GridFileReader, BrokenFilesNameTheFileAndTheLine) {
   };
   const Case cases[] = {
       {"", "RUN.ISO, line 1: the file ends before its title, scales and species names"},
-      {Edited(good, 2, "   0.00000   2.00000   0.14000"),
+      {EditedRecord(good, 2, "   0.00000   2.00000   0.14000"),
        "RUN.ISO, line 2: the species count must be 1 to 10"},
-      {Edited(good, 2, "   1.00000   2.0x000   0.14000"),
+      {EditedRecord(good, 2, "   1.00000   2.0x000   0.14000"),
        "RUN.ISO, line 2: bad number \"2.0x000\" for the VOC scale (columns 11-20)"},
-      {Edited(good, 3, "O3"), "RUN.ISO, line 3: the name of species 2 is missing (columns 7-10)"},
+      {EditedRecord(good, 3, "O3"),
+       "RUN.ISO, line 3: the name of species 2 is missing (columns 7-10)"},
       // Grid point 57 is the last record kept: the run stopped there.
-      {Edited(good, 60, nullptr),
+      {EditedRecord(good, 60, nullptr),
        "RUN.ISO, line 61: the file ends after 57 of the 121 grid points"},
-      {Edited(good, 10, "    0.0000E+00   0.8400E-01   0.1000E+00   0.2.00E+00"),
+      {EditedRecord(good, 10, "    0.0000E+00   0.8400E-01   0.1000E+00   0.2.00E+00"),
        "RUN.ISO, line 10: bad number \"0.2.00E+00\" for the peak of PAN (columns 41-53)"},
-      {Edited(good, 10, "    0.0000E+00   0.8400E-01   0.1000E+00"),
+      {EditedRecord(good, 10, "    0.0000E+00   0.8400E-01   0.1000E+00"),
        "RUN.ISO, line 10: the peak of PAN is missing (columns 41-53)"},
       // Two records swapped: point 8 holds the NOx of point 9.
-      {Edited(good, 11, "    0.0000E+00   0.1120E+00   0.1000E+00   0.2000E+00"),
+      {EditedRecord(good, 11, "    0.0000E+00   0.1120E+00   0.1000E+00   0.2000E+00"),
        "RUN.ISO, line 11: grid point 8 should be at VOC 0, NOx 0.098 but the record holds 0, "
        "0.112"},
   };

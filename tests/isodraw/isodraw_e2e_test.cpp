@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "isodraw/grid_text.h"
 #include "isodraw/xml_check.h"
+#include "support/iso_text.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -251,9 +251,13 @@ TEST(IsodrawProgram, TheGridEndsTheAxes) {
   EXPECT_NE(svg.find(">0.14</text>"), std::string::npos);
   EXPECT_EQ(svg.find(">0.40</text>"), std::string::npos);
   // A grid of another run, whose scales would cut the isopleths off, leaves the file's axes.
-  TempDir::Write("SMALL.ISO", GridText("small", 1.0f, 0.14f, {"O3"}, [](int, int iv, int ix) {
-                   return 0.01f * static_cast<float>(iv + ix);
-                 }));
+  TempDir::Write("SMALL.ISO",
+                 IsoText{"small",
+                         1.0f,
+                         0.14f,
+                         {"O3"},
+                         [](int, int iv, int ix) { return 0.01f * static_cast<float>(iv + ix); }}
+                     .Text());
   Result r = RunIsodraw("O3 SMALL");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.console.substr(0, r.console.find('\n')),

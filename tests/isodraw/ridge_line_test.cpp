@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "isodraw/grid_text.h"
+#include "support/iso_text.h"
 
 namespace {
 
@@ -27,10 +27,11 @@ GridColumn Column(double top) {
 }
 
 IsoGrid GridWithTops(const std::vector<double>& tops) {
-  std::string text = GridText("ridge", 2.0f, 0.14f, {"O3"}, [&](int, int iv, int ix) {
-    double top = tops.at(iv - 1);
-    return top < 0.0 ? 0.04f : Hump(top, ix);  // negative: a flat column
-  });
+  std::string text = IsoText{
+      "ridge", 2.0f, 0.14f, {"O3"}, [&](int, int iv, int ix) {
+        double top = tops.at(iv - 1);
+        return top < 0.0 ? 0.04f : Hump(top, ix);  // negative: a flat column
+      }}.Text();
   return ParseGridFile(InputLinesOf("RUN.ISO", text));
 }
 
@@ -93,11 +94,12 @@ TEST(RidgeLine, NoneWhenEveryColumnPeaksAtAnEdge) {
 TEST(RidgeLine, FollowsTheRatioOfAnOzoneLikeField) {
   // Peak ozone rises with NOx to its top at NOx = VOC / 8 and falls beyond: the ridge of
   // VOC-to-NOx ratio 8, leaving the grid at the top between VOC 1.0 and 1.2.
-  std::string text = GridText("ozone", 2.0f, 0.14f, {"O3"}, [](int, int iv, int ix) {
-    double v = (iv - 1) * 0.2;
-    double n = (ix - 1) * 0.014;
-    return static_cast<float>(v <= 0.0 ? 0.04 : 0.04 + 4.0 * n * std::exp(-8.0 * n / v));
-  });
+  std::string text = IsoText{
+      "ozone", 2.0f, 0.14f, {"O3"}, [](int, int iv, int ix) {
+        double v = (iv - 1) * 0.2;
+        double n = (ix - 1) * 0.014;
+        return static_cast<float>(v <= 0.0 ? 0.04 : 0.04 + 4.0 * n * std::exp(-8.0 * n / v));
+      }}.Text();
   RidgeLine ridge = FindRidgeLine(ParseGridFile(InputLinesOf("RUN.ISO", text)), 1);
   ASSERT_EQ(ridge.stretches.size(), 1u);
   const std::vector<DataPoint>& r = ridge.stretches[0];

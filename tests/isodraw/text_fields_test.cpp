@@ -38,16 +38,13 @@ TEST(TextFields, RealsOfTheFiles) {
   for (const Case& c : cases) EXPECT_EQ(ParseReal(c.token), c.value) << c.token;
 }
 
-TEST(TextFields, FreeAndFixedFields) {
+TEST(TextFields, FreeFields) {
   std::vector<std::string_view> f = FreeFields("   1.5 ,\t0.2   3  ");
   ASSERT_EQ(f.size(), 3u);
   EXPECT_EQ(f[0], "1.5");
   EXPECT_EQ(f[1], "0.2");
   EXPECT_EQ(f[2], "3");
   EXPECT_TRUE(FreeFields("   ").empty());
-  EXPECT_EQ(FixedField("   1.00000   2.00000", 11, 10), "2.00000");
-  EXPECT_EQ(FixedField("   1.00000", 11, 10), "");  // past the end: blank
-  EXPECT_EQ(FixedField("O3    PAN", 7, 4), "PAN");
 }
 
 TEST(TextFields, XmlEscapedIsCharacterDataWhateverTheInput) {

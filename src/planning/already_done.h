@@ -1,0 +1,43 @@
+#pragma once
+// The already-done file of a stopped grid run (NAME.ALR, a copy of its isopleth data file),
+// read record by record for the points it holds. A record that is not there or does not read
+// stops the run with the resume's own lines, naming the record and the file.
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "common/text_out.h"
+#include "isofile/iso_reader.h"
+#include "mechanism/report_species.h"
+
+class AlreadyDoneFile {
+ public:
+  explicit AlreadyDoneFile(TextOut& console) : console_(console) {}
+
+  // False when the file does not open.
+  bool Open(const std::string& name);
+
+  // Records 1 to 3: the file's scales must be these within 0.2 percent, and its first names the
+  // report species in their order; the count of record 2 is not read, the option's is used.
+  void ReadHeader(float vocscale, float noxscale, const ReportSpecies& rep);
+
+  // The next data record, with its VOC and NOx levels and npeaks peaks.
+  void ReadPoint(std::int32_t npeaks, DataRecord& point);
+
+ private:
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+
+  void NextRecord();
+  float Item(IsoItem item);
+  [[noreturn]] void Unreadable();
+
+  TextOut& console_;
+  std::unique_ptr<std::FILE, Closer> file_;
+  std::string name_;
+  std::int32_t record_ = 0;  // the number of the record in line_
+  std::string line_;
+};
