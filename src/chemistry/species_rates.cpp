@@ -270,7 +270,7 @@ void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, S
   if (inslots && t < e.emisend) {
     const float h0 = met.mixitab[1] >= 0.0f ? met.mixitab[1] : met.mhi;
     const float scale = h0 / H;
-    const float tf = c.control.emismode == 0 ? 1.0f : tnew / 298.15f;
+    const float tf = c.control.emismode == EmisMode::Emis ? 1.0f : tnew / 298.15f;
     for (int g = 1; g <= e.nemis; ++g) {
       const float em = HourlyCurve(e.emiscoef[g], k + 1, f) * scale / 60.0f;
       if (s.emisnox[g]) {

@@ -16,6 +16,10 @@ struct CsvTables {
   std::int32_t drav = 0;
 };
 
+// What the values of the last EMIS or MASS option are: hourly fractions of the groups' initial
+// levels (EMIS), or masses per area (MASS), whose emission follows the temperature.
+enum class EmisMode : std::int16_t { Emis = 0, Mass = 1 };
+
 struct RunControl {
   std::string cmdarg;    // the command-line argument as typed
   std::string basename;  // cmdarg without the extension of its last path component
@@ -29,7 +33,7 @@ struct RunControl {
   bool haveemis = false;
   bool haveplace = false;
   bool emisread = false;
-  std::int16_t emismode = 0;  // 0 after EMIS, 1 after MASS
+  EmisMode emismode = EmisMode::Emis;
   bool listmech = false;
   bool prnused = false;
   bool solarstale = true;

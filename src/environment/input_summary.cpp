@@ -279,7 +279,7 @@ void PrintInputs(TextOut& report, Reader& r, const SummaryInputs& in, const Emis
 
 void PrintEmissionInputs(TextOut& report, Reader& r, const SummaryInputs& in,
                          const Emissions& emis) {
-  bool mass = in.control.emismode == 1;
+  bool mass = in.control.emismode == EmisMode::Mass;
   if (emis.nemishours > 0) {
     PrintFractions(report, emis, mass);
     if (mass || in.control.headcode <= 1) PrintMasses(report, *r.console, in, emis, mass);

@@ -99,7 +99,7 @@ void DoEmissions(TavroRun& run, OptionWord word) {
   if (word == OptionWord::Mole) {
     throw ProgramStop("ERROR - MOLE option no longer supported; use MASS");
   }
-  c.emismode = word == OptionWord::Mass ? 1 : 0;
+  c.emismode = word == OptionWord::Mass ? EmisMode::Mass : EmisMode::Emis;
   if (c.emisread) throw ProgramStop("ERROR - Only one EMIS or MASS per CALC, DRAV or ISOP");
   ReadEmis(run.reader, run.emis, run.met.mixinit, c);
   c.emisread = true;

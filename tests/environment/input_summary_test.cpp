@@ -36,7 +36,7 @@ struct SummaryOn : EnvOn {
       if (r.curword == "BOUN") {
         ReadBoun(r, boun, mech, control);
       } else {
-        control.emismode = r.curword == "MASS" ? 1 : 0;
+        control.emismode = r.curword == "MASS" ? EmisMode::Mass : EmisMode::Emis;
         ReadEmis(r, emis, met.mixinit, control);
       }
     });
