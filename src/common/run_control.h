@@ -20,6 +20,14 @@ struct CsvTables {
 // levels (EMIS), or masses per area (MASS), whose emission follows the temperature.
 enum class EmisMode : std::int16_t { Emis = 0, Mass = 1 };
 
+// How the simulations of a planning option are listed, by what ran before or what runs now.
+enum class RunKind : std::int32_t {
+  None = 0,    // before any CALC, and after a timed option: a heading and the peaks alone
+  Calc = 1,    // since a CALC: an ISOP without MAXT lists its peaks alone, with no heading
+  Timed = -1,  // while a DRAV, or an ISOP with MAXT, runs: the peaks with their clock times,
+               // and the sun times in the input summary
+};
+
 struct RunControl {
   std::string cmdarg;    // the command-line argument as typed
   std::string basename;  // cmdarg without the extension of its last path component
@@ -39,7 +47,7 @@ struct RunControl {
   bool solarstale = true;
   bool dilustale = true;
   std::int16_t headcode = 0;
-  std::int32_t runkind = 0;
+  RunKind runkind = RunKind::None;
   std::int32_t calcmark = 0;
   bool waterwarn = false;
   std::int32_t newpattern = 1;

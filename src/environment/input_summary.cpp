@@ -103,7 +103,7 @@ void PrintPlace(TextOut& report, const SummaryInputs& in) {
   Write(report, kPlace,
         {s.city, s.latitude, s.longitude, TruncToInt(s.timezone + 0.001f), s.month, s.day, s.year,
          s.startclock, s.endclock - 100});
-  if (in.control.runkind == -1) {
+  if (in.control.runkind == RunKind::Timed) {
     Write(report, kSunTimes,
           {TruncToInt(in.sol.solarnoon), TruncToInt(in.sol.sunrise), TruncToInt(in.sol.sunset)});
   }

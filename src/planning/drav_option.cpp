@@ -549,7 +549,7 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
   }
   Conclude(m, o, baseyear);
 
-  c.runkind = 0;
+  c.runkind = RunKind::None;
   c.calcmark = 0;
   SetTransported(m.boun, saved);
   kept.baseco = savedco;
@@ -560,7 +560,7 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
 void ReadDrav(Model& m, DravSettings& s, DravKept& kept) {
   s = DravSettings{};
   s.future = Transported(m.boun);
-  m.control.runkind = -1;
+  m.control.runkind = RunKind::Timed;
   m.control.calcmark = 0;
   Reader& r = m.reader;
   GetChar(r);

@@ -62,14 +62,14 @@ float ClockPlusMinutes(float clock, std::int32_t m) {
   return result;
 }
 
-void PrintHeading(TextOut& report, TextOut& console, std::int32_t headcode, std::int32_t runkind,
+void PrintHeading(TextOut& report, TextOut& console, std::int32_t headcode, RunKind runkind,
                   const ReportSpecies& rep, float vocl) {
   FieldList v;
   switch (headcode) {
     case 2:
-      if (runkind > 0) return;
+      if (runkind == RunKind::Calc) return;
       for (int i = 1; i <= rep.nrepspec; ++i) v.Add(rep.repname[i]);
-      Both(report, console, runkind < 0 ? kIsopTimes : kIsopPlain, v);
+      Both(report, console, runkind == RunKind::Timed ? kIsopTimes : kIsopPlain, v);
       return;
     case 3:
       v.Add(rep.repname[1]);
@@ -97,11 +97,11 @@ void PrintHeading(TextOut& report, TextOut& console, std::int32_t headcode, std:
 }
 
 void PrintRow(TextOut& report, TextOut& console, TextOut* isofile, float voc0, float nox0,
-              float startclock, std::int32_t printcode, std::int32_t runkind, bool rowsuppress,
+              float startclock, std::int32_t printcode, RunKind runkind, bool rowsuppress,
               float tend, const ReportSpecies& rep, const RowResult& result) {
   if (printcode < 5) printcode = 1;
   const float ratio = nox0 == 0.0f ? 0.0f : voc0 / nox0;
-  if (runkind >= 0) {
+  if (runkind != RunKind::Timed) {
     FieldList v;
     v.Add(voc0);
     v.Add(nox0);

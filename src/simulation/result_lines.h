@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "common/run_control.h"
 #include "common/table.h"
 #include "common/text_out.h"
 #include "mechanism/report_species.h"
@@ -16,7 +17,7 @@ float ClockPlusMinutes(float clock, std::int32_t m);
 
 // The heading headcode selects, to the report and then to the screen; vocl is the DRAV VOCL
 // percentage (headcode 4).
-void PrintHeading(TextOut& report, TextOut& console, std::int32_t headcode, std::int32_t runkind,
+void PrintHeading(TextOut& report, TextOut& console, std::int32_t headcode, RunKind runkind,
                   const ReportSpecies& rep, float vocl);
 
 // Peaks of the report species of the simulation just run and their centre times (minutes;
@@ -29,5 +30,5 @@ struct RowResult {
 // The result line of a DRAV (printcode 5 or more) or ISOP simulation, to the report, the screen
 // and, for the isopleth rows, the isopleth data file (when isofile is not null).
 void PrintRow(TextOut& report, TextOut& console, TextOut* isofile, float voc0, float nox0,
-              float startclock, std::int32_t printcode, std::int32_t runkind, bool rowsuppress,
+              float startclock, std::int32_t printcode, RunKind runkind, bool rowsuppress,
               float tend, const ReportSpecies& rep, const RowResult& result);

@@ -119,7 +119,7 @@ void DoCalc(TavroRun& run) {
   c.waterwarn = true;
   CheckPrerequisites(c, "CALC", false);
   c.calcmark = 1;
-  c.runkind = 1;
+  c.runkind = RunKind::Calc;
   PrepareCalculation(run);
   CalcSettings& calc = run.calc;
   CalcContext context{run.reader, run.mech,    run.repspec,  run.averages.settings,

@@ -25,7 +25,7 @@ struct SummaryOn : EnvOn {
 
   explicit SummaryOn(const std::string& options) : EnvOn(options) {
     scen.title = "Full scenario";
-    control.runkind = 1;
+    control.runkind = RunKind::Calc;
     control.calcmark = 1;
     const float heights[] = {510, 520, 540, 570, 600, 620, 630, 630};
     for (int k = 1; k <= 8; ++k) prof.mixhour[k] = heights[k - 1];
@@ -141,7 +141,7 @@ TEST(PrintInputs, SunTimesOnlyForDravAndMaxtRuns) {
   in.sol.sunset = 2008.2f;
   ASSERT_EQ(in.Print(), "");
   EXPECT_EQ(in.summary.rfind(kPlace + kDilutionCurve, 0), 0u);
-  in.control.runkind = -1;
+  in.control.runkind = RunKind::Timed;
   ASSERT_EQ(in.Print(), "");
   EXPECT_EQ(in.summary.rfind(kPlace +
                                  " Solar Noon   1257\n"
