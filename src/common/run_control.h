@@ -28,6 +28,17 @@ enum class RunKind : std::int32_t {
                // and the sun times in the input summary
 };
 
+// The heading the next simulation prints before it runs, and then clears.
+enum class HeadCode : std::int16_t {
+  None = 0,
+  Isop = 2,      // the simulations of the isopleth grid
+  Drav = 3,      // the simulations of a DRAV option
+  DravVocl = 4,  // its one simulation with the VOCL change of VOC
+  VocTable = 5,  // its table of predicted changes in ozone for future changes in VOC
+  NoxTable = 6,  // ... in NOx
+  CoTable = 7,   // ... in CO
+};
+
 struct RunControl {
   std::string cmdarg;    // the command-line argument as typed
   std::string basename;  // cmdarg without the extension of its last path component
@@ -46,7 +57,7 @@ struct RunControl {
   bool prnused = false;
   bool solarstale = true;
   bool dilustale = true;
-  std::int16_t headcode = 0;
+  HeadCode headcode = HeadCode::None;
   RunKind runkind = RunKind::None;
   std::int32_t calcmark = 0;
   bool waterwarn = false;

@@ -282,7 +282,11 @@ void PrintEmissionInputs(TextOut& report, Reader& r, const SummaryInputs& in,
   bool mass = in.control.emismode == EmisMode::Mass;
   if (emis.nemishours > 0) {
     PrintFractions(report, emis, mass);
-    if (mass || in.control.headcode <= 1) PrintMasses(report, *r.console, in, emis, mass);
+    // EMIS fractions become masses only in a single calculation: a planning option's summary
+    // comes while its heading is still to be printed.
+    if (mass || in.control.headcode == HeadCode::None) {
+      PrintMasses(report, *r.console, in, emis, mass);
+    }
   }
   if (in.boun.depohours != 0) PrintDeposition(report, in);
 }

@@ -53,7 +53,6 @@ constexpr Format kTableRow(
 
 constexpr std::int32_t searchprintcode = 10;
 constexpr std::int32_t tableprintcode = 5;
-constexpr std::int32_t voclheading = 4;
 constexpr std::int32_t minutesperhour = 60;
 constexpr float kCoLow = 0.99f;
 constexpr float kCoHigh = 1.01f;
@@ -289,7 +288,7 @@ class TracelessSimulations {
     reader_.report = &m.report;
     SetTransported(model_.boun, transported);
     model_.sim.rowsuppress = true;
-    model_.control.headcode = 0;
+    model_.control.headcode = HeadCode::None;
   }
   TracelessSimulations(const TracelessSimulations&) = delete;
   TracelessSimulations& operator=(const TracelessSimulations&) = delete;
@@ -389,23 +388,23 @@ std::string NoRequirement(Model& m, const FutureSearch& f, float basevoc, float 
 }
 
 struct TableRun {
-  std::int32_t headcode;
+  HeadCode headcode;
   float basevoc, basenox, futurenox, co, baseco, deln, delc, baseo3;
 };
 
 void PredictedChanges(Model& m, const TableRun& t, DravTable& shown) {
   m.sim.rowsuppress = true;
-  m.control.headcode = static_cast<std::int16_t>(t.headcode);
+  m.control.headcode = t.headcode;
   shown.printed = true;
   for (std::int32_t k = 1; k <= tablesteps; ++k) {
     const float p = static_cast<float>(tablestep * (k - 1));
     const float f = 1.0f + p / 100.0f;
     float voc = t.basevoc, nox = t.futurenox, co = t.co;
     float pv = 0.0f, pn = t.deln, pc = t.delc;
-    if (t.headcode == 5) {
+    if (t.headcode == HeadCode::VocTable) {
       voc = f * t.basevoc;
       pv = p;
-    } else if (t.headcode == 6) {
+    } else if (t.headcode == HeadCode::NoxTable) {
       nox = f * t.basenox;
       pn = p;
     } else {
@@ -500,7 +499,7 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
   SetTransported(m.boun, FutureTransported(saved, s.future));
 
   if (s.vocl) {
-    c.headcode = voclheading;
+    c.headcode = HeadCode::DravVocl;
     m.sim.vocl = kept.vocl;
     const DravRun run =
         SimulateRun(m, (1.0f + kept.vocl * 0.01f) * base.voc, futurenox, co, searchprintcode);
@@ -534,14 +533,15 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
     o.end = DravEnd::TablesOnly;
   }
 
-  TableRun table{0, base.voc, base.nox, futurenox, co, savedco, s.deln, s.delc, base.o3};
+  TableRun table{HeadCode::None, base.voc, base.nox, futurenox, co,
+                 savedco,        s.deln,   s.delc,   base.o3};
   const struct {
     bool wanted;
-    std::int32_t headcode;
+    HeadCode headcode;
     DravTableKind kind;
-  } tables[] = {{s.voct, 5, DravTableKind::Voc},
-                {s.noxt, 6, DravTableKind::Nox},
-                {s.cota, 7, DravTableKind::Co}};
+  } tables[] = {{s.voct, HeadCode::VocTable, DravTableKind::Voc},
+                {s.noxt, HeadCode::NoxTable, DravTableKind::Nox},
+                {s.cota, HeadCode::CoTable, DravTableKind::Co}};
   for (const auto& t : tables) {
     if (!t.wanted) continue;
     table.headcode = t.headcode;

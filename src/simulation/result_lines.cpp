@@ -62,28 +62,31 @@ float ClockPlusMinutes(float clock, std::int32_t m) {
   return result;
 }
 
-void PrintHeading(TextOut& report, TextOut& console, std::int32_t headcode, RunKind runkind,
+void PrintHeading(TextOut& report, TextOut& console, HeadCode headcode, RunKind runkind,
                   const ReportSpecies& rep, float vocl) {
   FieldList v;
   switch (headcode) {
-    case 2:
+    case HeadCode::None:
+      return;
+    case HeadCode::Isop:
       if (runkind == RunKind::Calc) return;
       for (int i = 1; i <= rep.nrepspec; ++i) v.Add(rep.repname[i]);
       Both(report, console, runkind == RunKind::Timed ? kIsopTimes : kIsopPlain, v);
       return;
-    case 3:
+    case HeadCode::Drav:
       v.Add(rep.repname[1]);
       Both(report, console, kDrav, v);
       return;
-    case 4:
+    case HeadCode::DravVocl:
       v.Add(vocl);
       v.Add(rep.repname[1]);
       Both(report, console, kDravVocl, v);
       return;
-    case 5:
-    case 6:
-    case 7: {
-      v.Add(headcode == 5 ? "VOC" : headcode == 6 ? "NOx" : "CO ");
+    case HeadCode::VocTable:
+    case HeadCode::NoxTable:
+    case HeadCode::CoTable: {
+      const bool voc = headcode == HeadCode::VocTable;
+      v.Add(voc ? "VOC" : headcode == HeadCode::NoxTable ? "NOx" : "CO ");
       FieldList none;
       Write(report, kDravTable, v);
       Write(report, kDravTableColumns, none);
@@ -91,8 +94,6 @@ void PrintHeading(TextOut& report, TextOut& console, std::int32_t headcode, RunK
       Write(console, kDravTableColumns, none);
       return;
     }
-    default:
-      return;
   }
 }
 

@@ -16,8 +16,8 @@ float ClockToMin(float clock);
 float ClockPlusMinutes(float clock, std::int32_t m);
 
 // The heading headcode selects, to the report and then to the screen; vocl is the DRAV VOCL
-// percentage (headcode 4).
-void PrintHeading(TextOut& report, TextOut& console, std::int32_t headcode, RunKind runkind,
+// percentage (HeadCode::DravVocl).
+void PrintHeading(TextOut& report, TextOut& console, HeadCode headcode, RunKind runkind,
                   const ReportSpecies& rep, float vocl);
 
 // Peaks of the report species of the simulation just run and their centre times (minutes;

@@ -197,7 +197,7 @@ void Compose(Model& m, float voc0, float nox0, float co0) {
   ReferenceRates(m);
   ListMechanism(m);
   PrintHeading(m.report, m.console, c.headcode, c.runkind, m.repspec, m.sim.vocl);
-  c.headcode = 0;
+  c.headcode = HeadCode::None;
   if (c.newpattern != 0) {
     BuildJacPattern(mech, m.newton);
     const JacobianPattern& p = m.newton.pattern;

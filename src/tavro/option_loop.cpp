@@ -146,7 +146,7 @@ void DoCalc(TavroRun& run) {
 void DoDrav(TavroRun& run) {
   RunControl& c = run.control;
   c.waterwarn = true;
-  c.headcode = 3;
+  c.headcode = HeadCode::Drav;
   CheckPrerequisites(c, "DRAV", true);
   PrepareCalculation(run);
   run.report.EndLine();
@@ -166,7 +166,7 @@ void DoDrav(TavroRun& run) {
 void DoIsop(TavroRun& run) {
   RunControl& c = run.control;
   c.waterwarn = true;
-  c.headcode = 2;
+  c.headcode = HeadCode::Isop;
   CheckPrerequisites(c, "ISOP", false);
   PrepareCalculation(run);
   RunIsop(run, run.planning.isop, run.iso_file, c.basename, run.workers);

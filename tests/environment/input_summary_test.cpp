@@ -309,16 +309,18 @@ TEST(PrintInputs, MismatchWarningsNameTheirCalcLevel) {
 }
 
 TEST(PrintInputs, MassEmissionsOfEmisOnlyInSingleCalculations) {
-  for (int headcode : {0, 1, 2, 3}) {
+  for (HeadCode headcode : {HeadCode::None, HeadCode::Isop, HeadCode::Drav, HeadCode::DravVocl,
+                            HeadCode::VocTable, HeadCode::NoxTable, HeadCode::CoTable}) {
+    const int code = static_cast<int>(headcode);
     SummaryOn in("EMIS=1,[CO,0.1;<\nMASS=1,[CO,1.0,5;<");
     in.Read();
-    in.control.headcode = static_cast<std::int16_t>(headcode);
+    in.control.headcode = headcode;
     ASSERT_EQ(in.Print(), "");
     EXPECT_TRUE(in.Has("EMISSIONS Fractions"));
-    EXPECT_EQ(in.Has("MASS EMISSIONS"), headcode <= 1) << headcode;
+    EXPECT_EQ(in.Has("MASS EMISSIONS"), headcode == HeadCode::None) << code;
     in.Read();
     ASSERT_EQ(in.Print(), "");
-    EXPECT_TRUE(in.Has("MASS EMISSIONS")) << headcode;
+    EXPECT_TRUE(in.Has("MASS EMISSIONS")) << code;
   }
 }
 

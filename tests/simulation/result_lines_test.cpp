@@ -67,20 +67,20 @@ TEST(PrintRow, DravRowAndItsNotMaxForm) {
 
 TEST(PrintHeading, IsoplethAndDravHeadings) {
   Rows r;
-  PrintHeading(r.report, r.console, 3, RunKind::Timed, r.rep, 0.0f);
+  PrintHeading(r.report, r.console, HeadCode::Drav, RunKind::Timed, r.rep, 0.0f);
   EXPECT_EQ(r.report_text,
             "\n\n The Following DRAV Simulations were done.\n"
             "            VOC           NOX            O3            Time\n");
   EXPECT_EQ(r.console_text, r.report_text);
   r.report_text.clear();
-  PrintHeading(r.report, r.console, 2, RunKind::Calc, r.rep, 0.0f);
+  PrintHeading(r.report, r.console, HeadCode::Isop, RunKind::Calc, r.rep, 0.0f);
   EXPECT_EQ(r.report_text, "");
-  PrintHeading(r.report, r.console, 2, RunKind::Timed, r.rep, 0.0f);
+  PrintHeading(r.report, r.console, HeadCode::Isop, RunKind::Timed, r.rep, 0.0f);
   EXPECT_EQ(r.report_text,
             "\n\n              The Following Simulations were Done.\n\n"
             "     VOC      NOx    Ratio    O3       Time     NO2      Time\n");
   r.report_text.clear();
-  PrintHeading(r.report, r.console, 2, RunKind::None, r.rep, 0.0f);
+  PrintHeading(r.report, r.console, HeadCode::Isop, RunKind::None, r.rep, 0.0f);
   EXPECT_EQ(r.report_text,
             "\n\n              The Following Simulations were Done.\n\n"
             "       VOC      NOx       Ratio       O3          NO2 \n");
