@@ -39,6 +39,11 @@ enum class HeadCode : std::int16_t {
   CoTable = 7,   // ... in CO
 };
 
+// Whether the next simulation builds the Jacobian pattern and the sparse ordering anew and takes
+// the end time of the TIME option, or keeps those of the simulation before it. A new mechanism
+// and the printouts of a single calculation ask for the rebuild.
+enum class Pattern : std::int32_t { Keep = 0, Rebuild = 1 };
+
 struct RunControl {
   std::string cmdarg;    // the command-line argument as typed
   std::string basename;  // cmdarg without the extension of its last path component
@@ -61,6 +66,6 @@ struct RunControl {
   RunKind runkind = RunKind::None;
   std::int32_t calcmark = 0;
   bool waterwarn = false;
-  std::int32_t newpattern = 1;
+  Pattern newpattern = Pattern::Rebuild;
   CsvTables csv;
 };

@@ -158,7 +158,7 @@ void Prepare(Model& m, float voc0, float nox0, float co0) {
     s.E1 = 0.0f;
   }
 
-  if (m.control.newpattern == 1) s.savedtend = scen.tend;
+  if (m.control.newpattern == Pattern::Rebuild) s.savedtend = scen.tend;
   scen.tend = s.savedtend;
   if (m.control.calcmark != 0) {
     s.nextprint = m.calc.schedule.nextprint;
@@ -198,7 +198,7 @@ void Compose(Model& m, float voc0, float nox0, float co0) {
   ListMechanism(m);
   PrintHeading(m.report, m.console, c.headcode, c.runkind, m.repspec, m.sim.vocl);
   c.headcode = HeadCode::None;
-  if (c.newpattern != 0) {
+  if (c.newpattern == Pattern::Rebuild) {
     BuildJacPattern(mech, m.newton);
     const JacobianPattern& p = m.newton.pattern;
     if (p.N > maxequations || p.Entries() > maxjacentries) InsufficientStorage(m.report);
@@ -229,8 +229,8 @@ float RunSim(Model& m, float voc0, float nox0, float co0, std::int32_t printcode
   PrintContext print{rates, m.repspec, m.calc.switches, m.calc.dumps, m.dumps};
   StartSpecRates(rates, 0.0f);
   if (single) InitPrint(print);
-  s.INDEX = c.newpattern != 0 ? stiffstart : stiffreuse;
-  c.newpattern = 0;
+  s.INDEX = c.newpattern == Pattern::Rebuild ? stiffstart : stiffreuse;
+  c.newpattern = Pattern::Keep;
   m.profiles.dilrate = 0.0f;
   if (m.met.risestart <= s.t && m.met.riselen != 0.0f) m.profiles.dilrate = RiseRate(m.met);
   s.epscopy = scen.EPS;
@@ -282,7 +282,7 @@ float RunSim(Model& m, float voc0, float nox0, float co0, std::int32_t printcode
         next = Next::Integrate;
         continue;
       }
-      c.newpattern = 1;
+      c.newpattern = Pattern::Rebuild;
       if (m.integ.T >= scen.tend) {
         if (m.calc.dumps.dumpon) {
           if (m.calc.dumps.ncdump > 0) FinalDump(print, 1);

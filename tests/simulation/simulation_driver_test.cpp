@@ -33,7 +33,7 @@ TEST(RunSim, PlanningRunsGiveOneResultLineAndRepeatExactly) {
   EXPECT_EQ(std::count(row.begin(), row.end(), '\n'), 1) << row;
   // Nothing of the first simulation carries over into the second, with or without a new pattern.
   EXPECT_EQ(RunSim(day.run, 1.0f, 0.12f, 1.5f, 1), peak);
-  day.run.control.newpattern = 1;
+  day.run.control.newpattern = Pattern::Rebuild;
   EXPECT_EQ(RunSim(day.run, 1.0f, 0.12f, 1.5f, 1), peak);
   EXPECT_LT(RunSim(day.run, 0.5f, 0.12f, 1.5f, 1), peak);  // less VOC, less ozone
 }
