@@ -51,8 +51,6 @@ constexpr Format kUnrealistic(
 constexpr Format kTableRow(
     "(F6.3, 2X, F5.3, 3X, F5.3, 3X, F5.4, 4X, F6.1, 5X, F6.1, 4X, F6.1, 5X, F6.1)");
 
-constexpr std::int32_t searchprintcode = 10;
-constexpr std::int32_t tableprintcode = 5;
 constexpr std::int32_t minutesperhour = 60;
 constexpr float kCoLow = 0.99f;
 constexpr float kCoHigh = 1.01f;
@@ -266,7 +264,7 @@ void Both(Model& m, const Format& f, std::initializer_list<FieldValue> v) {
 
 // One simulation and what its result line shows: the peak and when its window was centred, or
 // that the average was still rising at the end (NOT MAX).
-DravRun SimulateRun(Model& m, float voc0, float nox0, float co0, std::int32_t printcode) {
+DravRun SimulateRun(Model& m, float voc0, float nox0, float co0, PrintCode printcode) {
   DravRun run{voc0, nox0, RunSim(m, voc0, nox0, co0, printcode), 0.0f, false};
   const float centre = m.averages.avgtime[1];
   run.rising = !(centre > 0.0f);
@@ -294,7 +292,7 @@ class TracelessSimulations {
   TracelessSimulations& operator=(const TracelessSimulations&) = delete;
 
   DravRun operator()(float voc, float nox) {
-    return SimulateRun(model_, voc, nox, co_, searchprintcode);
+    return SimulateRun(model_, voc, nox, co_, PrintCode::DravSearch);
   }
 
  private:
@@ -325,7 +323,7 @@ FutureSearch FutureYearSearch(Model& m, float basevoc, float futurenox, float co
   float last = 0.5f;  // a positive mark: no estimate below 0 yet
   FutureSearch result;
   for (std::int32_t i = 1; i <= trys; ++i) {
-    const DravRun run = SimulateRun(m, current, futurenox, co, searchprintcode);
+    const DravRun run = SimulateRun(m, current, futurenox, co, PrintCode::DravSearch);
     o.futureruns.Add(run);
     const float o3 = run.o3;
     result.made = i;
@@ -411,7 +409,7 @@ void PredictedChanges(Model& m, const TableRun& t, DravTable& shown) {
       co = f * t.baseco;
       pc = p;
     }
-    const float o3 = RunSim(m, voc, nox, co, tableprintcode);
+    const float o3 = RunSim(m, voc, nox, co, PrintCode::DravTable);
     const float d = (o3 - t.baseo3) / t.baseo3 * 100.0f;
     Both(m, kTableRow, {voc, nox, co, o3, pv, pn, pc, d});
     shown.rows[static_cast<std::size_t>(k)] = {voc, nox, co, o3, pv, pn, pc, d};
@@ -480,7 +478,8 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
         s.design, s.ratio, co, s.trys, s.vocm, s.noxm, m.scenario.tension, m.repspec.repname[1]};
     base = BaseYearSearch(in,
                           [&m, &o](float voc0, float nox0, float co0) {
-                            const DravRun run = SimulateRun(m, voc0, nox0, co0, searchprintcode);
+                            const DravRun run =
+                                SimulateRun(m, voc0, nox0, co0, PrintCode::DravSearch);
                             o.baseruns.Add(run);
                             return run.o3;
                           },
@@ -502,7 +501,7 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
     c.headcode = HeadCode::DravVocl;
     m.sim.vocl = kept.vocl;
     const DravRun run =
-        SimulateRun(m, (1.0f + kept.vocl * 0.01f) * base.voc, futurenox, co, searchprintcode);
+        SimulateRun(m, (1.0f + kept.vocl * 0.01f) * base.voc, futurenox, co, PrintCode::DravSearch);
     o.futureruns.Add(run);
     o.end = DravEnd::Vocl;
     o.vocl = kept.vocl;

@@ -98,9 +98,8 @@ void PrintHeading(TextOut& report, TextOut& console, HeadCode headcode, RunKind 
 }
 
 void PrintRow(TextOut& report, TextOut& console, TextOut* isofile, float voc0, float nox0,
-              float startclock, std::int32_t printcode, RunKind runkind, bool rowsuppress,
-              float tend, const ReportSpecies& rep, const RowResult& result) {
-  if (printcode < 5) printcode = 1;
+              float startclock, PrintCode printcode, RunKind runkind, bool rowsuppress, float tend,
+              const ReportSpecies& rep, const RowResult& result) {
   const float ratio = nox0 == 0.0f ? 0.0f : voc0 / nox0;
   if (runkind != RunKind::Timed) {
     FieldList v;
@@ -122,7 +121,7 @@ void PrintRow(TextOut& report, TextOut& console, TextOut* isofile, float voc0, f
                    ? endclock
                    : ClockPlusMinutes(startclock, TruncToInt(result.avgtime[i]));
   }
-  if (printcode < 5) {
+  if (printcode == PrintCode::Isopleth) {
     FieldList v;
     v.Add(voc0);
     v.Add(nox0);

@@ -15,6 +15,14 @@ float ClockToMin(float clock);
 // An HHMM clock time m whole minutes later; above 2400 it is reduced by 2400 once.
 float ClockPlusMinutes(float clock, std::int32_t m);
 
+// The result line a caller of RunSim asks for at the end of a DRAV or ISOP simulation. A single
+// calculation prints periodically instead; it passes Isopleth, which it does not use.
+enum class PrintCode : std::int32_t {
+  Isopleth = 1,     // the isopleth row, and its data record
+  DravTable = 5,    // the DRAV row, in a change table (which suppresses it for rows of its own)
+  DravSearch = 10,  // the DRAV row, of a search or of the VOCL run
+};
+
 // The heading headcode selects, to the report and then to the screen; vocl is the DRAV VOCL
 // percentage (HeadCode::DravVocl).
 void PrintHeading(TextOut& report, TextOut& console, HeadCode headcode, RunKind runkind,
@@ -27,8 +35,8 @@ struct RowResult {
   const Table<float, maxisospecie>& avgtime;
 };
 
-// The result line of a DRAV (printcode 5 or more) or ISOP simulation, to the report, the screen
+// The result line of a DRAV or ISOP simulation that printcode selects, to the report, the screen
 // and, for the isopleth rows, the isopleth data file (when isofile is not null).
 void PrintRow(TextOut& report, TextOut& console, TextOut* isofile, float voc0, float nox0,
-              float startclock, std::int32_t printcode, RunKind runkind, bool rowsuppress,
-              float tend, const ReportSpecies& rep, const RowResult& result);
+              float startclock, PrintCode printcode, RunKind runkind, bool rowsuppress, float tend,
+              const ReportSpecies& rep, const RowResult& result);

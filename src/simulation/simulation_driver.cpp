@@ -214,7 +214,7 @@ void ListMechanismIfPending(Model& m) {
   ListMechanism(m);
 }
 
-float RunSim(Model& m, float voc0, float nox0, float co0, std::int32_t printcode) {
+float RunSim(Model& m, float voc0, float nox0, float co0, PrintCode printcode) {
   SimulationState& s = m.sim;
   Scenario& scen = m.scenario;
   RunControl& c = m.control;

@@ -132,7 +132,8 @@ void DoCalc(TavroRun& run) {
   PrintInputs(run.report, run.reader, summary, run.emis);
   AssignEmissionCodes(run.report, run.reader, run.mech, run.emis);
   PrintEmissionInputs(run.report, run.reader, summary, run.emis);
-  if (calc.vocgiven && calc.noxgiven) RunSim(run, calc.voc0, calc.nox0, calc.co0, 1);
+  if (calc.vocgiven && calc.noxgiven)
+    RunSim(run, calc.voc0, calc.nox0, calc.co0, PrintCode::Isopleth);
   if (run.seriescsv != nullptr) {
     run.seriescsv = nullptr;
     CloseWritten(run.series_csv);
