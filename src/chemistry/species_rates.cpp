@@ -201,7 +201,7 @@ void StartSpecRates(SpecRatesContext& c, float t) {
   for (int d = 1; d <= c.boun.ndepo; ++d) s.depovoc[d] = c.boun.deponame[d] == "VOC";
   StartProfiles(c.met, c.profiles, c.scenario.startclock, t);
   StartPhot(c.phot, mech, c.solar, c.control, c.scenario, c.console, c.report, t);
-  PlanRateConst(s.rateplan, mech.nreact, ratefull, mech, c.console, c.report);
+  PlanRateConst(s.rateplan, mech.nreact, RateMode::Full, mech, c.console, c.report);
   s.ratecache.valid = false;
   EvalRateConst(s.rateplan, s.ratecache, mech.rk, c.met.curtemp, c.met.pressure, mech);
   for (int i = 1; i <= mech.nphotoreact; ++i) {

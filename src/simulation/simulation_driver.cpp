@@ -181,7 +181,7 @@ void ReferenceRates(Model& m) {
   FixedComposition(m);
   PrepareReactions(mech);
   for (int i = 1; i <= mech.nphotoreact; ++i) mech.photrate[i] = 1.0f;
-  RateConst(mech.rk, referencetemp, m.met.pressure, mech.nreact, ratefull, mech, m.console,
+  RateConst(mech.rk, referencetemp, m.met.pressure, mech.nreact, RateMode::Full, mech, m.console,
             m.report);
 }
 
