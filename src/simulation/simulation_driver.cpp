@@ -103,10 +103,10 @@ void SelectEvent(Model& m) {
     m.profiles.dilrate = 0.0f;
     if (dstart - s.nextprint > printproximity) {
       s.tout = std::min(s.nextprint, s.nextlight);
-      s.INDEX = stiffcontinue;
+      s.INDEX = StiffIndex::Continue;
     } else {
       s.tout = std::min(dstart, s.nextlight);
-      s.INDEX = stiffexact;
+      s.INDEX = StiffIndex::Exact;
     }
   } else if (hourly) {
     s.tout = std::min({s.nexthour, s.nextprint, s.nextlight});
@@ -124,10 +124,10 @@ void SelectEvent(Model& m) {
   }
   if (twenty) {
     if (s.tout - s.nextprint <= printproximity) {
-      s.INDEX = stiffexact;
+      s.INDEX = StiffIndex::Exact;
     } else {
       s.tout = std::min(s.nextprint, s.nextlight);
-      s.INDEX = stiffcontinue;
+      s.INDEX = StiffIndex::Continue;
     }
   }
   if (plain) {
@@ -229,7 +229,7 @@ float RunSim(Model& m, float voc0, float nox0, float co0, PrintCode printcode) {
   PrintContext print{rates, m.repspec, m.calc.switches, m.calc.dumps, m.dumps};
   StartSpecRates(rates, 0.0f);
   if (single) InitPrint(print);
-  s.INDEX = c.newpattern == Pattern::Rebuild ? stiffstart : stiffreuse;
+  s.INDEX = c.newpattern == Pattern::Rebuild ? StiffIndex::Start : StiffIndex::Reuse;
   c.newpattern = Pattern::Keep;
   m.profiles.dilrate = 0.0f;
   if (m.met.risestart <= s.t && m.met.riselen != 0.0f) m.profiles.dilrate = RiseRate(m.met);
@@ -250,7 +250,7 @@ float RunSim(Model& m, float voc0, float nox0, float co0, PrintCode printcode) {
   for (;;) {
     if (next == Next::Integrate) {
       if (!keepeps && scen.EPS != s.epscopy) {
-        s.INDEX = stiffchanged;
+        s.INDEX = StiffIndex::Changed;
         scen.EPS = s.epscopy;
       }
       keepeps = false;
