@@ -16,7 +16,7 @@ namespace {
 // The design day of the tests, simulated once so that the pattern and the factor structure are
 // built.
 struct SimulatedDay : DesignDay {
-  SimulatedDay() { RunSim(run, 1.0f, 0.12f, 1.5f, 1); }
+  SimulatedDay() { RunSim(run, 1.0f, 0.12f, 1.5f, PrintCode::Isopleth); }
 };
 
 // Constant dilution and no deposition.
@@ -69,7 +69,7 @@ BENCHMARK(BM_SolveLDU);
 void BM_DesignDay(benchmark::State& state) {
   SimulatedDay day;  // set up before the timing starts
   TavroRun& m = day.run;
-  for (auto _ : state) benchmark::DoNotOptimize(RunSim(m, 1.0f, 0.12f, 1.5f, 1));
+  for (auto _ : state) benchmark::DoNotOptimize(RunSim(m, 1.0f, 0.12f, 1.5f, PrintCode::Isopleth));
   // What one simulation of the day costs the integrator.
   const StiffCounts& n = m.integ.counts;
   state.counters["steps"] = static_cast<double>(n.steps);

@@ -201,7 +201,7 @@ void StartSpecRates(SpecRatesContext& c, float t) {
   for (int d = 1; d <= c.boun.ndepo; ++d) s.depovoc[d] = c.boun.deponame[d] == "VOC";
   StartProfiles(c.met, c.profiles, c.scenario.startclock, t);
   StartPhot(c.phot, mech, c.solar, c.control, c.scenario, c.console, c.report, t);
-  PlanRateConst(s.rateplan, mech.nreact, ratefull, mech, c.console, c.report);
+  PlanRateConst(s.rateplan, mech.nreact, RateMode::Full, mech, c.console, c.report);
   s.ratecache.valid = false;
   EvalRateConst(s.rateplan, s.ratecache, mech.rk, c.met.curtemp, c.met.pressure, mech);
   for (int i = 1; i <= mech.nphotoreact; ++i) {
@@ -270,7 +270,7 @@ void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, S
   if (inslots && t < e.emisend) {
     const float h0 = met.mixitab[1] >= 0.0f ? met.mixitab[1] : met.mhi;
     const float scale = h0 / H;
-    const float tf = c.control.emismode == 0 ? 1.0f : tnew / 298.15f;
+    const float tf = c.control.emismode == EmisMode::Emis ? 1.0f : tnew / 298.15f;
     for (int g = 1; g <= e.nemis; ++g) {
       const float em = HourlyCurve(e.emiscoef[g], k + 1, f) * scale / 60.0f;
       if (s.emisnox[g]) {

@@ -16,6 +16,34 @@ struct CsvTables {
   std::int32_t drav = 0;
 };
 
+// What the values of the last EMIS or MASS option are: hourly fractions of the groups' initial
+// levels (EMIS), or masses per area (MASS), whose emission follows the temperature.
+enum class EmisMode : std::int16_t { Emis = 0, Mass = 1 };
+
+// How the simulations of a planning option are listed, by what ran before or what runs now.
+enum class RunKind : std::int32_t {
+  None = 0,    // before any CALC, and after a timed option: a heading and the peaks alone
+  Calc = 1,    // since a CALC: an ISOP without MAXT lists its peaks alone, with no heading
+  Timed = -1,  // while a DRAV, or an ISOP with MAXT, runs: the peaks with their clock times,
+               // and the sun times in the input summary
+};
+
+// The heading the next simulation prints before it runs, and then clears.
+enum class HeadCode : std::int16_t {
+  None = 0,
+  Isop = 2,      // the simulations of the isopleth grid
+  Drav = 3,      // the simulations of a DRAV option
+  DravVocl = 4,  // its one simulation with the VOCL change of VOC
+  VocTable = 5,  // its table of predicted changes in ozone for future changes in VOC
+  NoxTable = 6,  // ... in NOx
+  CoTable = 7,   // ... in CO
+};
+
+// Whether the next simulation builds the Jacobian pattern and the sparse ordering anew and takes
+// the end time of the TIME option, or keeps those of the simulation before it. A new mechanism
+// and the printouts of a single calculation ask for the rebuild.
+enum class Pattern : std::int32_t { Keep = 0, Rebuild = 1 };
+
 struct RunControl {
   std::string cmdarg;    // the command-line argument as typed
   std::string basename;  // cmdarg without the extension of its last path component
@@ -29,15 +57,15 @@ struct RunControl {
   bool haveemis = false;
   bool haveplace = false;
   bool emisread = false;
-  std::int16_t emismode = 0;  // 0 after EMIS, 1 after MASS
+  EmisMode emismode = EmisMode::Emis;
   bool listmech = false;
   bool prnused = false;
   bool solarstale = true;
   bool dilustale = true;
-  std::int16_t headcode = 0;
-  std::int32_t runkind = 0;
+  HeadCode headcode = HeadCode::None;
+  RunKind runkind = RunKind::None;
   std::int32_t calcmark = 0;
   bool waterwarn = false;
-  std::int32_t newpattern = 1;
+  Pattern newpattern = Pattern::Rebuild;
   CsvTables csv;
 };

@@ -25,7 +25,7 @@ constexpr Format kCannotConvert(R"(/, 1X, "Cannot convert mass emissions for spe
 }  // namespace
 
 void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control) {
-  const bool mass = control.emismode == 1;
+  const bool mass = control.emismode == EmisMode::Mass;
   const ValueId valueid = mass ? ValueId::MassValue : ValueId::EmisValue;
   emis.vocgroup = nogroup;
   emis.noxgroup = nogroup;

@@ -40,7 +40,7 @@ void WarnOfShortHourlyLists(const HourlyLists& lists, float tend, TextOut& conso
   // The emission of hour k is its mean over hour k: n values cover n hours, and none follow.
   const Emissions& e = lists.emis;
   if (lists.haveemis && e.nemis >= 1 && e.nemishours >= 1 && e.emisend < tend) {
-    Warn(console, report, lists.emismode == 1 ? "MASS" : "EMIS", e.emisend, tend, e.nemishours,
-         "values", "no emissions after that");
+    Warn(console, report, lists.emismode == EmisMode::Mass ? "MASS" : "EMIS", e.emisend, tend,
+         e.nemishours, "values", "no emissions after that");
   }
 }

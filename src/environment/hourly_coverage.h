@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "common/run_control.h"
 #include "common/text_out.h"
 #include "environment/emissions.h"
 #include "environment/meteorology.h"
@@ -13,8 +14,8 @@
 struct HourlyLists {
   const Meteorology& met;
   const Emissions& emis;
-  bool haveemis;           // emission data have been read
-  std::int16_t emismode;   // 0 EMIS, 1 MASS
+  bool haveemis;  // emission data have been read
+  EmisMode emismode;
   bool mechanismhaswater;  // the water lists matter only to a mechanism with H2O
 };
 

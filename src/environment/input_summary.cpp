@@ -103,7 +103,7 @@ void PrintPlace(TextOut& report, const SummaryInputs& in) {
   Write(report, kPlace,
         {s.city, s.latitude, s.longitude, TruncToInt(s.timezone + 0.001f), s.month, s.day, s.year,
          s.startclock, s.endclock - 100});
-  if (in.control.runkind == -1) {
+  if (in.control.runkind == RunKind::Timed) {
     Write(report, kSunTimes,
           {TruncToInt(in.sol.solarnoon), TruncToInt(in.sol.sunrise), TruncToInt(in.sol.sunset)});
   }
@@ -279,10 +279,14 @@ void PrintInputs(TextOut& report, Reader& r, const SummaryInputs& in, const Emis
 
 void PrintEmissionInputs(TextOut& report, Reader& r, const SummaryInputs& in,
                          const Emissions& emis) {
-  bool mass = in.control.emismode == 1;
+  bool mass = in.control.emismode == EmisMode::Mass;
   if (emis.nemishours > 0) {
     PrintFractions(report, emis, mass);
-    if (mass || in.control.headcode <= 1) PrintMasses(report, *r.console, in, emis, mass);
+    // EMIS fractions become masses only in a single calculation: a planning option's summary
+    // comes while its heading is still to be printed.
+    if (mass || in.control.headcode == HeadCode::None) {
+      PrintMasses(report, *r.console, in, emis, mass);
+    }
   }
   if (in.boun.depohours != 0) PrintDeposition(report, in);
 }

@@ -81,7 +81,7 @@ float Square(float x) {
 
 class Driver {
  public:
-  Driver(StiffContext& c, float& HSTART, StiffVector& Y, float& TOUT, std::int32_t& INDEX)
+  Driver(StiffContext& c, float& HSTART, StiffVector& Y, float& TOUT, StiffIndex& INDEX)
       : c(c), g(c.ig), HSTART(HSTART), Y(Y), TOUT(TOUT), INDEX(INDEX) {}
 
   // The call; returns when TOUT is served.
@@ -104,7 +104,7 @@ class Driver {
   float& HSTART;
   StiffVector& Y;
   float& TOUT;
-  std::int32_t& INDEX;  // the mode until the call returns, then KFLAG
+  StiffIndex& INDEX;  // the mode until the call returns, then KFLAG
 };
 
 void Driver::CheckInput(std::int32_t N, float T0, float EPS) {
@@ -278,7 +278,7 @@ void Driver::Return(bool interpolated) {
   if (!interpolated) {
     for (std::int32_t i = 1; i <= g.N; ++i) Y[i] = g.YHIST[1][i];
   }
-  INDEX = static_cast<std::int32_t>(g.KFLAG);
+  INDEX = static_cast<StiffIndex>(g.KFLAG);
   g.TOUTPREV = TOUT;
   HSTART = g.HLAST;
 }
@@ -293,26 +293,26 @@ void Driver::LegTop() {
 void Driver::Run(std::int32_t N, float T0, float EPS, std::int32_t METHOD) {
   Next next = Next::Step;
   switch (INDEX) {
-    case stiffreuse:
+    case StiffIndex::Reuse:
       if (g.sparse.Ready() && g.sparse.Equations() == N && N >= 1 && N <= maxequations) {
         Initialise(N, T0, EPS, METHOD);
         break;
       }
       [[fallthrough]];
-    case stiffstart:
+    case StiffIndex::Start:
       CheckInput(N, T0, EPS);
       SetUp(N);
       Initialise(N, T0, EPS, METHOD);
       break;
-    case stiffcontinue:
+    case StiffIndex::Continue:
       LegTop();
       next = Next::ReturnTest;
       break;
-    case stiffexact:
+    case StiffIndex::Exact:
       LegTop();
       next = Next::ExactStopEntry;
       break;
-    case stiffchanged:
+    case StiffIndex::Changed:
       if ((g.T - TOUT) * g.H >= 0.0f) {
         Stop(c.report, kIndexMinusOne, {g.T, TOUT, g.H},
              Refused("a restart (INDEX = -1) with the target time not ahead"));
@@ -327,22 +327,24 @@ void Driver::Run(std::int32_t N, float T0, float EPS, std::int32_t METHOD) {
       g.threshold = EPS * significance;
       g.RESTART = Restart::Changed;
       break;
-    case stiffonestep:
+    case StiffIndex::OneStep:
       break;
-    default:
-      Stop(c.report, kIndexIllegal, {INDEX}, Refused(FormatText(kModeReason, {INDEX})));
+    default: {
+      const std::int32_t code = static_cast<std::int32_t>(INDEX);
+      Stop(c.report, kIndexIllegal, {code}, Refused(FormatText(kModeReason, {code})));
+    }
   }
 
   for (;;) {
     if (next == Next::ExactStopEntry) {
       if (ExactStop(true)) return;
     } else if (next == Next::ReturnTest) {
-      if (INDEX == stiffonestep) {
+      if (INDEX == StiffIndex::OneStep) {
         TOUT = g.T;
         Return(false);
         return;
       }
-      if (INDEX == stiffexact) {
+      if (INDEX == StiffIndex::Exact) {
         if (ExactStop(false)) return;
       } else if ((g.T - TOUT) * g.H >= 0.0f) {
         Interp(g, TOUT, g.N, Y);
@@ -365,7 +367,7 @@ void InsufficientStorage(TextOut& report) {
 }
 
 void DriveStiff(StiffContext& c, std::int32_t N, float T0, float& HSTART, StiffVector& Y,
-                float& TOUT, float EPS, std::int32_t METHOD, std::int32_t& INDEX) {
+                float& TOUT, float EPS, std::int32_t METHOD, StiffIndex& INDEX) {
   Driver driver(c, HSTART, Y, TOUT, INDEX);
   driver.Run(N, T0, EPS, METHOD);
 }

@@ -17,13 +17,18 @@ struct StiffContext {
   TextOut& report;
 };
 
-// INDEX modes of DriveStiff.
-constexpr std::int32_t stiffstart = 1;     // check, build the sparse set-up, start, go to TOUT
-constexpr std::int32_t stiffreuse = 4;     // start with the sparse set-up of an earlier start
-constexpr std::int32_t stiffcontinue = 0;  // go on past TOUT, interpolate the values at TOUT
-constexpr std::int32_t stiffexact = 2;     // stop at TOUT (within a minute past it after 1 min)
-constexpr std::int32_t stiffonestep = 3;   // one step
-constexpr std::int32_t stiffchanged = -1;  // continue with a new EPS, N or METHOD
+// INDEX, the mode of a call of DriveStiff, with the codes the messages quote. A call returns
+// KFLAG's code in it, which is Continue: the calls that fail do not return.
+enum class StiffIndex : std::int32_t {
+  Start = 1,     // check, build the sparse set-up, start, go to TOUT
+  Reuse = 4,     // start with the sparse set-up of an earlier start
+  Continue = 0,  // go on past TOUT, interpolate the values at TOUT
+  Exact = 2,     // stop at TOUT (within a minute past it after 1 min)
+  OneStep = 3,   // one step
+  Changed = -1,  // continue with a new EPS, N or METHOD
+};
+static_assert(static_cast<std::int32_t>(Kflag::Success) ==
+              static_cast<std::int32_t>(StiffIndex::Continue));
 
 // Advances the N values Y from the integrator's time (T0 at INDEX 1 and 4) towards TOUT. On
 // return Y holds the values at TOUT, which is the integrator's own time after INDEX 2 and 3
@@ -31,7 +36,7 @@ constexpr std::int32_t stiffchanged = -1;  // continue with a new EPS, N or METH
 // up for the system's pattern; at INDEX 4 without a usable set-up of an earlier INDEX 1 call for
 // the same N, the call is made as INDEX 1.
 void DriveStiff(StiffContext& c, std::int32_t N, float T0, float& HSTART, StiffVector& Y,
-                float& TOUT, float EPS, std::int32_t METHOD, std::int32_t& INDEX);
+                float& TOUT, float EPS, std::int32_t METHOD, StiffIndex& INDEX);
 
 // //" INSUFFICIENT WORKING STORAGE IN IW2 OR W2"// to the report, then the program stops: the
 // integrator's storage cannot hold the problem. Also for a caller that finds a pattern too large

@@ -30,5 +30,5 @@ void ReadMechOption(Reader& r, Mechanism& mech, ReportSpecies& report, RunContro
   ReadMech(r, mech);
   control.havemech = mech.mechread;
   ResolveMechNames(mech, report);
-  control.newpattern = 1;
+  control.newpattern = Pattern::Rebuild;
 }

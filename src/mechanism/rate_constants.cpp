@@ -278,9 +278,9 @@ void PlanLinks(RatePlan& plan, const Mechanism& mech, int n) {
 
 }  // namespace
 
-void PlanRateConst(RatePlan& plan, int n, int mode, const Mechanism& mech, TextOut& console,
+void PlanRateConst(RatePlan& plan, int n, RateMode mode, const Mechanism& mech, TextOut& console,
                    TextOut& report) {
-  const bool full = mode == ratefull;
+  const bool full = mode == RateMode::Full;
   plan.full = full;
   plan.convert = mech.rateunits == cmunits;
   plan.nstep = 0;
@@ -494,7 +494,7 @@ void EvalRateConst(const RatePlan& plan, RateCache& cache, Table<float, maxreact
   Evaluate(plan, &cache, k, T, P, mech);
 }
 
-void RateConst(Table<float, maxreactnum>& k, float T, float P, int n, int mode,
+void RateConst(Table<float, maxreactnum>& k, float T, float P, int n, RateMode mode,
                const Mechanism& mech, TextOut& console, TextOut& report) {
   RatePlan plan;
   PlanRateConst(plan, n, mode, mech, console, report);

@@ -7,8 +7,11 @@
 #include "common/text_out.h"
 #include "mechanism/mechanism.h"
 
-constexpr int ratefull = 1;        // every reaction, then the linked expressions
-constexpr int ratephotolysis = 2;  // only the photolysis reactions
+// Which constants RateConst evaluates.
+enum class RateMode : std::int32_t {
+  Full = 1,        // every reaction, then the linked expressions
+  Photolysis = 2,  // only the photolysis reactions, after their photolysis rates changed
+};
 
 // Air molecules per cm3 at pressure P (atm) and temperature T (K).
 double AirDensity(float T, float P);
@@ -57,7 +60,7 @@ struct RateCache {
 
 // The plan of RateConst(k, T, P, n, mode, mech, ...): every stop RateConst would make is made
 // here, with its messages.
-void PlanRateConst(RatePlan& plan, int n, int mode, const Mechanism& mech, TextOut& console,
+void PlanRateConst(RatePlan& plan, int n, RateMode mode, const Mechanism& mech, TextOut& console,
                    TextOut& report);
 
 // RateConst by its plan: the same values, bit for bit. mech must be the one planned for; only its
@@ -72,12 +75,12 @@ void EvalRateConst(const RatePlan& plan, RateCache& cache, Table<float, maxreact
                    float P, const Mechanism& mech);
 
 // Evaluates the rate constants into k at temperature T (K) and pressure P (atm). Full mode
-// (mode 1) evaluates reactions 1..n (n = nreact) in order and then the links; any other mode
+// evaluates reactions 1..n (n = nreact) in order and then the links; photolysis mode
 // re-evaluates the photolysis entries 1..n (n = nphotoreact) with the current photrate and
 // leaves the rest of k as it is. rxnorder must have been set (PrepareReactions). Stops the run
 // on a photolysis falloff reaction, a third-order reaction with M, and falloff of an order
 // other than 1 or 2 (that message goes to the report file).
-void RateConst(Table<float, maxreactnum>& k, float T, float P, int n, int mode,
+void RateConst(Table<float, maxreactnum>& k, float T, float P, int n, RateMode mode,
                const Mechanism& mech, TextOut& console, TextOut& report);
 
 // What every simulation does to the reaction table before its first RateConst: rk set to 1.0,

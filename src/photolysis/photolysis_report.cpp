@@ -45,7 +45,8 @@ void WriteRefPhotReport(TextOut& report, TextOut& console, Mechanism& mech, std:
   // With every factor 1 each photolysis constant is its scale factor, with its temperature
   // factor and unit conversion at the reference conditions.
   for (int i = 1; i <= mech.nphotoreact; ++i) mech.photrate[i] = 1.0f;
-  RateConst(mech.rk, reftemp, refpress, mech.nphotoreact, ratephotolysis, mech, console, report);
+  RateConst(mech.rk, reftemp, refpress, mech.nphotoreact, RateMode::Photolysis, mech, console,
+            report);
 
   const bool wide = width == 132;
   FieldList nodes;

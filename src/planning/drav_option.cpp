@@ -51,9 +51,6 @@ constexpr Format kUnrealistic(
 constexpr Format kTableRow(
     "(F6.3, 2X, F5.3, 3X, F5.3, 3X, F5.4, 4X, F6.1, 5X, F6.1, 4X, F6.1, 5X, F6.1)");
 
-constexpr std::int32_t searchprintcode = 10;
-constexpr std::int32_t tableprintcode = 5;
-constexpr std::int32_t voclheading = 4;
 constexpr std::int32_t minutesperhour = 60;
 constexpr float kCoLow = 0.99f;
 constexpr float kCoHigh = 1.01f;
@@ -267,7 +264,7 @@ void Both(Model& m, const Format& f, std::initializer_list<FieldValue> v) {
 
 // One simulation and what its result line shows: the peak and when its window was centred, or
 // that the average was still rising at the end (NOT MAX).
-DravRun SimulateRun(Model& m, float voc0, float nox0, float co0, std::int32_t printcode) {
+DravRun SimulateRun(Model& m, float voc0, float nox0, float co0, PrintCode printcode) {
   DravRun run{voc0, nox0, RunSim(m, voc0, nox0, co0, printcode), 0.0f, false};
   const float centre = m.averages.avgtime[1];
   run.rising = !(centre > 0.0f);
@@ -289,13 +286,13 @@ class TracelessSimulations {
     reader_.report = &m.report;
     SetTransported(model_.boun, transported);
     model_.sim.rowsuppress = true;
-    model_.control.headcode = 0;
+    model_.control.headcode = HeadCode::None;
   }
   TracelessSimulations(const TracelessSimulations&) = delete;
   TracelessSimulations& operator=(const TracelessSimulations&) = delete;
 
   DravRun operator()(float voc, float nox) {
-    return SimulateRun(model_, voc, nox, co_, searchprintcode);
+    return SimulateRun(model_, voc, nox, co_, PrintCode::DravSearch);
   }
 
  private:
@@ -326,7 +323,7 @@ FutureSearch FutureYearSearch(Model& m, float basevoc, float futurenox, float co
   float last = 0.5f;  // a positive mark: no estimate below 0 yet
   FutureSearch result;
   for (std::int32_t i = 1; i <= trys; ++i) {
-    const DravRun run = SimulateRun(m, current, futurenox, co, searchprintcode);
+    const DravRun run = SimulateRun(m, current, futurenox, co, PrintCode::DravSearch);
     o.futureruns.Add(run);
     const float o3 = run.o3;
     result.made = i;
@@ -389,30 +386,30 @@ std::string NoRequirement(Model& m, const FutureSearch& f, float basevoc, float 
 }
 
 struct TableRun {
-  std::int32_t headcode;
+  HeadCode headcode;
   float basevoc, basenox, futurenox, co, baseco, deln, delc, baseo3;
 };
 
 void PredictedChanges(Model& m, const TableRun& t, DravTable& shown) {
   m.sim.rowsuppress = true;
-  m.control.headcode = static_cast<std::int16_t>(t.headcode);
+  m.control.headcode = t.headcode;
   shown.printed = true;
   for (std::int32_t k = 1; k <= tablesteps; ++k) {
     const float p = static_cast<float>(tablestep * (k - 1));
     const float f = 1.0f + p / 100.0f;
     float voc = t.basevoc, nox = t.futurenox, co = t.co;
     float pv = 0.0f, pn = t.deln, pc = t.delc;
-    if (t.headcode == 5) {
+    if (t.headcode == HeadCode::VocTable) {
       voc = f * t.basevoc;
       pv = p;
-    } else if (t.headcode == 6) {
+    } else if (t.headcode == HeadCode::NoxTable) {
       nox = f * t.basenox;
       pn = p;
     } else {
       co = f * t.baseco;
       pc = p;
     }
-    const float o3 = RunSim(m, voc, nox, co, tableprintcode);
+    const float o3 = RunSim(m, voc, nox, co, PrintCode::DravTable);
     const float d = (o3 - t.baseo3) / t.baseo3 * 100.0f;
     Both(m, kTableRow, {voc, nox, co, o3, pv, pn, pc, d});
     shown.rows[static_cast<std::size_t>(k)] = {voc, nox, co, o3, pv, pn, pc, d};
@@ -481,7 +478,8 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
         s.design, s.ratio, co, s.trys, s.vocm, s.noxm, m.scenario.tension, m.repspec.repname[1]};
     base = BaseYearSearch(in,
                           [&m, &o](float voc0, float nox0, float co0) {
-                            const DravRun run = SimulateRun(m, voc0, nox0, co0, searchprintcode);
+                            const DravRun run =
+                                SimulateRun(m, voc0, nox0, co0, PrintCode::DravSearch);
                             o.baseruns.Add(run);
                             return run.o3;
                           },
@@ -500,10 +498,10 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
   SetTransported(m.boun, FutureTransported(saved, s.future));
 
   if (s.vocl) {
-    c.headcode = voclheading;
+    c.headcode = HeadCode::DravVocl;
     m.sim.vocl = kept.vocl;
     const DravRun run =
-        SimulateRun(m, (1.0f + kept.vocl * 0.01f) * base.voc, futurenox, co, searchprintcode);
+        SimulateRun(m, (1.0f + kept.vocl * 0.01f) * base.voc, futurenox, co, PrintCode::DravSearch);
     o.futureruns.Add(run);
     o.end = DravEnd::Vocl;
     o.vocl = kept.vocl;
@@ -534,14 +532,15 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
     o.end = DravEnd::TablesOnly;
   }
 
-  TableRun table{0, base.voc, base.nox, futurenox, co, savedco, s.deln, s.delc, base.o3};
+  TableRun table{HeadCode::None, base.voc, base.nox, futurenox, co,
+                 savedco,        s.deln,   s.delc,   base.o3};
   const struct {
     bool wanted;
-    std::int32_t headcode;
+    HeadCode headcode;
     DravTableKind kind;
-  } tables[] = {{s.voct, 5, DravTableKind::Voc},
-                {s.noxt, 6, DravTableKind::Nox},
-                {s.cota, 7, DravTableKind::Co}};
+  } tables[] = {{s.voct, HeadCode::VocTable, DravTableKind::Voc},
+                {s.noxt, HeadCode::NoxTable, DravTableKind::Nox},
+                {s.cota, HeadCode::CoTable, DravTableKind::Co}};
   for (const auto& t : tables) {
     if (!t.wanted) continue;
     table.headcode = t.headcode;
@@ -549,7 +548,7 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
   }
   Conclude(m, o, baseyear);
 
-  c.runkind = 0;
+  c.runkind = RunKind::None;
   c.calcmark = 0;
   SetTransported(m.boun, saved);
   kept.baseco = savedco;
@@ -560,7 +559,7 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
 void ReadDrav(Model& m, DravSettings& s, DravKept& kept) {
   s = DravSettings{};
   s.future = Transported(m.boun);
-  m.control.runkind = -1;
+  m.control.runkind = RunKind::Timed;
   m.control.calcmark = 0;
   Reader& r = m.reader;
   GetChar(r);

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr std::int32_t isoprintcode = 1;
 constexpr Format kGridProgress(R"(" Grid point ", I3, " of ", I3, \)");
 // Room a point's texts start with, so that a result line is appended without allocating.
 constexpr std::size_t pointtextroom = 2048;
@@ -218,7 +217,7 @@ void RunIsoGrid(Model& m, std::int32_t first, float vocscale, float noxscale, fl
                 std::int32_t workers) {
   RunGrid(m, first, workers, [=](Model& model, std::int32_t n) {
     const GridLevels g = GridPointLevels(n, vocscale, noxscale);
-    RunSim(model, g.voc, g.nox, co0, isoprintcode);
+    RunSim(model, g.voc, g.nox, co0, PrintCode::Isopleth);
     if (model.isofile != nullptr) {
       const auto peaks = std::span(model.averages.avgpeak.begin(), model.repspec.nrepspec);
       WriteDataRecord(*model.isofile, g.voc, g.nox, peaks);

@@ -37,8 +37,8 @@ void ShowGridProgress(Model& m, std::int32_t n);
 void RunGrid(Model& m, std::int32_t first, std::int32_t workers, const GridSimulation& simulate,
              const GridWritten& written = ShowGridProgress);
 
-// The grid of an ISOP option: the simulation of each point with the CO level co0 and
-// printcode 1, so that its result line goes out, and then its data record.
+// The grid of an ISOP option: the simulation of each point with the CO level co0 and the
+// isopleth result line, so that its listing line goes out, and then its data record.
 void RunIsoGrid(Model& m, std::int32_t first, float vocscale, float noxscale, float co0,
                 std::int32_t workers);
 

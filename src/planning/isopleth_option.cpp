@@ -110,7 +110,7 @@ IsopRead ReadKeywords(Model& m, IsopSettings& s) {
         CheckCoLevel(m.emis, s.colevel);
         break;
       case IsopWord::Maxt:
-        m.control.runkind = -1;
+        m.control.runkind = RunKind::Timed;
         break;
       case IsopWord::Plot:
         ReadPlotList(m);
@@ -215,7 +215,7 @@ void RunIsop(Model& m, IsopSettings& s, TextOut& isofile, const std::string& bas
     }
     m.isofile = nullptr;
     m.gridcsv = nullptr;
-    m.control.runkind = 0;
+    m.control.runkind = RunKind::None;
   }
   if (gridcsv != nullptr) CloseWritten(csv);
 }

@@ -402,7 +402,7 @@ void ReadFile(CalcContext& c, CalcSettings& calc) {
 
 void ReadCalc(CalcContext& c, CalcSettings& calc) {
   Reader& r = c.r;
-  const bool mass = c.control.emismode == 1;
+  const bool mass = c.control.emismode == EmisMode::Mass;
   calc.vocgiven = false;
   calc.noxgiven = false;
   calc.mismatch = CalcMismatch{};

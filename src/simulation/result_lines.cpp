@@ -51,28 +51,31 @@ float ClockPlusMinutes(float clock, std::int32_t m) {
   return result;
 }
 
-void PrintHeading(TextOut& report, TextOut& console, std::int32_t headcode, std::int32_t runkind,
+void PrintHeading(TextOut& report, TextOut& console, HeadCode headcode, RunKind runkind,
                   const ReportSpecies& rep, float vocl) {
   FieldList v;
   switch (headcode) {
-    case 2:
-      if (runkind > 0) return;
-      for (int i = 1; i <= rep.nrepspec; ++i) v.Add(rep.repname[i]);
-      Both(report, console, runkind < 0 ? kIsopTimes : kIsopPlain, v);
+    case HeadCode::None:
       return;
-    case 3:
+    case HeadCode::Isop:
+      if (runkind == RunKind::Calc) return;
+      for (int i = 1; i <= rep.nrepspec; ++i) v.Add(rep.repname[i]);
+      Both(report, console, runkind == RunKind::Timed ? kIsopTimes : kIsopPlain, v);
+      return;
+    case HeadCode::Drav:
       v.Add(rep.repname[1]);
       Both(report, console, kDrav, v);
       return;
-    case 4:
+    case HeadCode::DravVocl:
       v.Add(vocl);
       v.Add(rep.repname[1]);
       Both(report, console, kDravVocl, v);
       return;
-    case 5:
-    case 6:
-    case 7: {
-      v.Add(headcode == 5 ? "VOC" : headcode == 6 ? "NOx" : "CO ");
+    case HeadCode::VocTable:
+    case HeadCode::NoxTable:
+    case HeadCode::CoTable: {
+      const bool voc = headcode == HeadCode::VocTable;
+      v.Add(voc ? "VOC" : headcode == HeadCode::NoxTable ? "NOx" : "CO ");
       FieldList none;
       Write(report, kDravTable, v);
       Write(report, kDravTableColumns, none);
@@ -80,17 +83,14 @@ void PrintHeading(TextOut& report, TextOut& console, std::int32_t headcode, std:
       Write(console, kDravTableColumns, none);
       return;
     }
-    default:
-      return;
   }
 }
 
 void PrintRow(TextOut& report, TextOut& console, float voc0, float nox0, float startclock,
-              std::int32_t printcode, std::int32_t runkind, bool rowsuppress, float tend,
+              PrintCode printcode, RunKind runkind, bool rowsuppress, float tend,
               const ReportSpecies& rep, const RowResult& result) {
-  if (printcode < 5) printcode = 1;
   const float ratio = nox0 == 0.0f ? 0.0f : voc0 / nox0;
-  if (runkind >= 0) {
+  if (runkind != RunKind::Timed) {
     FieldList v;
     v.Add(voc0);
     v.Add(nox0);
@@ -109,7 +109,7 @@ void PrintRow(TextOut& report, TextOut& console, float voc0, float nox0, float s
                    ? endclock
                    : ClockPlusMinutes(startclock, TruncToInt(result.avgtime[i]));
   }
-  if (printcode < 5) {
+  if (printcode == PrintCode::Isopleth) {
     FieldList v;
     v.Add(voc0);
     v.Add(nox0);

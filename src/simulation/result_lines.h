@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "common/run_control.h"
 #include "common/table.h"
 #include "common/text_out.h"
 #include "mechanism/report_species.h"
@@ -14,9 +15,17 @@ float ClockToMin(float clock);
 // An HHMM clock time m whole minutes later; above 2400 it is reduced by 2400 once.
 float ClockPlusMinutes(float clock, std::int32_t m);
 
+// The result line a caller of RunSim asks for at the end of a DRAV or ISOP simulation. A single
+// calculation prints periodically instead; it passes Isopleth, which it does not use.
+enum class PrintCode : std::int32_t {
+  Isopleth = 1,     // the isopleth row, and its data record
+  DravTable = 5,    // the DRAV row, in a change table (which suppresses it for rows of its own)
+  DravSearch = 10,  // the DRAV row, of a search or of the VOCL run
+};
+
 // The heading headcode selects, to the report and then to the screen; vocl is the DRAV VOCL
-// percentage (headcode 4).
-void PrintHeading(TextOut& report, TextOut& console, std::int32_t headcode, std::int32_t runkind,
+// percentage (HeadCode::DravVocl).
+void PrintHeading(TextOut& report, TextOut& console, HeadCode headcode, RunKind runkind,
                   const ReportSpecies& rep, float vocl);
 
 // Peaks of the report species of the simulation just run and their centre times (minutes;
@@ -26,8 +35,8 @@ struct RowResult {
   const Table<float, maxisospecie>& avgtime;
 };
 
-// The result line of a DRAV (printcode 5 or more) or ISOP simulation, to the report and the
+// The result line of a DRAV or ISOP simulation that printcode selects, to the report and the
 // screen.
 void PrintRow(TextOut& report, TextOut& console, float voc0, float nox0, float startclock,
-              std::int32_t printcode, std::int32_t runkind, bool rowsuppress, float tend,
+              PrintCode printcode, RunKind runkind, bool rowsuppress, float tend,
               const ReportSpecies& rep, const RowResult& result);

@@ -103,10 +103,10 @@ void SelectEvent(Model& m) {
     m.profiles.dilrate = 0.0f;
     if (dstart - s.nextprint > printproximity) {
       s.tout = std::min(s.nextprint, s.nextlight);
-      s.INDEX = stiffcontinue;
+      s.INDEX = StiffIndex::Continue;
     } else {
       s.tout = std::min(dstart, s.nextlight);
-      s.INDEX = stiffexact;
+      s.INDEX = StiffIndex::Exact;
     }
   } else if (hourly) {
     s.tout = std::min({s.nexthour, s.nextprint, s.nextlight});
@@ -124,10 +124,10 @@ void SelectEvent(Model& m) {
   }
   if (twenty) {
     if (s.tout - s.nextprint <= printproximity) {
-      s.INDEX = stiffexact;
+      s.INDEX = StiffIndex::Exact;
     } else {
       s.tout = std::min(s.nextprint, s.nextlight);
-      s.INDEX = stiffcontinue;
+      s.INDEX = StiffIndex::Continue;
     }
   }
   if (plain) {
@@ -158,7 +158,7 @@ void Prepare(Model& m, float voc0, float nox0, float co0) {
     s.E1 = 0.0f;
   }
 
-  if (m.control.newpattern == 1) s.savedtend = scen.tend;
+  if (m.control.newpattern == Pattern::Rebuild) s.savedtend = scen.tend;
   scen.tend = s.savedtend;
   if (m.control.calcmark != 0) {
     s.nextprint = m.calc.schedule.nextprint;
@@ -181,7 +181,7 @@ void ReferenceRates(Model& m) {
   FixedComposition(m);
   PrepareReactions(mech);
   for (int i = 1; i <= mech.nphotoreact; ++i) mech.photrate[i] = 1.0f;
-  RateConst(mech.rk, referencetemp, m.met.pressure, mech.nreact, ratefull, mech, m.console,
+  RateConst(mech.rk, referencetemp, m.met.pressure, mech.nreact, RateMode::Full, mech, m.console,
             m.report);
 }
 
@@ -197,8 +197,8 @@ void Compose(Model& m, float voc0, float nox0, float co0) {
   ReferenceRates(m);
   ListMechanism(m);
   PrintHeading(m.report, m.console, c.headcode, c.runkind, m.repspec, m.sim.vocl);
-  c.headcode = 0;
-  if (c.newpattern != 0) {
+  c.headcode = HeadCode::None;
+  if (c.newpattern == Pattern::Rebuild) {
     BuildJacPattern(mech, m.newton);
     const JacobianPattern& p = m.newton.pattern;
     if (p.N > maxequations || p.Entries() > maxjacentries) InsufficientStorage(m.report);
@@ -214,7 +214,7 @@ void ListMechanismIfPending(Model& m) {
   ListMechanism(m);
 }
 
-float RunSim(Model& m, float voc0, float nox0, float co0, std::int32_t printcode) {
+float RunSim(Model& m, float voc0, float nox0, float co0, PrintCode printcode) {
   SimulationState& s = m.sim;
   Scenario& scen = m.scenario;
   RunControl& c = m.control;
@@ -229,8 +229,8 @@ float RunSim(Model& m, float voc0, float nox0, float co0, std::int32_t printcode
   PrintContext print{rates, m.repspec, m.calc.switches, m.calc.dumps, m.dumps};
   StartSpecRates(rates, 0.0f);
   if (single) InitPrint(print);
-  s.INDEX = c.newpattern != 0 ? stiffstart : stiffreuse;
-  c.newpattern = 0;
+  s.INDEX = c.newpattern == Pattern::Rebuild ? StiffIndex::Start : StiffIndex::Reuse;
+  c.newpattern = Pattern::Keep;
   m.profiles.dilrate = 0.0f;
   if (m.met.risestart <= s.t && m.met.riselen != 0.0f) m.profiles.dilrate = RiseRate(m.met);
   s.epscopy = scen.EPS;
@@ -250,7 +250,7 @@ float RunSim(Model& m, float voc0, float nox0, float co0, std::int32_t printcode
   for (;;) {
     if (next == Next::Integrate) {
       if (!keepeps && scen.EPS != s.epscopy) {
-        s.INDEX = stiffchanged;
+        s.INDEX = StiffIndex::Changed;
         scen.EPS = s.epscopy;
       }
       keepeps = false;
@@ -282,7 +282,7 @@ float RunSim(Model& m, float voc0, float nox0, float co0, std::int32_t printcode
         next = Next::Integrate;
         continue;
       }
-      c.newpattern = 1;
+      c.newpattern = Pattern::Rebuild;
       if (m.integ.T >= scen.tend) {
         if (m.calc.dumps.dumpon) {
           if (m.calc.dumps.ncdump > 0) FinalDump(print, 1);

@@ -7,15 +7,16 @@
 #include <cstdint>
 
 #include "simulation/model.h"
+#include "simulation/result_lines.h"
 
 // What a simulation throws when its model's cancel flag was set.
 struct SimulationCancelled {};
 
 // Runs one simulation with the controlled levels voc0 (ppmC), nox0 and co0 (ppm) and returns
 // the peak running average of report species 1; the peaks and their times of all report
-// species are left in m.averages. printcode selects the result line of a DRAV (5 or more) or
-// ISOP run; a single calculation (calcmark set) prints periodically instead.
-float RunSim(Model& m, float voc0, float nox0, float co0, std::int32_t printcode);
+// species are left in m.averages. printcode selects the result line of a DRAV or ISOP run; a
+// single calculation (calcmark set) prints periodically instead.
+float RunSim(Model& m, float voc0, float nox0, float co0, PrintCode printcode);
 
 // The mechanism listing a calculation asked for, when it is still pending, produced as the
 // next simulation would produce it; the request is then cleared.

@@ -6,6 +6,7 @@
 
 #include "chemistry/species_rates.h"
 #include "common/table.h"
+#include "integrator/drive_stiff.h"
 #include "mechanism/mechanism.h"
 
 constexpr float initialstep = 1.0e-10f;   // minutes
@@ -19,7 +20,7 @@ struct SimulationState {
   float t = 0.0f;
   float tout = 0.0f;
   float step = initialstep;
-  std::int32_t INDEX = 1;
+  StiffIndex INDEX = StiffIndex::Start;
   float epscopy = 0.0f;
   float nexthour = 0.0f;
   float E1 = 0.0f;

@@ -99,7 +99,7 @@ void DoEmissions(TavroRun& run, OptionWord word) {
   if (word == OptionWord::Mole) {
     throw ProgramStop("ERROR - MOLE option no longer supported; use MASS");
   }
-  c.emismode = word == OptionWord::Mass ? 1 : 0;
+  c.emismode = word == OptionWord::Mass ? EmisMode::Mass : EmisMode::Emis;
   if (c.emisread) throw ProgramStop("ERROR - Only one EMIS or MASS per CALC, DRAV or ISOP");
   ReadEmis(run.reader, run.emis, run.met.mixinit, c);
   c.emisread = true;
@@ -119,7 +119,7 @@ void DoCalc(TavroRun& run) {
   c.waterwarn = true;
   CheckPrerequisites(c, "CALC", false);
   c.calcmark = 1;
-  c.runkind = 1;
+  c.runkind = RunKind::Calc;
   PrepareCalculation(run);
   CalcSettings& calc = run.calc;
   CalcContext context{run.reader, run.mech,    run.repspec,  run.averages.settings,
@@ -132,7 +132,8 @@ void DoCalc(TavroRun& run) {
   PrintInputs(run.report, run.reader, summary, run.emis);
   AssignEmissionCodes(run.report, run.reader, run.mech, run.emis);
   PrintEmissionInputs(run.report, run.reader, summary, run.emis);
-  if (calc.vocgiven && calc.noxgiven) RunSim(run, calc.voc0, calc.nox0, calc.co0, 1);
+  if (calc.vocgiven && calc.noxgiven)
+    RunSim(run, calc.voc0, calc.nox0, calc.co0, PrintCode::Isopleth);
   if (run.seriescsv != nullptr) {
     run.seriescsv = nullptr;
     CloseWritten(run.series_csv);
@@ -146,7 +147,7 @@ void DoCalc(TavroRun& run) {
 void DoDrav(TavroRun& run) {
   RunControl& c = run.control;
   c.waterwarn = true;
-  c.headcode = 3;
+  c.headcode = HeadCode::Drav;
   CheckPrerequisites(c, "DRAV", true);
   PrepareCalculation(run);
   run.report.EndLine();
@@ -166,7 +167,7 @@ void DoDrav(TavroRun& run) {
 void DoIsop(TavroRun& run) {
   RunControl& c = run.control;
   c.waterwarn = true;
-  c.headcode = 2;
+  c.headcode = HeadCode::Isop;
   CheckPrerequisites(c, "ISOP", false);
   PrepareCalculation(run);
   RunIsop(run, run.planning.isop, run.iso_file, c.basename, run.workers);

@@ -131,7 +131,7 @@ TEST(SpecRates, EmissionsStopAtTheirEndAndFollowTemperatureWithMass) {
   box.met.ntemp = 0;
   box.At(30.0f);
   EXPECT_FLOAT_EQ(box.Rate("CO"), 2.0f * 0.6f / 60.0f);
-  box.control.emismode = 1;
+  box.control.emismode = EmisMode::Mass;
   box.At(31.0f);
   EXPECT_FLOAT_EQ(box.Rate("CO"), 2.0f * 0.6f / 60.0f * (320.0f / 298.15f));
   box.At(60.0f);

@@ -59,8 +59,10 @@ TEST(DravProgram, ControlRequirementOfTheExample) {
   // percent less NOx and the future transported levels.
   DesignDay day;
   Model& m = day.run;
-  m.control.runkind = -1;
-  auto peak = [&m](float voc, float nox) { return RunSim(m, voc, nox, 1.5f, 10); };
+  m.control.runkind = RunKind::Timed;
+  auto peak = [&m](float voc, float nox) {
+    return RunSim(m, voc, nox, 1.5f, PrintCode::DravSearch);
+  };
   const float base = Bisect([&](float v) { return peak(v, v / 8.0f); }, 0.5f, 1.0f, 0.25f);
   m.boun.o3aloft = 0.06f;
   m.boun.vocaloft = 0.04f;

@@ -17,7 +17,7 @@ struct CodesOn : EnvOn {
 
   explicit CodesOn(const std::string& option) : EnvOn(option) {
     std::string stop = Option([&] {
-      control.emismode = r.curword == "MASS" ? 1 : 0;
+      control.emismode = r.curword == "MASS" ? EmisMode::Mass : EmisMode::Emis;
       ReadEmis(r, emis, mixinit, control);
     });
     EXPECT_EQ(stop, "") << console_text;

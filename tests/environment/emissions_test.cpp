@@ -15,7 +15,7 @@ struct EmisOn : EnvOn {
   // The option word decides the mode, as the option loop does.
   std::string Emis(float mixinit = 510.0f) {
     return Option([&] {
-      control.emismode = r.curword == "MASS" ? 1 : 0;
+      control.emismode = r.curword == "MASS" ? EmisMode::Mass : EmisMode::Emis;
       ReadEmis(r, emis, mixinit, control);
     });
   }
@@ -131,7 +131,7 @@ TEST(ReadEmis, OneCoGroupOfTwoHours) {
 TEST(ReadEmis, MassConvertsToFractionsOfTheInitialLevel) {
   EmisOn in("MASS=1,[VOC,2.0,100.;<");
   ASSERT_EQ(in.Emis(510.0f), "");
-  EXPECT_EQ(in.control.emismode, 1);
+  EXPECT_EQ(in.control.emismode, EmisMode::Mass);
   EXPECT_FLOAT_EQ(in.emis.emismw[1], 14.5f);
   EXPECT_FLOAT_EQ(in.emis.emislevel[1], 2.0f);
   EXPECT_NEAR(in.emis.emisval[1][1], 100.0 * 24.45 / (14.5 * 510.0 * 2.0), 1e-6);

@@ -24,7 +24,7 @@ std::string Warnings(const std::string& met_text, const std::string& emis_text, 
     GetWord(in.r);
   }
   if (!emis_text.empty()) {
-    control.emismode = in.r.curword == "MASS" ? 1 : 0;
+    control.emismode = in.r.curword == "MASS" ? EmisMode::Mass : EmisMode::Emis;
     ReadEmis(in.r, emis, met.mixinit, control);
   }
   std::string console_text, report_text;

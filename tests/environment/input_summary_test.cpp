@@ -25,7 +25,7 @@ struct SummaryOn : EnvOn {
 
   explicit SummaryOn(const std::string& options) : EnvOn(options) {
     scen.title = "Full scenario";
-    control.runkind = 1;
+    control.runkind = RunKind::Calc;
     control.calcmark = 1;
     const float heights[] = {510, 520, 540, 570, 600, 620, 630, 630};
     for (int k = 1; k <= 8; ++k) prof.mixhour[k] = heights[k - 1];
@@ -36,7 +36,7 @@ struct SummaryOn : EnvOn {
       if (r.curword == "BOUN") {
         ReadBoun(r, boun, mech, control);
       } else {
-        control.emismode = r.curword == "MASS" ? 1 : 0;
+        control.emismode = r.curword == "MASS" ? EmisMode::Mass : EmisMode::Emis;
         ReadEmis(r, emis, met.mixinit, control);
       }
     });
@@ -141,7 +141,7 @@ TEST(PrintInputs, SunTimesOnlyForDravAndMaxtRuns) {
   in.sol.sunset = 2008.2f;
   ASSERT_EQ(in.Print(), "");
   EXPECT_EQ(in.summary.rfind(kPlace + kDilutionCurve, 0), 0u);
-  in.control.runkind = -1;
+  in.control.runkind = RunKind::Timed;
   ASSERT_EQ(in.Print(), "");
   EXPECT_EQ(in.summary.rfind(kPlace +
                                  " Solar Noon   1257\n"
@@ -309,16 +309,18 @@ TEST(PrintInputs, MismatchWarningsNameTheirCalcLevel) {
 }
 
 TEST(PrintInputs, MassEmissionsOfEmisOnlyInSingleCalculations) {
-  for (int headcode : {0, 1, 2, 3}) {
+  for (HeadCode headcode : {HeadCode::None, HeadCode::Isop, HeadCode::Drav, HeadCode::DravVocl,
+                            HeadCode::VocTable, HeadCode::NoxTable, HeadCode::CoTable}) {
+    const int code = static_cast<int>(headcode);
     SummaryOn in("EMIS=1,[CO,0.1;<\nMASS=1,[CO,1.0,5;<");
     in.Read();
-    in.control.headcode = static_cast<std::int16_t>(headcode);
+    in.control.headcode = headcode;
     ASSERT_EQ(in.Print(), "");
     EXPECT_TRUE(in.Has("EMISSIONS Fractions"));
-    EXPECT_EQ(in.Has("MASS EMISSIONS"), headcode <= 1) << headcode;
+    EXPECT_EQ(in.Has("MASS EMISSIONS"), headcode == HeadCode::None) << code;
     in.Read();
     ASSERT_EQ(in.Print(), "");
-    EXPECT_TRUE(in.Has("MASS EMISSIONS")) << headcode;
+    EXPECT_TRUE(in.Has("MASS EMISSIONS")) << code;
   }
 }
 

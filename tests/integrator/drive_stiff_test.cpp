@@ -47,10 +47,10 @@ struct Box {
   int N() const { return sys.N; }
 
   // One call of the driver; gives the time returned.
-  float Call(std::int32_t index, float tout, float t0 = 0.0f) {
-    std::int32_t mode = index;
+  float Call(StiffIndex index, float tout, float t0 = 0.0f) {
+    StiffIndex mode = index;
     DriveStiff(c, N(), t0, h, y, tout, eps, stiffmethod, mode);
-    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(mode, StiffIndex::Continue);
     return tout;
   }
 
@@ -90,10 +90,10 @@ TEST_P(DriveStiffChain, FollowsTheClosedForm) {
   box.sys.K[1] = float(ch.KA);
   box.sys.K[2] = float(ch.KB);
   box.y[1] = 1.0f;
-  std::int32_t index = stiffstart;
+  StiffIndex index = StiffIndex::Start;
   for (float tout : {1.0f, 2.0f, 5.0f, 10.0f, 30.0f, 60.0f}) {
     EXPECT_EQ(box.Call(index, tout), tout);
-    index = stiffcontinue;
+    index = StiffIndex::Continue;
     const double scale = 2e-3;
     EXPECT_NEAR(box.y[1], ch.A(tout), scale * ch.A(tout) + 1e-7) << tout;
     EXPECT_NEAR(box.y[2], ch.B(tout), scale * ch.B(tout) + 1e-7) << tout;
@@ -120,13 +120,13 @@ TEST(DriveStiff, RobertsonProblemMatchesTheReferenceSolution) {
     float t;
     double y1, y2, y3;
   };
-  std::int32_t index = stiffstart;
+  StiffIndex index = StiffIndex::Start;
   for (Reference r : {Reference{0.4f, 0.9851721, 3.386395e-5, 0.01479409},
                       Reference{4.0f, 0.9055186, 2.240466e-5, 0.09446070},
                       Reference{40.0f, 0.7158271, 9.185535e-6, 0.2841637},
                       Reference{400.0f, 0.4505187, 3.222901e-6, 0.5494781}}) {
     box.Call(index, r.t);
-    index = stiffcontinue;
+    index = StiffIndex::Continue;
     EXPECT_NEAR(box.y[1], r.y1, 1e-3 * r.y1) << r.t;
     EXPECT_NEAR(box.y[2], r.y2, 1e-3 * r.y2) << r.t;
     EXPECT_NEAR(box.y[3], r.y3, 1e-3 * r.y3) << r.t;
@@ -139,8 +139,8 @@ TEST(DriveStiff, StepsStayBelowTheTopAndAveragesAreCalledWhenDue) {
   Box box({{{1}, {{1.0f, 2}}, 1.0e-3f}}, 2);
   box.sys.sampleevery = 1.0f;
   box.y[1] = 1.0f;
-  box.Call(stiffstart, 1.0f);
-  for (float tout = 60.0f; tout <= 600.0f; tout += 60.0f) box.Call(stiffcontinue, tout);
+  box.Call(StiffIndex::Start, 1.0f);
+  for (float tout = 60.0f; tout <= 600.0f; tout += 60.0f) box.Call(StiffIndex::Continue, tout);
 
   const std::vector<float>& steps = box.sys.steps;
   float previous = 0.0f;
@@ -164,8 +164,8 @@ TEST(DriveStiff, StepsStayBelowTheTopAndAveragesAreCalledWhenDue) {
 TEST(DriveStiff, OneStepModeReturnsTheTimeOfTheStep) {
   Box box({{{1}, {{1.0f, 2}}, 0.5f}}, 2);
   box.y[1] = 1.0f;
-  box.Call(stiffstart, 1.0e-10f);
-  const float t = box.Call(stiffonestep, 100.0f);
+  box.Call(StiffIndex::Start, 1.0e-10f);
+  const float t = box.Call(StiffIndex::OneStep, 100.0f);
   EXPECT_EQ(t, box.ig->T);
   EXPECT_EQ(box.sys.steps.size(), 2u);
   EXPECT_EQ(box.y[1], box.ig->YHIST[1][1]);
@@ -177,12 +177,12 @@ TEST(DriveStiff, ContinueToATimeAlreadyPassedInterpolatesWithoutAStep) {
   const Chain ch{0.5, 0.2, 0.0, 0.0, 0.0};
   Box box({{{1}, {{1.0f, 2}}, 0.5f}, {{2}, {{1.0f, 3}}, 0.2f}}, 3);
   box.y[1] = 1.0f;
-  box.Call(stiffstart, 3.0f);
+  box.Call(StiffIndex::Start, 3.0f);
   const Integrator& ig = *box.ig;
   ASSERT_GT(ig.T, 3.0f);
   const std::size_t steps = box.sys.steps.size();
   const float tout = 3.0f + 0.5f * (ig.T - 3.0f);
-  EXPECT_EQ(box.Call(stiffcontinue, tout), tout);
+  EXPECT_EQ(box.Call(StiffIndex::Continue, tout), tout);
   EXPECT_EQ(box.sys.steps.size(), steps);
   const double s = (double(tout) - ig.T) / ig.HPREV;
   for (int i = 1; i <= 3; ++i) {
@@ -198,18 +198,18 @@ TEST(DriveStiff, ContinueToATimeAlreadyPassedInterpolatesWithoutAStep) {
 TEST(DriveStiff, ExactStopLandsOnTheTargetInTheFirstMinuteAndWithinAMinuteLater) {
   Box box({{{1}, {{1.0f, 2}}, 0.01f}}, 2);
   box.y[1] = 1.0f;
-  box.Call(stiffstart, 1.0e-3f);
-  const float first = box.Call(stiffexact, 0.5f);
+  box.Call(StiffIndex::Start, 1.0e-3f);
+  const float first = box.Call(StiffIndex::Exact, 0.5f);
   EXPECT_GE(first, 0.5f);
   EXPECT_LE(first, 0.5f * (1.0f + 6.0e-7f));
   EXPECT_EQ(box.y[1], box.ig->YHIST[1][1]);
   EXPECT_LE(box.ig->H, 1.0f);
   EXPECT_EQ(box.ig->RESTART, Restart::Changed);
 
-  box.Call(stiffcontinue, 100.0f);
+  box.Call(StiffIndex::Continue, 100.0f);
   ASSERT_GT(box.ig->H, 5.0f);
   for (float tout : {107.3f, 131.0f, 131.5f}) {
-    const float t = box.Call(stiffexact, tout);
+    const float t = box.Call(StiffIndex::Exact, tout);
     EXPECT_GE(t, tout);
     EXPECT_LE(t - tout, 1.0f + 1e-5f);
     EXPECT_LE(box.ig->H, 1.0f);
@@ -222,17 +222,17 @@ TEST(DriveStiff, ExactStopLandsOnTheTargetInTheFirstMinuteAndWithinAMinuteLater)
 TEST(DriveStiff, InterpolationAfterAnExactStopUsesTheStepOfTheHistory) {
   Box box({{{1}, {{1.0f, 2}}, 0.01f}}, 2);
   box.y[1] = 1.0f;
-  box.Call(stiffstart, 1.0f);
-  box.Call(stiffcontinue, 100.0f);
+  box.Call(StiffIndex::Start, 1.0f);
+  box.Call(StiffIndex::Continue, 100.0f);
   Integrator& ig = *box.ig;
   ASSERT_GT(ig.H, 5.0f);
   // A target half a minute short of where the next step ends: the step is taken as it is.
   const float target = ig.T + ig.H - 0.5f;
-  const float reached = box.Call(stiffexact, target);
+  const float reached = box.Call(StiffIndex::Exact, target);
   ASSERT_GT(reached, target);
   ASSERT_NE(ig.H, ig.HPREV);
   const float back = reached - 0.25f;
-  box.Call(stiffcontinue, back);
+  box.Call(StiffIndex::Continue, back);
   EXPECT_NEAR(box.y[1], std::exp(-0.01 * back), 2e-4);
 }
 
@@ -241,19 +241,19 @@ TEST(DriveStiff, ChangedToleranceIsTakenOverAtTheNextStep) {
   Box box({{{1}, {{1.0f, 2}}, 0.5f}, {{2}, {{1.0f, 3}}, 0.2f}}, 3);
   box.y[1] = 1.0f;
   box.eps = 0.05f;
-  box.Call(stiffstart, 1.0f);
+  box.Call(StiffIndex::Start, 1.0f);
   box.eps = 1.0e-4f;
-  box.Call(stiffchanged, 2.0f);
+  box.Call(StiffIndex::Changed, 2.0f);
   const Integrator& ig = *box.ig;
   EXPECT_EQ(ig.EPS, 1.0e-4f);
   const float same = 1.0e-4f * ig.TVEC[2];
   EXPECT_EQ(ig.ESAME, same * same * float(ig.NSIGNIF));
-  box.Call(stiffcontinue, 10.0f);
+  box.Call(StiffIndex::Continue, 10.0f);
   EXPECT_NEAR(box.y[2], ch.B(10.0), 3e-3 * ch.B(10.0));
 
   // A changed tolerance with a target not ahead of the integrator is refused.
   const float T = ig.T, H = ig.H;
-  EXPECT_TRUE(Stops([&] { box.Call(stiffchanged, 5.0f); }));
+  EXPECT_TRUE(Stops([&] { box.Call(StiffIndex::Changed, 5.0f); }));
   const std::string fields = FormatText(Format(R"(" T =", E16.8, "   TOUT =", E16.8,)"
                                                R"( "   H =", E16.8)"),
                                         {T, 5.0f, H});
@@ -264,7 +264,7 @@ TEST(DriveStiff, ChangedToleranceIsTakenOverAtTheNextStep) {
 // exactly; without one it is started as with INDEX 1.
 TEST(DriveStiff, ReusedSetUpGivesTheSameSimulation) {
   const std::vector<Reaction> reactions = {{{1, 2}, {{1.0f, 3}}, 2.0f}, {{3}, {{1.0f, 1}}, 0.3f}};
-  auto simulate = [&](Box<>& box, std::int32_t first) {
+  auto simulate = [&](Box<>& box, StiffIndex first) {
     box.y = StiffVector();
     box.y[1] = 1.0f;
     box.y[2] = 0.5f;
@@ -272,16 +272,16 @@ TEST(DriveStiff, ReusedSetUpGivesTheSameSimulation) {
     std::vector<float> out;
     box.Call(first, 1.0f);
     for (float tout : {10.0f, 30.0f}) {
-      box.Call(stiffcontinue, tout);
+      box.Call(StiffIndex::Continue, tout);
       for (int i = 1; i <= 3; ++i) out.push_back(box.y[i]);
     }
     return out;
   };
   Box box(reactions, 3);
-  const std::vector<float> first = simulate(box, stiffstart);
-  EXPECT_EQ(simulate(box, stiffreuse), first);
+  const std::vector<float> first = simulate(box, StiffIndex::Start);
+  EXPECT_EQ(simulate(box, StiffIndex::Reuse), first);
   Box fresh(reactions, 3);
-  EXPECT_EQ(simulate(fresh, stiffreuse), first);
+  EXPECT_EQ(simulate(fresh, StiffIndex::Reuse), first);
 }
 
 // A value the step took below zero is reset to zero with its whole history, and no longer
@@ -293,7 +293,7 @@ TEST(DriveStiff, NegativeValueIsClearedWithItsHistory) {
   box.y[1] = 1.0e-6f;  // below the guard, so the step goes through zero
   box.y[2] = 1.0f;
   box.h = 1.0e-5f;
-  box.Call(stiffstart, 1.0e-5f);
+  box.Call(StiffIndex::Start, 1.0e-5f);
   const Integrator& ig = *box.ig;
   EXPECT_EQ(box.sys.watched, std::vector<float>{0.0f});
   EXPECT_EQ(box.y[1], 0.0f);
@@ -307,7 +307,7 @@ struct IllegalCase {
   const char* name;
   std::int32_t N;
   float T0, HSTART, TOUT, EPS;
-  std::int32_t INDEX;
+  StiffIndex INDEX;
   const char* text;
   const char* stop;
 };
@@ -319,7 +319,7 @@ TEST_P(DriveStiffIllegal, StopsWithItsMessage) {
   Box box({{{1}, {{1.0f, 2}}, 0.5f}}, 2);
   box.y[1] = 1.0f;
   float h = c.HSTART, tout = c.TOUT;
-  std::int32_t index = c.INDEX;
+  StiffIndex index = c.INDEX;
   EXPECT_EQ(
       StopText([&] { DriveStiff(box.c, c.N, c.T0, h, box.y, tout, c.EPS, stiffmethod, index); }),
       c.stop);
@@ -330,25 +330,28 @@ TEST_P(DriveStiffIllegal, StopsWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Messages, DriveStiffIllegal,
     testing::Values(
-        IllegalCase{"Eps", 1, 0, 1e-10f, 1, 0.0f, 1, "\n\n ILLEGAL INPUT.. EPS .LE. 0.\n\n\n",
+        IllegalCase{"Eps", 1, 0, 1e-10f, 1, 0.0f, StiffIndex::Start,
+                    "\n\n ILLEGAL INPUT.. EPS .LE. 0.\n\n\n",
                     " Integrator refused its input: tolerance EPS = 0.0E+00 is not above 0"},
-        IllegalCase{"EpsBeforeN", 0, 0, 1e-10f, 1, -1.0f, 1,
+        IllegalCase{"EpsBeforeN", 0, 0, 1e-10f, 1, -1.0f, StiffIndex::Start,
                     "\n\n ILLEGAL INPUT.. EPS .LE. 0.\n\n\n",
                     " Integrator refused its input: tolerance EPS = -1.0E+00 is not above 0"},
-        IllegalCase{"N", 0, 0, 1e-10f, 1, 1e-3f, 1, "\n\n ILLEGAL INPUT.. N .LE. 0\n\n\n",
+        IllegalCase{"N", 0, 0, 1e-10f, 1, 1e-3f, StiffIndex::Start,
+                    "\n\n ILLEGAL INPUT.. N .LE. 0\n\n\n",
                     " Integrator refused its input: no equations to integrate"},
-        IllegalCase{"NoLeg", 1, 1, 1e-10f, 1, 1e-3f, 1,
+        IllegalCase{"NoLeg", 1, 1, 1e-10f, 1, 1e-3f, StiffIndex::Start,
                     "\n\n ILLEGAL INPUT.. (T0-TOUT)*H .GE. 0.\n\n\n",
                     " Integrator refused its input: the target time is not ahead of the start"},
-        IllegalCase{"WrongDirection", 1, 0, -1e-10f, 1, 1e-3f, 1,
+        IllegalCase{"WrongDirection", 1, 0, -1e-10f, 1, 1e-3f, StiffIndex::Start,
                     "\n\n ILLEGAL INPUT.. (T0-TOUT)*H .GE. 0.\n\n\n",
                     " Integrator refused its input: the target time is not ahead of the start"},
-        IllegalCase{"TooManyEquations", maxequations + 1, 0, 1e-10f, 1, 1e-3f, 1,
+        IllegalCase{"TooManyEquations", maxequations + 1, 0, 1e-10f, 1, 1e-3f, StiffIndex::Start,
                     "\n\n INSUFFICIENT WORKING STORAGE IN IW2 OR W2\n\n\n",
                     " Mechanism too large for the integrator's sparse storage (IW2 and W2)"},
-        IllegalCase{"Index", 1, 0, 1e-10f, 1, 1e-3f, 5, "\n\n ILLEGAL INPUT.. INDEX =    5\n\n\n",
+        IllegalCase{"Index", 1, 0, 1e-10f, 1, 1e-3f, static_cast<StiffIndex>(5),
+                    "\n\n ILLEGAL INPUT.. INDEX =    5\n\n\n",
                     " Integrator refused its input: unknown mode INDEX = 5"},
-        IllegalCase{"NegativeIndex", 1, 0, 1e-10f, 1, 1e-3f, -2,
+        IllegalCase{"NegativeIndex", 1, 0, 1e-10f, 1, 1e-3f, static_cast<StiffIndex>(-2),
                     "\n\n ILLEGAL INPUT.. INDEX =   -2\n\n\n",
                     " Integrator refused its input: unknown mode INDEX = -2"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -358,7 +361,7 @@ TEST(DriveStiff, ToleranceBelowThePrecisionStopsAfterTheFirstStep) {
   box.y[1] = 1.0f;
   box.y[2] = 1.0f;
   box.eps = 1.0e-8f;
-  EXPECT_EQ(StopText([&] { box.Call(stiffstart, 1.0f); }),
+  EXPECT_EQ(StopText([&] { box.Call(StiffIndex::Start, 1.0f); }),
             " Integrator halted at T = 0.00 min (step 1.0E-10 min): tolerance EPS = 1.0E-08 is "
             "too small for single precision");
   EXPECT_EQ(box.text,
@@ -390,7 +393,7 @@ TEST(DriveStiff, TenCutsThenTheProblemIsUnsolvable) {
     Box<Troubled> box({{{1}, {}, 0.01f}}, 1);
     box.sys.trouble = c.trouble;
     box.y[1] = 1.0f;
-    EXPECT_EQ(StopText([&] { box.Call(stiffstart, 1.0f); }), c.stop);
+    EXPECT_EQ(StopText([&] { box.Call(StiffIndex::Start, 1.0f); }), c.stop);
     EXPECT_EQ(box.text, c.text);
     EXPECT_EQ(box.ig->NCUT, maxcuts);
     EXPECT_NEAR(box.ig->HLOW / 1.0e-20f, 1.0f, 1e-5f);
@@ -400,7 +403,7 @@ TEST(DriveStiff, TenCutsThenTheProblemIsUnsolvable) {
 TEST(DriveStiff, NinthErrorTestFailureStopsWithTheRequestedErrorMessage) {
   Box<Troubled> box({{{1}, {}, 0.01f}}, 1);
   box.y[1] = 1.0f;
-  box.Call(stiffstart, 1.0f);
+  box.Call(StiffIndex::Start, 1.0f);
   // Nine failures in a row need a step far above HLOW that still moves the time, so the state
   // is put back to time 0 with a small HLOW.
   Integrator& ig = *box.ig;
@@ -408,7 +411,7 @@ TEST(DriveStiff, NinthErrorTestFailureStopsWithTheRequestedErrorMessage) {
   ig.HLOW = 1.0e-36f;
   const float H = ig.H;
   box.sys.trouble = Troubled::Trouble::ErrorTest;
-  const std::string stop = StopText([&] { box.Call(stiffonestep, 100.0f); });
+  const std::string stop = StopText([&] { box.Call(StiffIndex::OneStep, 100.0f); });
   EXPECT_EQ(stop, " Integrator failed at T = 0.00 min (step " +
                       FormatText(Format("1PE7.1, \\"), {ig.H}) +
                       " min): error test failed repeatedly (KFLAG = -2)");
@@ -426,8 +429,8 @@ TEST(DriveStiff, StepsThatNoLongerMoveTheTimeStopTheProgram) {
   box.y[1] = 1.0f;
   box.y[2] = 0.1f;
   box.eps = 1.0e-5f;
-  box.Call(stiffstart, 1.0f);
-  const std::string stop = StopText([&] { box.Call(stiffcontinue, 100.0f); });
+  box.Call(StiffIndex::Start, 1.0f);
+  const std::string stop = StopText([&] { box.Call(StiffIndex::Continue, 100.0f); });
   const std::string start = "\n\n KFLAG = -2 FROM INTEGRATOR AT T =   0.50000000E+02  H =";
   EXPECT_EQ(box.text.substr(0, start.size()), start);
   EXPECT_EQ(box.ig->KFLAG, Kflag::ErrorTooSmall);
@@ -442,7 +445,7 @@ TEST(DriveStiff, ASimulationThatMakesNoProgressEndsAtTheStepBudget) {
   Box<Troubled> box({{{1}, {}, 0.01f}}, 1);
   box.sys.trouble = Troubled::Trouble::Oscillation;
   box.y[1] = 1.0f;
-  const std::string stop = StopText([&] { box.Call(stiffstart, 1.0f); });
+  const std::string stop = StopText([&] { box.Call(StiffIndex::Start, 1.0f); });
   const Integrator& ig = *box.ig;
   EXPECT_EQ(ig.NSTEPS, maxsteps);
   EXPECT_LT(ig.T, 1.0f);
@@ -460,7 +463,7 @@ TEST(DriveStiff, ASimulationThatMakesNoProgressEndsAtTheStepBudget) {
   box.sys.steps.clear();
   box.y[1] = 1.0f;
   box.h = 1.0e-10f;
-  box.Call(stiffreuse, 1.0f);
+  box.Call(StiffIndex::Reuse, 1.0f);
   EXPECT_EQ(ig.NSTEPS, static_cast<std::int32_t>(box.sys.steps.size()));
 }
 
@@ -477,14 +480,14 @@ TEST(DriveStiff, SparseSetUpFailuresStopTheProgram) {
   }
   Box full(dense, 35);
   full.y[1] = 1.0f;
-  EXPECT_TRUE(Stops([&] { full.Call(stiffstart, 1.0f); }));
+  EXPECT_TRUE(Stops([&] { full.Call(StiffIndex::Start, 1.0f); }));
   EXPECT_EQ(full.text, "\n\n INSUFFICIENT WORKING STORAGE IN IW2 OR W2\n\n\n");
 
   // A broken pattern: the ordering's line is written and the program stops after it.
   Box broken({{{1}, {{1.0f, 2}}, 0.5f}}, 2);
   broken.sys.IA[1] = 0;
   broken.y[1] = 1.0f;
-  EXPECT_TRUE(Stops([&] { broken.Call(stiffstart, 1.0f); }));
+  EXPECT_TRUE(Stops([&] { broken.Call(StiffIndex::Start, 1.0f); }));
   EXPECT_EQ(broken.text, " ROW     1 OF A IS NULL\n");
   EXPECT_TRUE(broken.sys.steps.empty());
 }

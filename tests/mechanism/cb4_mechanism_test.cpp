@@ -27,7 +27,8 @@ struct Cb4 : MechOn {
     PrepareReactions(mech);
     for (int i = 1; i <= mech.nphotoreact; ++i) mech.photrate[i] = 1.0f;
     EXPECT_EQ(Run([&] {
-                RateConst(mech.rk, 298.15f, 1.0f, mech.nreact, ratefull, mech, console, report);
+                RateConst(mech.rk, 298.15f, 1.0f, mech.nreact, RateMode::Full, mech, console,
+                          report);
               }),
               "");
   }

@@ -35,7 +35,7 @@ struct Listed : MechOn {
     EXPECT_EQ(Read(), "") << console_text;
     PrepareReactions(mech);
     for (int i = 1; i <= mech.nphotoreact; ++i) mech.photrate[i] = 1.0f;
-    RateConst(mech.rk, 298.15f, pressure, mech.nreact, ratefull, mech, console, report);
+    RateConst(mech.rk, 298.15f, pressure, mech.nreact, RateMode::Full, mech, console, report);
     MechList(out, mech, width, pressure);
   }
   bool Has(const std::string& lines) const {

@@ -36,8 +36,8 @@ struct Evaluated : MechOn {
     PrepareReactions(mech);
     for (int i = 1; i <= mech.nphotoreact; ++i) mech.photrate[i] = 1.0f;
   }
-  std::string Eval(float T, float P, int mode = ratefull) {
-    int n = mode == ratefull ? mech.nreact : mech.nphotoreact;
+  std::string Eval(float T, float P, RateMode mode = RateMode::Full) {
+    int n = mode == RateMode::Full ? mech.nreact : mech.nphotoreact;
     return Run([&] { RateConst(mech.rk, T, P, n, mode, mech, console, report); });
   }
 };
@@ -158,7 +158,7 @@ TEST(RateConst, PhotolysisModeTouchesOnlyThePhotolysisReactions) {
   auto before = e.mech.rk;
   e.mech.photrate[1] = 0.2f;
   e.mech.photrate[2] = 4.0f;
-  ASSERT_EQ(e.Eval(280.0f, 1.0f, ratephotolysis), "");
+  ASSERT_EQ(e.Eval(280.0f, 1.0f, RateMode::Photolysis), "");
   for (int r = 1; r <= 15; ++r) EXPECT_EQ(e.mech.rk[r], before[r]) << r;
   ExpectClose(e.mech.rk[16], 0.2 * W(0.9) * 60, 16);
   ExpectClose(e.mech.rk[17], 4.0 * W(2.0) * std::exp(100 / 280.0) * 60, 17);
@@ -167,24 +167,24 @@ TEST(RateConst, PhotolysisModeTouchesOnlyThePhotolysisReactions) {
 TEST(RateConst, StopsOnFormsItCannotEvaluate) {
   struct Case {
     const char* reactions;
-    int mode;
+    RateMode mode;
     const char* stop;
     const char* console;
     const char* report;
   } cases[] = {
-      {"A = B #1.0/L1; C = D #1.0&2.0/L1;", ratefull, "ERROR in MECH - NO photolytic falloff rxns",
-       "", ""},
-      {"A = B #1.0/L1; C = D %2#1.0@1&2.0@2&3.0@3/L1;", ratefull,
+      {"A = B #1.0/L1; C = D #1.0&2.0/L1;", RateMode::Full,
        "ERROR in MECH - NO photolytic falloff rxns", "", ""},
-      {"A = B #1.0/L1; C = D #1.0&2.0&0.5/L1;", ratephotolysis,
+      {"A = B #1.0/L1; C = D %2#1.0@1&2.0@2&3.0@3/L1;", RateMode::Full,
        "ERROR in MECH - NO photolytic falloff rxns", "", ""},
-      {"A + B + C + M = D #1.0;", ratefull, "ERROR in MECH",
+      {"A = B #1.0/L1; C = D #1.0&2.0&0.5/L1;", RateMode::Photolysis,
+       "ERROR in MECH - NO photolytic falloff rxns", "", ""},
+      {"A + B + C + M = D #1.0;", RateMode::Full, "ERROR in MECH",
        " Cannot have a 3rd order rxn with \"/M\"\n", ""},
-      {"A = B #1.0; A + B + M = C #1.0&2.0;", ratefull,
+      {"A = B #1.0; A + B + M = C #1.0&2.0;", RateMode::Full,
        "ERROR-Cannot have zero or third order falloff rxn.", "", " Error in reaction 2\n"},
-      {"A + B + C = D #1.0&2.0;", ratefull, "ERROR-Cannot have zero or third order falloff rxn.",
-       "", " Error in reaction 1\n"},
-      {"= A #1.0&2.0;", ratefull, "ERROR-Cannot have zero or third order falloff rxn.", "",
+      {"A + B + C = D #1.0&2.0;", RateMode::Full,
+       "ERROR-Cannot have zero or third order falloff rxn.", "", " Error in reaction 1\n"},
+      {"= A #1.0&2.0;", RateMode::Full, "ERROR-Cannot have zero or third order falloff rxn.", "",
        " Error in reaction 1\n"},
   };
   for (const Case& c : cases) {
@@ -225,7 +225,8 @@ TEST(RateConst, ACacheGivesTheConstantsOfAFullEvaluation) {
   Evaluated fresh(kCm);
   RatePlan plan;
   ASSERT_EQ(cached.Run([&] {
-    PlanRateConst(plan, cached.mech.nreact, ratefull, cached.mech, cached.console, cached.report);
+    PlanRateConst(plan, cached.mech.nreact, RateMode::Full, cached.mech, cached.console,
+                  cached.report);
   }),
             "");
   EXPECT_GT(plan.nthermal, 0);

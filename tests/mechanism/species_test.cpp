@@ -109,12 +109,12 @@ TEST(ReadMechOption, ResolvesNamesIntoTheNewMechanism) {
   rep.nrepspec = 2;
   rep.repname[2] = "PAR";
   RunControl control;
-  control.newpattern = 0;
+  control.newpattern = Pattern::Keep;
   GetWord(in.r);
   ASSERT_EQ(in.Run([&] { ReadMechOption(in.r, in.mech, rep, control); }), "");
   const Mechanism& m = in.mech;
   EXPECT_TRUE(control.havemech);
-  EXPECT_EQ(control.newpattern, 1);
+  EXPECT_EQ(control.newpattern, Pattern::Rebuild);
   EXPECT_EQ(m.hcindex[1], 4);
   EXPECT_EQ(m.hcindex[2], 6);
   EXPECT_EQ(m.hcindex[3], 0);
@@ -125,11 +125,11 @@ TEST(ReadMechOption, ResolvesNamesIntoTheNewMechanism) {
   EXPECT_EQ(m.io3, 5);
 
   // A later mechanism without these species leaves none of the old indices behind.
-  control.newpattern = 0;
+  control.newpattern = Pattern::Keep;
   GetChar(in.r);
   GetWord(in.r);
   ASSERT_EQ(in.Run([&] { ReadMechOption(in.r, in.mech, rep, control); }), "");
-  EXPECT_EQ(control.newpattern, 1);
+  EXPECT_EQ(control.newpattern, Pattern::Rebuild);
   EXPECT_EQ(m.nhcspecie, 1);
   EXPECT_EQ(m.hcindex[1], 1);
   EXPECT_EQ(m.ino2, 0);

@@ -41,7 +41,7 @@ struct GridRun {
       RunGrid(*run, first, workers, [failat, outofroom](Model& m, std::int32_t n) {
         // What a simulation leaves in the model, and what it writes where.
         m.sim.t = static_cast<float>(n);
-        m.control.headcode = 0;
+        m.control.headcode = HeadCode::None;
         m.sim.voc0 = static_cast<float>(n);
         m.sim.nox0 = static_cast<float>(n) / 4.0f;
         m.averages.avgpeak[1] = static_cast<float>(n) / 8.0f;

@@ -290,25 +290,30 @@ TEST(ReadCalc, AnOzoneReportKeepsTheTitle) {
 TEST(ReadCalc, LevelsAgainstTheEmissionData) {
   struct Case {
     const char* text;
-    std::int16_t emismode;
+    EmisMode emismode;
     float voclevel, noxlevel, colevel;  // of the groups 1, 2, 3; a negative level: no group
     bool voc, nox, co;                  // mismatches
     float vocafter, noxafter, coafter;  // the groups' levels afterwards
   } cases[] = {
       // With EMIS the groups take the levels of the calculation.
-      {"VOC=1.5;NOX=0.2;CO=3;", 0, 1.0f, 0.1f, 2.0f, false, false, false, 1.5f, 0.2f, 3.0f},
+      {"VOC=1.5;NOX=0.2;CO=3;", EmisMode::Emis, 1.0f, 0.1f, 2.0f, false, false, false, 1.5f, 0.2f,
+       3.0f},
       // With MASS the levels are compared, within 1 %, and the groups keep theirs.
-      {"VOC=1.009;NOX=0.102;CO=1.97;", 1, 1.0f, 0.1f, 2.0f, false, true, true, 1.0f, 0.1f, 2.0f},
-      {"VOC=0.98;NOX=0.1;CO=2;", 1, 1.0f, 0.1f, 2.0f, true, false, false, 1.0f, 0.1f, 2.0f},
+      {"VOC=1.009;NOX=0.102;CO=1.97;", EmisMode::Mass, 1.0f, 0.1f, 2.0f, false, true, true, 1.0f,
+       0.1f, 2.0f},
+      {"VOC=0.98;NOX=0.1;CO=2;", EmisMode::Mass, 1.0f, 0.1f, 2.0f, true, false, false, 1.0f, 0.1f,
+       2.0f},
       // A CO group without a level has nothing to compare with; a VOC group without one
       // differs from any level but 0.
-      {"VOC=0.5;NOX=0;CO=5;", 1, 0.0f, 0.0f, 0.0f, true, false, false, 0.0f, 0.0f, 0.0f},
-      {"VOC=0.5;NOX=0.1;CO=5;", 1, -1.0f, -1.0f, -1.0f, false, false, false, -1, -1, -1},
+      {"VOC=0.5;NOX=0;CO=5;", EmisMode::Mass, 0.0f, 0.0f, 0.0f, true, false, false, 0.0f, 0.0f,
+       0.0f},
+      {"VOC=0.5;NOX=0.1;CO=5;", EmisMode::Mass, -1.0f, -1.0f, -1.0f, false, false, false, -1, -1,
+       -1},
   };
   for (const Case& c : cases) {
     // A mismatch of the previous option is forgotten by the next one.
     CalcOn in(std::string("CALC;VOC=7;NOX=7;CO=7;<\nCALC;") + c.text + "<\n");
-    in.control.emismode = 1;
+    in.control.emismode = EmisMode::Mass;
     in.emis.emislevel[1] = in.emis.emislevel[2] = in.emis.emislevel[3] = 1.0f;
     in.emis.vocgroup = 1;
     in.emis.noxgroup = 2;

@@ -45,7 +45,7 @@ void DenseSolve(Dense a, std::vector<double>& b) {
 TEST(ReferenceSolution, DesignDayOzoneAgreesWithAnIndependentSolver) {
   DesignDay day;
   Model& m = day.run;
-  const float peak = RunSim(m, 1.0f, 0.12f, 1.5f, 1);
+  const float peak = RunSim(m, 1.0f, 0.12f, 1.5f, PrintCode::Isopleth);
   const float o3end = m.sim.conc[m.mech.io3];
 
   // The same initial state, set up as a simulation starts.

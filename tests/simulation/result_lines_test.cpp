@@ -35,44 +35,59 @@ struct Rows {
 
 TEST(PrintRow, IsoplethRowWithAndWithoutTimes) {
   Rows r;
-  PrintRow(r.report, r.console, 1.0f, 0.1f, 800.0f, 1, -1, false, 600.0f, r.rep, r.result);
+  PrintRow(r.report, r.console, 1.0f, 0.1f, 800.0f, PrintCode::Isopleth, RunKind::Timed, false,
+           600.0f, r.rep, r.result);
   const std::string timed = "   1.000    0.100   10.00   1.234E-01  1435.  4.560E-02  1800.\n";
   EXPECT_EQ(r.report_text, timed);
   EXPECT_EQ(r.console_text, timed);
 
   Rows p;
-  PrintRow(p.report, p.console, 1.0f, 0.0f, 800.0f, 1, 0, false, 600.0f, p.rep, p.result);
+  PrintRow(p.report, p.console, 1.0f, 0.0f, 800.0f, PrintCode::Isopleth, RunKind::None, false,
+           600.0f, p.rep, p.result);
   EXPECT_EQ(p.report_text, "     1.00000  0.00000    0.00000    1.234E-01   4.560E-02\n");
   EXPECT_EQ(p.console_text, "     1.00000  0.00000    0.00000   1.2340E-01  4.5600E-02\n");
 }
 
 TEST(PrintRow, DravRowAndItsNotMaxForm) {
   Rows r;
-  PrintRow(r.report, r.console, 1.0f, 0.1f, 800.0f, 10, -1, false, 600.0f, r.rep, r.result);
+  PrintRow(r.report, r.console, 1.0f, 0.1f, 800.0f, PrintCode::DravSearch, RunKind::Timed, false,
+           600.0f, r.rep, r.result);
   EXPECT_EQ(r.report_text, "         1.00000        0.10000        0.12340          1435.\n");
+  // A change table's runs ask for the same row.
+  Rows t;
+  PrintRow(t.report, t.console, 1.0f, 0.1f, 800.0f, PrintCode::DravTable, RunKind::Timed, false,
+           600.0f, t.rep, t.result);
+  EXPECT_EQ(t.report_text, r.report_text);
   r.time[1] = 0.0f;
   r.report_text.clear();
-  PrintRow(r.report, r.console, 1.0f, 0.1f, 800.0f, 10, -1, false, 600.0f, r.rep, r.result);
+  PrintRow(r.report, r.console, 1.0f, 0.1f, 800.0f, PrintCode::DravSearch, RunKind::Timed, false,
+           600.0f, r.rep, r.result);
   EXPECT_EQ(r.report_text, "         1.00000        0.10000        0.12340        NOT MAX\n");
   r.report_text.clear();
-  PrintRow(r.report, r.console, 1.0f, 0.1f, 800.0f, 10, -1, true, 600.0f, r.rep, r.result);
+  PrintRow(r.report, r.console, 1.0f, 0.1f, 800.0f, PrintCode::DravSearch, RunKind::Timed, true,
+           600.0f, r.rep, r.result);
   EXPECT_EQ(r.report_text, "");
 }
 
 TEST(PrintHeading, IsoplethAndDravHeadings) {
   Rows r;
-  PrintHeading(r.report, r.console, 3, -1, r.rep, 0.0f);
+  PrintHeading(r.report, r.console, HeadCode::Drav, RunKind::Timed, r.rep, 0.0f);
   EXPECT_EQ(r.report_text,
             "\n\n The Following DRAV Simulations were done.\n"
             "            VOC           NOX            O3            Time\n");
   EXPECT_EQ(r.console_text, r.report_text);
   r.report_text.clear();
-  PrintHeading(r.report, r.console, 2, 1, r.rep, 0.0f);
+  PrintHeading(r.report, r.console, HeadCode::Isop, RunKind::Calc, r.rep, 0.0f);
   EXPECT_EQ(r.report_text, "");
-  PrintHeading(r.report, r.console, 2, -1, r.rep, 0.0f);
+  PrintHeading(r.report, r.console, HeadCode::Isop, RunKind::Timed, r.rep, 0.0f);
   EXPECT_EQ(r.report_text,
             "\n\n              The Following Simulations were Done.\n\n"
             "     VOC      NOx    Ratio    O3       Time     NO2      Time\n");
+  r.report_text.clear();
+  PrintHeading(r.report, r.console, HeadCode::Isop, RunKind::None, r.rep, 0.0f);
+  EXPECT_EQ(r.report_text,
+            "\n\n              The Following Simulations were Done.\n\n"
+            "       VOC      NOx       Ratio       O3          NO2 \n");
 }
 
 }  // namespace

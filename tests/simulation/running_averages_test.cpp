@@ -228,11 +228,11 @@ TEST(TrackAverages, FedByTheStiffDriver) {
   StiffVector y;
   y[1] = 1.0f;
   float h = 1.0e-10f;
-  std::int32_t index = stiffstart;
+  StiffIndex index = StiffIndex::Start;
   for (float target : {1.0f, 60.0f, 120.0f}) {
     float tout = target;
     DriveStiff(c, 2, 0.0f, h, y, tout, 1.0e-4f, stiffmethod, index);
-    index = target < 60.0f ? stiffcontinue : stiffexact;
+    index = target < 60.0f ? StiffIndex::Continue : StiffIndex::Exact;
   }
   const double k = 0.01;
   const double exact = 1.0 - (std::exp(-60 * k) - std::exp(-120 * k)) / (60 * k);

@@ -26,16 +26,16 @@ std::string Report(DesignDay& day) {
 TEST(RunSim, PlanningRunsGiveOneResultLineAndRepeatExactly) {
   DesignDay day;
   std::string before = Report(day);
-  float peak = RunSim(day.run, 1.0f, 0.12f, 1.5f, 1);
+  float peak = RunSim(day.run, 1.0f, 0.12f, 1.5f, PrintCode::Isopleth);
   EXPECT_GT(peak, 0.1f);
   EXPECT_LT(peak, 0.3f);
   std::string row = Report(day).substr(before.size());
   EXPECT_EQ(std::count(row.begin(), row.end(), '\n'), 1) << row;
   // Nothing of the first simulation carries over into the second, with or without a new pattern.
-  EXPECT_EQ(RunSim(day.run, 1.0f, 0.12f, 1.5f, 1), peak);
-  day.run.control.newpattern = 1;
-  EXPECT_EQ(RunSim(day.run, 1.0f, 0.12f, 1.5f, 1), peak);
-  EXPECT_LT(RunSim(day.run, 0.5f, 0.12f, 1.5f, 1), peak);  // less VOC, less ozone
+  EXPECT_EQ(RunSim(day.run, 1.0f, 0.12f, 1.5f, PrintCode::Isopleth), peak);
+  day.run.control.newpattern = Pattern::Rebuild;
+  EXPECT_EQ(RunSim(day.run, 1.0f, 0.12f, 1.5f, PrintCode::Isopleth), peak);
+  EXPECT_LT(RunSim(day.run, 0.5f, 0.12f, 1.5f, PrintCode::Isopleth), peak);  // less VOC, less ozone
 }
 
 // Days the readers may one day refuse, set up here directly: each crawled for seconds with
@@ -53,7 +53,7 @@ TEST(RunSim, ADayThatMakesNoProgressEndsAtTheStepBudget) {
     const std::string before = Report(day);
     std::string stop = "(no stop)";
     try {
-      RunSim(day.run, 0.8f, c.nox0, 1.5f, 1);
+      RunSim(day.run, 0.8f, c.nox0, 1.5f, PrintCode::Isopleth);
     } catch (const ProgramStop& s) {
       stop = std::string(s.StopText());
     }
