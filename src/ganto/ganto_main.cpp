@@ -195,8 +195,6 @@ int GantoMain(int argc, const char* const* argv, TextOut& console, std::FILE* ke
         run->plot.Close();
       },
       std::string(ReturnCode(codenormal).StopText()), " Internal error: ");
-  std::string& stop_text = end.stop_text;
-  int& status = end.status;
   CloseAll(*run);
   EndNameLine(run->screen);
   // A file that could not be written ends any run with the code of its own, after the lines
@@ -209,9 +207,9 @@ int GantoMain(int argc, const char* const* argv, TextOut& console, std::FILE* ke
   }
   if (failed) {
     ProgramStop stop = ReturnCode(codewrite);
-    stop_text = std::string(stop.StopText());
-    status = stop.Status();
+    end.stop_text = std::string(stop.StopText());
+    end.status = stop.Status();
   }
-  Write(console, kText, {stop_text});
-  return CheckConsole(console, "ganto", status, codewrite & 0xFF);
+  Write(console, kText, {end.stop_text});
+  return CheckConsole(console, "ganto", end.status, codewrite & 0xFF);
 }

@@ -456,8 +456,6 @@ int TavroMain(int argc, const char* const* argv, TextOut& console, ClockSource c
         OptionLoop(*run);
       },
       "-NORMAL TAVRO exit", " Internal error: ");
-  std::string& stop_text = end.stop_text;
-  int& status = end.status;
   ClosePrintFile(*run);
   run->report.Close();
   run->iso_file.Close();
@@ -468,14 +466,14 @@ int TavroMain(int argc, const char* const* argv, TextOut& console, ClockSource c
   const TextOut* files[] = {&run->report, &run->print, &run->iso_file};
   bool failed = false;
   for (const TextOut* f : files) failed = failed || f->Failed();
-  if (failed && status == 0) {
-    stop_text.clear();
-    status = 1;
+  if (failed && end.status == 0) {
+    end.stop_text.clear();
+    end.status = 1;
   }
   // A stop without text (the rate-expression errors) ends after its diagnostic lines.
-  if (!stop_text.empty()) console.Line(stop_text);
+  if (!end.stop_text.empty()) console.Line(end.stop_text);
   for (const TextOut* f : files) {
-    if (f->Failed() && WriteStopText(*f) != stop_text) console.Line(WriteStopText(*f));
+    if (f->Failed() && WriteStopText(*f) != end.stop_text) console.Line(WriteStopText(*f));
   }
-  return CheckConsole(console, "tavro", status, 1);
+  return CheckConsole(console, "tavro", end.status, 1);
 }
