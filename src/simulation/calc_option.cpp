@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr Format kCannotCreate("(A, A)");
+
 constexpr Format kCalcHeading(
     R"~(/, "SINGLE TRAJECTORY CALCULATION"//, "Initial levels of emitted species subject to control:"/"            VOC  = ", F8.4, " ppmC"/"            NOx  = ", F8.4, " ppm"/"            CO   = ", F8.4, " ppm"/)~");
 constexpr Format kMechFile(R"~(/, "The CHEMICAL MECHANISM file is:  ", A30)~");
@@ -392,7 +394,12 @@ void ReadFile(CalcContext& c, CalcSettings& calc) {
     calc.filename[k] = r.curword;
     AfterEntry(r, kFileTexts, k, calc.nfilespec);
   }
-  // Only a request read to its end keeps the print file: one that stops the run leaves none.
+  // Only a request read to its end makes the print file: one that stops the run leaves none, and
+  // a run without one leaves the print file of an earlier run as it was.
+  if (!c.print.IsOpen() && !c.print.Create(std::string(c.printname))) {
+    Write(*r.console, kCannotCreate, {" Error creating output file: ", c.printname});
+    throw ProgramStop(" Error in input-can't create output files.");
+  }
   calc.fileon = true;
   c.control.prnused = true;
   WriteFileHeading(c.print, c.scenario.title, c.mech, calc);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "chemistry/printouts.h"
 #include "common/fixed_text.h"
@@ -102,12 +103,13 @@ struct CalcSettings {
 struct CalcContext {
   Reader& r;  // its console receives the messages
   const Mechanism& mech;
-  ReportSpecies& rep;       // AVG
-  AverageSettings& window;  // TAV
-  Emissions& emis;          // the levels of the VOC, NOx and CO groups
-  RunControl& control;      // emismode; prnused set by FILE
-  Scenario& scenario;       // the title, which AVG may replace
-  TextOut& print;           // the print file: the FILE heading
+  ReportSpecies& rep;               // AVG
+  AverageSettings& window;          // TAV
+  Emissions& emis;                  // the levels of the VOC, NOx and CO groups
+  RunControl& control;              // emismode; prnused set by FILE
+  Scenario& scenario;               // the title, which AVG may replace
+  TextOut& print;                   // the print file: the FILE heading
+  std::string_view printname = {};  // where the first FILE request makes the print file
 };
 
 // Reads the option from the delimiter after the word CALC to the closing "<" (the reader is

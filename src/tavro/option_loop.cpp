@@ -122,8 +122,8 @@ void DoCalc(TavroRun& run) {
   c.runkind = RunKind::Calc;
   PrepareCalculation(run);
   CalcSettings& calc = run.calc;
-  CalcContext context{run.reader, run.mech,    run.repspec,  run.averages.settings,
-                      run.emis,   run.control, run.scenario, run.print};
+  CalcContext context{run.reader,  run.mech,     run.repspec, run.averages.settings, run.emis,
+                      run.control, run.scenario, run.print,   run.printname};
   ReadCalc(context, calc);
   if (calc.fileon && c.csv.on) StartSeriesCsv(run);
   PrintCalcHeading(run.report, calc, c.mechfile);
@@ -232,12 +232,10 @@ void StartRun(TavroRun& run, std::string_view cmdarg) {
   }
   std::string reportname = c.basename + ".OUT";
   run.printname = c.basename + ".PRN";
-  for (const std::string* name : {&reportname, &run.printname}) {
-    TextOut& out = name == &reportname ? run.report : run.print;
-    if (!out.Create(*name)) {
-      Write(run.console, kNameLine, {" Error creating output file: ", std::string_view(*name)});
-      throw ProgramStop(" Error in input-can't create output files.");
-    }
+  // The print file is made by the first FILE request that is read to its end.
+  if (!run.report.Create(reportname)) {
+    Write(run.console, kNameLine, {" Error creating output file: ", std::string_view(reportname)});
+    throw ProgramStop(" Error in input-can't create output files.");
   }
   c.stamp = MakeStamp(run.clock());
   std::string shown = c.basename;

@@ -76,6 +76,20 @@ TEST(FullDisk, AnUnusedPrintFileGoesAfterAnErrorStopToo) {
   EXPECT_FALSE(TempDir::Exists("R.PRN"));
 }
 
+// The print file is made by the first FILE request read to its end: a run without one, or one
+// that stops, leaves the print file of an earlier run as it was.
+TEST(FullDisk, APrintFileOfAnEarlierRunIsKept) {
+  for (const char* options : {"CALC; VOC=1.0; NOX=0.12; CO=1.5;<\n", "CALC; VOC=-1;<\n",
+                              "CALC; VOC=1.0; NOX=0.12; FILE[3]=O3,NO2;<\n"}) {
+    SCOPED_TRACE(options);
+    TempDir dir;
+    WriteScenario("R", options);
+    TempDir::Write("R.PRN", "the time series of an earlier run\n");
+    Tavro("R");
+    EXPECT_EQ(TempDir::Read("R.PRN"), "the time series of an earlier run\n");
+  }
+}
+
 // A disk that fills in the middle of a grid on several workers: the run stops at the next
 // record instead of simulating the rest, and the data file holds whole records to resume from.
 // The file-size limit plays the disk (SIGXFSZ ignored, so a write past it fails as on a disk).
