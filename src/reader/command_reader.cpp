@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/field_format.h"
+#include "common/printable.h"
 #include "common/program_stop.h"
 #include "reader/char_class.h"
 #include "reader/number_text.h"
@@ -136,11 +137,13 @@ void GetLine(Reader& r) {
       name.erase(name.find_last_not_of(' ') + 1);
       std::FILE* f = OpenForReading(name);
       if (f == nullptr) {
-        // The directive is dropped and reading goes on in the including file.
+        // Reading on without the file would run the calculations without the options it holds
+        // (a mechanism, the emissions) and end as if nothing were wrong.
         Write(*r.console, kIncludeFailed,
               {" ERR opening ", r.sources.Depth() == 1 ? "first " : "second",
                " nested file at line: ", r.inbuf});
-        continue;
+        throw ProgramStop(" Err: the include file \"" + Printable(name) +
+                          "\" cannot be opened; the options it holds would be missing");
       }
       r.sources.Push(f, name);
       continue;

@@ -163,19 +163,27 @@ TEST(GetLine, IncludesNestTwoLevelsAndRefuseAThird) {
   EXPECT_EQ(in.r.incname.Trimmed(), "two.inc");
 }
 
-TEST(GetLine, IncludeThatCannotOpenIsReportedAndSkipped) {
-  ReaderOn in("X\n");
-  std::filesystem::create_directory("adir");
-  TempDir::Write("one.inc", "@adir\nONE\n");
-  TempDir::Write("main.INP", "@missing.inc\n@one.inc\nMAIN\n");
-  ASSERT_TRUE(in.r.OpenCommandFile("main.INP"));
-  GetLine(in.r);
-  EXPECT_EQ(in.r.inbuf.Trimmed(), "ONE");
-  GetLine(in.r);
-  EXPECT_EQ(in.r.inbuf.Trimmed(), "MAIN");
-  EXPECT_EQ(in.console_text, " ERR opening first  nested file at line: " + Pad("@missing.inc", 81) +
-                                 "\n ERR opening second" +
-                                 " nested file at line: " + Pad("@adir", 81) + "\n");
+TEST(GetLine, IncludeThatCannotOpenIsReportedAndStopsTheRun) {
+  for (const char* main : {"@missing.inc\nMAIN\n", "@one.inc\nMAIN\n"}) {
+    SCOPED_TRACE(main);
+    ReaderOn in("X\n");
+    std::filesystem::create_directory("adir");
+    TempDir::Write("one.inc", "@adir\nONE\n");
+    TempDir::Write("main.INP", main);
+    ASSERT_TRUE(in.r.OpenCommandFile("main.INP"));
+    const bool first = std::string(main).starts_with("@missing");
+    try {
+      GetLine(in.r);
+      ADD_FAILURE() << "read on past an include that cannot be opened: " << in.r.inbuf.View();
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(stop.StopText(), std::string(" Err: the include file \"") +
+                                     (first ? "missing.inc" : "adir") +
+                                     "\" cannot be opened; the options it holds would be missing");
+    }
+    EXPECT_EQ(in.console_text,
+              first ? " ERR opening first  nested file at line: " + Pad("@missing.inc", 81) + "\n"
+                    : " ERR opening second nested file at line: " + Pad("@adir", 81) + "\n");
+  }
 }
 
 TEST(GetLine, AnyBytesAndLengthsAreRead) {
