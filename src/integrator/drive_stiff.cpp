@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ constexpr float exactzone = 1.0f;      // minutes: exact stops always land here,
 constexpr float exactstretch = 4.03f;  // roundoffs added to an exact stop, so that it arrives
 // Successful steps in a row that leave T where it was: a step below the resolution of T.
 constexpr std::int32_t maxstalls = 100;
+// The least step of a history begun again, as a fraction of T: some hundred roundoffs of T, so
+// that the first step after it moves the time.
+constexpr float restartfraction = 1.0e-5f;
 
 [[noreturn]] void Stop(TextOut& report, const Format& format,
                        std::initializer_list<FieldValue> values, const std::string& why) {
@@ -94,6 +98,7 @@ class Driver {
   void SetUp(std::int32_t N);
   void Initialise(std::int32_t N, float T0, float EPS, std::int32_t METHOD);
   bool StepTaken();  // false when the step failed and is to be taken again
+  bool BeginHistoryAgain();
   void AfterStep();
   bool ExactStop(bool entry);  // true when the call returns
   void Return(bool interpolated);
@@ -165,6 +170,7 @@ void Driver::Initialise(std::int32_t N, float T0, float EPS, std::int32_t METHOD
   g.NCUT = 0;
   g.NSTEPS = 0;
   g.STALLS = 0;
+  g.TRESTARTED = std::numeric_limits<float>::lowest();
 }
 
 bool Driver::StepTaken() {
@@ -176,7 +182,9 @@ bool Driver::StepTaken() {
       // after a discontinuity that the error test cannot resolve they can do so for ever: the
       // requested error is then smaller than can be handled.
       g.STALLS = g.T == before ? g.STALLS + 1 : 0;
-      if (g.STALLS == maxstalls) {
+      if (g.STALLS == maxstalls && BeginHistoryAgain()) {
+        g.STALLS = 0;
+      } else if (g.STALLS == maxstalls) {
         g.KFLAG = Kflag::ErrorTooSmall;
         Stop(c.report, kErrorTooSmall, {g.T, g.H},
              WhereWhy("failed", g.T, g.H, "steps too short to advance the time (KFLAG = -2)"));
@@ -211,6 +219,21 @@ bool Driver::StepTaken() {
   g.H = cutfactor * g.H;
   g.RESTART = Restart::Changed;
   return false;
+}
+
+// The way out of a step that cannot be taken because the history describes the rates before a
+// sudden change that a step crossed: a species at zero that gets a source from aloft when the
+// mixing height starts to rise has a weight of 1.0E-10 ppm, and a prediction that knows nothing
+// of the source misses it by more than that at any step the single-precision time can resolve.
+// The history begins again at order 1 from the rates at the present values, as at the start of
+// a simulation, once at any one time: a second stall at the same time fails as before. A run
+// that never gets stuck never comes here, so it keeps every number it had.
+bool Driver::BeginHistoryAgain() {
+  if (g.T == g.TRESTARTED) return false;
+  g.TRESTARTED = g.T;
+  g.H = std::max(std::fabs(g.H), restartfraction * std::fabs(g.T));
+  g.RESTART = Restart::Again;
+  return true;
 }
 
 void Driver::AfterStep() {

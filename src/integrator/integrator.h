@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 
 #include "common/table.h"
 #include "integrator/sparse_ldu.h"
@@ -37,6 +38,9 @@ enum class Restart : std::int32_t {
   Start = 0,     // the first step of a simulation
   Changed = -1,  // H, EPS, NSIG or METHOD changed: the history is rescaled to the new H
   Continue = 1,  // at the order and step the last call left
+  // The history begins again at order 1, with the rates at the end of the first step: the way
+  // out of a step the error test cannot pass because the rates change within it.
+  Again = 2,
 };
 
 // NEWJAC, the state of the Newton matrix.
@@ -120,6 +124,9 @@ struct Integrator {
   float threshold = 0.0f;       // EPS * 1.0E-10: values above it are significant
   std::int32_t NSIGDRIVER = 1;  // NSIG as the core was last told it
   float nextsample = 0.0f;      // when the running averages want their next call
+  // The time at which the history was last begun again because the steps could not go on
+  // (the lowest float: not yet in this simulation).
+  float TRESTARTED = std::numeric_limits<float>::lowest();
 
   // The core's own.
   std::int32_t QORD = 1;

@@ -111,7 +111,7 @@ class Core {
  private:
   enum class Outcome { Converged, Failed };
 
-  void Start();
+  void Start(float ratetime);
   void TakeOverChanges();
   bool ErrorTestFailed(float E);
   bool CorrectorFailed();
@@ -346,9 +346,9 @@ void Core::Finish() {
   g.RESTART = Restart::Continue;
 }
 
-// The start of a simulation: order 1 from the rates at the initial values.
-void Core::Start() {
-  sys.Rates(g.N, g.T, g.YHIST[1], g.FV, g.TENTRY);
+// The start of a simulation: order 1 from the rates at the initial values, taken at ratetime.
+void Core::Start(float ratetime) {
+  sys.Rates(g.N, ratetime, g.YHIST[1], g.FV, g.TENTRY);
   ++g.counts.rates;
   StartHistory();
   g.QORD = 1;
@@ -446,7 +446,11 @@ void Core::Step() {
   g.NFAIL = 0;
   g.TENTRY = g.T;
   if (g.RESTART == Restart::Start) {
-    Start();
+    Start(g.T);
+  } else if (g.RESTART == Restart::Again) {
+    // A source that switches on within the step (the rise of the mixing height brings air from
+    // aloft) is known to the history only from the rates at the step's end.
+    Start(g.T + g.H);
   } else if (g.RESTART == Restart::Changed) {
     TakeOverChanges();
   }

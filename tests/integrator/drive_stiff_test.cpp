@@ -23,7 +23,15 @@ using stifftest::TableSystem;
 // gives rates that are not numbers.
 class Troubled : public TableSystem {
  public:
-  enum class Trouble { None, ErrorTest, NotANumber, ConstantLoss, SourceAfter50, Oscillation };
+  enum class Trouble {
+    None,
+    ErrorTest,
+    NotANumber,
+    ConstantLoss,
+    SourceAfter50,
+    Oscillation,
+    OscillationAfter50
+  };
   using TableSystem::TableSystem;
 
   void Extra(std::int32_t, float t, StiffVector&, StiffVector& dydt, float t0) override {
@@ -31,6 +39,9 @@ class Troubled : public TableSystem {
     if (trouble == Trouble::SourceAfter50 && t > 50.0f) dydt[1] += 1.0f;
     // A wobble far faster than anything of a day: only steps of some 1E-6 minutes follow it.
     if (trouble == Trouble::Oscillation) dydt[1] += 5.0e4f * std::cos(1.0e5f * t);
+    if (trouble == Trouble::OscillationAfter50 && t > 50.0f) {
+      dydt[1] += 5.0e4f * std::cos(1.0e5f * t);
+    }
     if (t == t0) return;
     if (trouble == Trouble::ErrorTest) dydt[1] += 0.1f / (t - t0);
     if (trouble == Trouble::NotANumber) dydt[1] = std::numeric_limits<float>::quiet_NaN();
@@ -421,14 +432,34 @@ TEST(DriveStiff, NinthErrorTestFailureStopsWithTheRequestedErrorMessage) {
   EXPECT_LT(ig.H, H * 1.0e-30f);
 }
 
-// A source switched on at t = 50 within a leg, with a tolerance too tight to step across it:
-// the steps shrink until they no longer move the time; the driver stops instead of looping.
-TEST(DriveStiff, StepsThatNoLongerMoveTheTimeStopTheProgram) {
+// A source switched on at t = 50 within a leg, as the air from aloft comes in when the mixing
+// height starts to rise, with a tolerance too tight to step across it from a history that
+// knows nothing of it: the steps shrink until they no longer move the time, then the history
+// begins again from the rates beyond the switch and the integration follows the solution.
+TEST(DriveStiff, ASourceSwitchedOnWithinALegIsFollowed) {
   Box<Troubled> box({{{1}, {{1.0f, 2}}, 0.05f}, {{2}, {}, 0.01f}}, 2);
   box.sys.trouble = Troubled::Trouble::SourceAfter50;
   box.y[1] = 1.0f;
   box.y[2] = 0.1f;
   box.eps = 1.0e-5f;
+  box.Call(StiffIndex::Start, 1.0f);
+  EXPECT_EQ(StopText([&] { box.Call(StiffIndex::Continue, 100.0f); }), stifftest::kNoStop);
+  EXPECT_EQ(box.text, "");
+  // dA/dt = -0.05 A, plus 1 after t = 50: A(100) = A(50) e^(-2.5) + 20 (1 - e^(-2.5)).
+  const double a50 = std::exp(-0.05 * 50.0);
+  const double a100 = a50 * std::exp(-2.5) + 20.0 * (1.0 - std::exp(-2.5));
+  EXPECT_NEAR(box.y[1] / a100, 1.0, 1.0e-3);
+  EXPECT_EQ(box.ig->KFLAG, Kflag::Success);
+}
+
+// What a new history does not cure still ends: a wobble from t = 50 on far faster than the
+// single-precision time can follow stops the steps again at the same time, and the driver
+// stops instead of looping.
+TEST(DriveStiff, StepsThatStillDoNotMoveTheTimeStopTheProgram) {
+  Box<Troubled> box({{{1}, {{1.0f, 2}}, 0.05f}, {{2}, {}, 0.01f}}, 2);
+  box.sys.trouble = Troubled::Trouble::OscillationAfter50;
+  box.y[1] = 1.0f;
+  box.y[2] = 0.1f;
   box.Call(StiffIndex::Start, 1.0f);
   const std::string stop = StopText([&] { box.Call(StiffIndex::Continue, 100.0f); });
   const std::string start = "\n\n KFLAG = -2 FROM INTEGRATOR AT T =   0.50000000E+02  H =";

@@ -42,21 +42,33 @@ void DenseSolve(Dense a, std::vector<double>& b) {
   }
 }
 
-TEST(ReferenceSolution, DesignDayOzoneAgreesWithAnIndependentSolver) {
-  DesignDay day;
+struct Day {
+  const char* name;
+  float voc, nox;
+  const char* extra;  // options read before the END of the design day
+};
+
+class ReferenceSolution : public testing::TestWithParam<Day> {};
+
+// The example's day, and days whose mixing height starts rising after the start: there the
+// box has species at zero that get their first source from aloft within a step, which the
+// integrator meets by beginning its history again (the grid's edges, VOC or NOx at zero).
+TEST_P(ReferenceSolution, DesignDayOzoneAgreesWithAnIndependentSolver) {
+  const Day& d = GetParam();
+  DesignDay day(d.extra);
   Model& m = day.run;
-  const float peak = RunSim(m, 1.0f, 0.12f, 1.5f, PrintCode::Isopleth);
+  const float peak = RunSim(m, d.voc, d.nox, 1.5f, PrintCode::Isopleth);
   const float o3end = m.sim.conc[m.mech.io3];
 
   // The same initial state, set up as a simulation starts.
-  DesignDay ref;
+  DesignDay ref(d.extra);
   Model& r = ref.run;
-  r.rates.voc0 = 1.0f;
-  r.rates.nox0 = 0.12f;
+  r.rates.voc0 = d.voc;
+  r.rates.nox0 = d.nox;
   FixedComposition(r);
   PrepareReactions(r.mech);
   for (int i = 1; i <= r.mech.nphotoreact; ++i) r.mech.photrate[i] = 1.0f;
-  ControlledComposition(r, 1.0f, 0.12f, 1.5f);
+  ControlledComposition(r, d.voc, d.nox, 1.5f);
   SpecRatesContext c = r.RatesContext();
   SpeciesVector yf = r.sim.conc, f;
   StartSpecRates(c, 0.0f);
@@ -116,5 +128,19 @@ TEST(ReferenceSolution, DesignDayOzoneAgreesWithAnIndependentSolver) {
   EXPECT_NEAR(peak, best, 0.005 * best);
   EXPECT_NEAR(o3end, y[io3 - 1], 0.005 * y[io3 - 1]);
 }
+
+constexpr const char* kRiseAt900 = "MET; DILUTION; TIN=900, TFI=1500, MHI=510, MHF=1500;<\n";
+// Without NOx the day's ozone is 0.6 % above the reference at the default tolerance; at a
+// tenth of it the integration comes within 0.1 %.
+constexpr const char* kRiseAt1400 =
+    "MET; DILUTION; TIN=1400, TFI=1500, MHI=510, MHF=1500;<\nMODEL; ACCU=0.0003;<\n";
+
+INSTANTIATE_TEST_SUITE_P(Days, ReferenceSolution,
+                         testing::Values(Day{"Example", 1.0f, 0.12f, ""},
+                                         Day{"CleanAirRiseAt900", 0.0f, 0.0f, kRiseAt900},
+                                         Day{"NoNoxRiseAt900", 1.0f, 0.0f, kRiseAt900},
+                                         Day{"NoNoxRiseAt1400", 1.0f, 0.0f, kRiseAt1400},
+                                         Day{"ExampleRiseAt1400", 1.0f, 0.12f, kRiseAt1400}),
+                         [](const testing::TestParamInfo<Day>& info) { return info.param.name; });
 
 }  // namespace
