@@ -22,6 +22,7 @@
 #include "environment/meteorology.h"
 #include "environment/solar.h"
 #include "environment/time_profiles.h"
+#include "isofile/iso_layout.h"  // the grid's size bounds the workers of -j
 #include "mechanism/mechanism_option.h"
 #include "photolysis/light_tables.h"
 #include "photolysis/photolysis_rates.h"

@@ -578,6 +578,17 @@ bool HaveGfortran() {
   return std::system("command -v gfortran > /dev/null 2>&1") == 0;
 }
 
+// Skips the test without gfortran, or fails it where the tools are required (CI sets
+// KESTO_REQUIRE_TOOLS), so that the comparison cannot pass there by not running.
+void NeedGfortran() {
+  if (HaveGfortran()) return;
+  const char* required = std::getenv("KESTO_REQUIRE_TOOLS");
+  if (required != nullptr && *required != '\0' && std::string_view(required) != "0") {
+    FAIL() << "no gfortran, and KESTO_REQUIRE_TOOLS is set";
+  }
+  GTEST_SKIP() << "no gfortran";
+}
+
 // One write statement for gfortran: the format as the writer takes it and the output list in
 // Fortran.
 struct FortranWrite {
@@ -668,7 +679,8 @@ std::string FortranValue(const FieldValue& v) {
 }
 
 TEST(FieldFormatAgainstGfortran, RandomFieldsMatch) {
-  if (!HaveGfortran()) GTEST_SKIP() << "no gfortran";
+  NeedGfortran();
+  if (IsSkipped() || HasFatalFailure()) return;
   std::mt19937_64 rng(20240611);
   std::vector<RandomCase> cases;
   std::vector<FortranWrite> writes;
@@ -693,7 +705,8 @@ TEST(FieldFormatAgainstGfortran, RandomFieldsMatch) {
 
 // The expected texts of the tables above are what gfortran prints.
 TEST(FieldFormatAgainstGfortran, TablesAreGfortransOutput) {
-  if (!HaveGfortran()) GTEST_SKIP() << "no gfortran";
+  NeedGfortran();
+  if (IsSkipped() || HasFatalFailure()) return;
   std::vector<const GoldenCase*> cases;
   for (std::span<const GoldenCase> table :
        {std::span<const GoldenCase>(kIntegerCases), std::span<const GoldenCase>(kFixedCases),
