@@ -119,6 +119,14 @@ void OpenFiles(GantoRun& run, std::string_view infoarg, std::string_view isoarg)
   run.plotname = run.infobase + ".PRN";
   if (!run.reader.OpenOptionsFile(infoname)) CannotOpen(run, infoname);
   run.isofile = OpenForReading(run.isoname);
+  // A device (/dev/zero) is no data file and could be read for ever: it is met as a file that
+  // is not there.
+  struct stat data {};
+  if (run.isofile != nullptr &&
+      (fstat(fileno(run.isofile), &data) != 0 || !S_ISREG(data.st_mode))) {
+    std::fclose(run.isofile);
+    run.isofile = nullptr;
+  }
   if (run.isofile == nullptr) CannotOpen(run, run.isoname);
   PlacePlot(run);
   LockHolder holder;

@@ -1,7 +1,10 @@
 #include "planning/already_done.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "common/field_format.h"
@@ -33,8 +36,19 @@ bool AlreadyDoneFile::Open(const std::string& name) {
   record_ = 0;
   errno = 0;
   file_.reset(OpenForReading(name));
-  if (file_ == nullptr && errno == 0) errno = EISDIR;
-  return file_ != nullptr;
+  if (file_ == nullptr) {
+    failure_ = std::strerror(errno != 0 ? errno : EISDIR);
+    return false;
+  }
+  // A device (/dev/zero) is no copy of a data file and could be read for ever: it is met as a
+  // file that cannot be opened.
+  struct stat st {};
+  if (fstat(fileno(file_.get()), &st) != 0 || !S_ISREG(st.st_mode)) {
+    file_.reset();
+    failure_ = "not a file";
+    return false;
+  }
+  return true;
 }
 
 void AlreadyDoneFile::NextRecord() {

@@ -17,8 +17,9 @@ class AlreadyDoneFile {
  public:
   explicit AlreadyDoneFile(TextOut& console) : console_(console) {}
 
-  // False when the file does not open (errno tells why); a folder does not open.
+  // False when the file does not open (OpenFailure tells why); a folder or a device does not.
   bool Open(const std::string& name);
+  const std::string& OpenFailure() const { return failure_; }
 
   // Records 1 to 3: the file's scales must be these within 0.2 percent, and its first names the
   // report species in their order; the count of record 2 is not read, the option's is used.
@@ -39,6 +40,7 @@ class AlreadyDoneFile {
   TextOut& console_;
   std::unique_ptr<std::FILE, Closer> file_;
   std::string name_;
+  std::string failure_;
   std::int32_t record_ = 0;  // the number of the record in line_
   std::string line_;
 };

@@ -42,12 +42,12 @@ struct IsopRead {
   std::int32_t nalr = 0;
 };
 
-// The fixed lines, then the system's reason.
-[[noreturn]] void CannotOpen(TextOut& console, const std::string& name, std::string_view doing) {
-  const int error = errno != 0 ? errno : EIO;
+// The fixed lines, then the reason.
+[[noreturn]] void CannotOpen(TextOut& console, const std::string& name, std::string_view doing,
+                             std::string_view why) {
   WriteList(console, {" ERROR: Creating File", name});
   throw ProgramStop(" Error in MAIN, ISOP option\n Error " + std::string(doing) + " file " + name +
-                    ": " + std::strerror(error));
+                    ": " + std::string(why));
 }
 
 void AddReportSpecies(Model& m) {
@@ -144,7 +144,7 @@ struct AlreadyDone {
 void ReadAlreadyDone(Model& m, const IsopSettings& s, std::int32_t nalr, const std::string& name,
                      AlreadyDone& done) {
   AlreadyDoneFile alr(m.console);
-  if (!alr.Open(name)) CannotOpen(m.console, name, "opening");
+  if (!alr.Open(name)) CannotOpen(m.console, name, "opening", alr.OpenFailure());
   alr.ReadHeader(s.vocscale, s.noxscale, m.repspec);
   for (std::int32_t k = 1; k <= nalr; ++k) alr.ReadPoint(m.repspec.nrepspec, done.points[k]);
   done.n = nalr;
@@ -197,7 +197,9 @@ void RunIsop(Model& m, IsopSettings& s, TextOut& isofile, const std::string& bas
   // file of an earlier run as it was.
   const std::string isoname = basename + ".ISO";
   errno = 0;
-  if (!isofile.Create(isoname)) CannotOpen(m.console, isoname, "creating");
+  if (!isofile.Create(isoname)) {
+    CannotOpen(m.console, isoname, "creating", std::strerror(errno != 0 ? errno : EIO));
+  }
   WriteTitleRecord(isofile, m.scenario.title.View());
   WriteCountRecord(isofile, static_cast<float>(rep.nrepspec), s.vocscale, s.noxscale);
   WriteNamesRecord(isofile, std::span(rep.repname.begin(), static_cast<std::size_t>(rep.nrepspec)));

@@ -91,6 +91,39 @@ TEST(OutputFiles, AFileThatCannotBeMadeGivesTheSystemsReason) {
   }
 }
 
+// A device (read for ever) or a folder in the place of a file to read gets the lines a file
+// that is not there gets, with what it is instead.
+TEST(OutputFiles, ADeviceOrAFolderGivenToReadIsMetAsAMissingFile) {
+  struct Case {
+    const char* what;
+    bool device;
+    const char* reason;
+  } cases[] = {{"a device", true, "not a file"}, {"a folder", false, "Is a directory"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteScenario("R", "ISOP; PLOT=O3; NALR=5; <\n");
+    TempDir::Write("O3.INF", "PLOT=O3;\nEND\n");
+    for (const char* name : {"R.ALR", "DAY.ISO"}) {
+      if (c.device) {
+        std::filesystem::create_symlink("/dev/zero", name);
+      } else {
+        std::filesystem::create_directory(name);
+      }
+    }
+    const ProgramResult t = Tavro("R");
+    EXPECT_EQ(t.status, 1);
+    EXPECT_TRUE(
+        t.console.ends_with("  ERROR: Creating FileR.ALR\n Error in MAIN, ISOP option\n"
+                            " Error opening file R.ALR: " +
+                            std::string(c.reason) + "\n"))
+        << t.console;
+    const ProgramResult g = Ganto("O3 DAY");
+    EXPECT_EQ(g.status, 42);
+    EXPECT_EQ(g.console, "Error in GANTO opening file: DAY.ISO\nReturn code 0810\n");
+  }
+}
+
 // The first run is played by a process that holds the lock the programs take.
 TEST(OutputFiles, ASecondRunOfTheSameNameStopsAndTouchesNothing) {
   TempDir dir;
