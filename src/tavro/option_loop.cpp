@@ -213,8 +213,9 @@ void DoEnd(TavroRun& run) {
 
 // Why the report cannot be made: another run of the name holds it, or the system's reason.
 std::string ReportRefusal(const std::string& name, const LockHolder& holder, int error) {
-  if (!holder.held)
+  if (!holder.held) {
     return " Error creating file " + name + ": " + std::strerror(error != 0 ? error : EIO);
+  }
   const std::string process = holder.pid > 0 ? " (process " + std::to_string(holder.pid) + ")" : "";
   return " " + name + " is the report of a run still going on" + process +
          ": wait for it to end, or give this run another name";
