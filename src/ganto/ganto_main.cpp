@@ -1,15 +1,23 @@
 #include "ganto/ganto_main.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <system_error>
 
 #include "common/convert.h"
 #include "common/field_format.h"
 #include "common/file_names.h"
+#include "common/printable.h"
 #include "common/program_info.h"
 #include "common/program_stop.h"
 #include "common/run_end.h"
@@ -60,11 +68,44 @@ class ToPlot final : public IsoplethSink {
   throw ReturnCode(codefile);
 }
 
+// The plot-description file is written under a name of its own and takes the place of the old
+// one only when it is complete, so a run that cannot finish leaves the plot of an earlier run
+// as it was; its lock keeps a second run of the same name from writing it at the same time. A
+// link to a file is followed, so that the link stays. A device in the place of the plot (a link
+// to /dev/stdout, say) cannot be replaced and is written straight; a folder cannot be written.
+void PlacePlot(GantoRun& run) {
+  run.plotwritten = run.plotname;
+  struct stat st {};
+  if (stat(run.plotname.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) CannotOpen(run, run.plotname + ": " + std::strerror(EISDIR));
+    if (!S_ISREG(st.st_mode)) return;
+    struct stat link {};
+    std::error_code error;
+    if (lstat(run.plotname.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      const std::filesystem::path target = std::filesystem::canonical(run.plotname, error);
+      if (!error) run.plotname = target.string();
+    }
+  }
+  run.plotwritten = run.plotname + ".tmp";
+}
+
+bool PlotStraight(const GantoRun& run) {
+  return run.plotwritten == run.plotname;
+}
+
+// The plot file of a run that did not finish: removed while the run still holds it, so that it
+// cannot be the file of a run started since.
+void DropPlot(GantoRun& run) {
+  if (!run.plot.IsOpen()) return;
+  if (!PlotStraight(run)) std::remove(run.plotwritten.c_str());
+  run.plot.Close();
+}
+
 void CloseAll(GantoRun& run) {
   if (run.isofile != nullptr) std::fclose(run.isofile);
   run.isofile = nullptr;
   run.reader.sources.CloseAll();
-  run.plot.Close();
+  DropPlot(run);
   run.errmes.Close();
 }
 
@@ -75,40 +116,78 @@ void OpenFiles(GantoRun& run, std::string_view infoarg, std::string_view isoarg)
   run.isobase = BaseName(isoarg);
   std::string infoname = run.infobase + ".INF";
   run.isoname = run.isobase + ".ISO";
-  std::string plotname = run.infobase + ".PRN";
+  run.plotname = run.infobase + ".PRN";
   if (!run.reader.OpenOptionsFile(infoname)) CannotOpen(run, infoname);
   run.isofile = OpenForReading(run.isoname);
+  // A device (/dev/zero) is no data file and could be read for ever: it is met as a file that
+  // is not there.
+  struct stat data {};
+  if (run.isofile != nullptr &&
+      (fstat(fileno(run.isofile), &data) != 0 || !S_ISREG(data.st_mode))) {
+    std::fclose(run.isofile);
+    run.isofile = nullptr;
+  }
   if (run.isofile == nullptr) CannotOpen(run, run.isoname);
-  // The message file first: a folder that takes no new file must not cost the user the plot
-  // file of an earlier run, which creating the plot file would already have emptied.
-  if (!run.errmes.Create(kMessageFile)) CannotOpen(run, kMessageFile);
-  if (!run.plot.Create(plotname)) {
-    run.errmes.Close();
-    std::remove(kMessageFile);
-    CannotOpen(run, plotname);
+  PlacePlot(run);
+  LockHolder holder;
+  errno = 0;
+  if (!run.plot.CreateLocked(run.plotwritten, holder)) {
+    const int error = errno;
+    if (holder.held) {
+      const std::string process =
+          holder.pid > 0 ? " (process " + std::to_string(holder.pid) + ")" : "";
+      CannotOpen(run, run.plotwritten + ": another run of ganto" + process + " is writing " +
+                          run.plotname + "; wait for it to end");
+    }
+    CannotOpen(run, run.plotwritten + ": " + std::strerror(error != 0 ? error : EIO));
+  }
+  errno = 0;
+  if (!run.errmes.Create(kMessageFile)) {
+    const int error = errno;
+    DropPlot(run);
+    CannotOpen(run, std::string(kMessageFile) + ": " + std::strerror(error != 0 ? error : EIO));
   }
   run.reader.console = &run.screen.out;
   run.reader.errmes = &run.errmes;
-  run.reader.plot = &run.plot;
+  // The plot file is not the reader's to close: after an error it is removed while still held.
+  run.reader.plot = nullptr;
   run.reader.infoname = run.infobase;
   run.output.plot = &run.plot;
 }
 
 void ReadIsoData(IsoGrid& iso, std::FILE* f, const std::string& path, TextOut& console) {
   FixedText<recordcolumns> line;
+  std::size_t extent = 0;
   const std::optional<IsoFailure> failure = ReadIsoFile(
       [&](std::string_view& record) {
-        if (!ReadLine(f, line)) return false;
-        record = line.View();
+        if (!ReadLine(f, line, extent)) return false;
+        // As far as the record's text goes, so that a record cut inside a field is seen as cut.
+        record = line.View().substr(0, std::min<std::size_t>(extent, recordcolumns));
         return true;
       },
       kDataRules, iso);
   if (!failure) return;
-  const char* why = ": a value cannot be read";
-  if (failure->problem == IsoProblem::FileEnds) why = ": the file ends before it";
-  if (failure->problem == IsoProblem::TooManySpecies) why = ": more than 10 species";
+  const IsoFailure& bad = *failure;
+  std::string why = ": a value cannot be read";
+  if (bad.problem == IsoProblem::FileEnds) why = ": the file ends before it";
+  if (bad.problem == IsoProblem::TooManySpecies) why = ": more than 10 species";
+  if (bad.problem == IsoProblem::BadNumber || bad.problem == IsoProblem::Blank) {
+    why += " (columns " + std::to_string(bad.place.first) + "-" + std::to_string(bad.place.Last());
+    if (bad.recordend > 0) {
+      why += ": the record ends at column " + std::to_string(bad.recordend) +
+             (bad.problem == IsoProblem::BadNumber ? ", inside the field" : ", before the field");
+    } else if (bad.problem == IsoProblem::Blank) {
+      why += ": blank";
+    } else {
+      std::string_view text = line.Columns(bad.place.first, bad.place.Last());
+      text.remove_prefix(std::min(text.size(), text.find_first_not_of(' ')));
+      text = text.substr(0, text.find_last_not_of(' ') + 1);
+      why += ": \"" + Printable(text) + "\" is no number";
+    }
+    why += ")";
+  }
   Write(console, kReadFailed,
-        {"Error in GANTO reading file: ", path, ", record ", failure->record, why});
+        {"Error in GANTO reading file: ", path, ", record ", bad.record, std::string_view(why)});
   throw ReturnCode(codefile);
 }
 
@@ -192,7 +271,11 @@ int GantoMain(int argc, const char* const* argv, TextOut& console, std::FILE* ke
         Write(run->plot, kText, {"DONE"});
         run->errmes.Close();
         std::remove(kMessageFile);
-        run->plot.Close();
+        if (PlotStraight(*run)) {
+          run->plot.Close();
+        } else {
+          run->plot.CloseAs(run->plotname);
+        }
       },
       std::string(ReturnCode(codenormal).StopText()), " Internal error: ");
   CloseAll(*run);

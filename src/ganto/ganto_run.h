@@ -23,9 +23,11 @@ struct GantoRun {
   Screen screen;
   std::string infobase;  // the two names of the command line without their extensions
   std::string isobase;
-  std::string isoname;  // the isopleth data file, open while it is read
+  std::string isoname;      // the isopleth data file, open while it is read
+  std::string plotname;     // the plot-description file, replaced when the run is complete
+  std::string plotwritten;  // ... the file written until then
   std::FILE* isofile = nullptr;
-  TextOut plot;    // the plot-description file
+  TextOut plot;    // the plot-description file, under a name of its own until complete
   TextOut errmes;  // the message file of the options reader
   OptionsReader reader;
   IsoGrid iso;

@@ -23,6 +23,12 @@ bool AtLevel(float read, std::int32_t index, float scale) {
   return std::fabs(read - GridLevel(index, scale)) <= leveltolerance * scale;
 }
 
+// The column of the last character of record that is not a blank (0 for a blank record).
+std::int32_t TextEnd(std::string_view record) {
+  const std::size_t last = record.find_last_not_of(" \t");
+  return last == std::string_view::npos ? 0 : static_cast<std::int32_t>(last + 1);
+}
+
 bool IsBlank(const IsoName& name) {
   for (char c : name.View()) {
     if (c != ' ' && c != '\t') return false;
@@ -35,17 +41,24 @@ bool IsBlank(const IsoName& name) {
 std::optional<IsoFailure> ReadItem(std::string_view record, std::int32_t recordno, IsoItem item,
                                    std::int32_t species, float& value) {
   const FieldPlace place = PlaceOf(item, species);
+  const std::int32_t end = TextEnd(record);
+  const auto failure = [&](IsoProblem problem) {
+    IsoFailure f = At(recordno, problem, item, species);
+    if (end < place.Last()) f.recordend = end;
+    return f;
+  };
+  if (end >= place.first && end < place.Last()) return failure(IsoProblem::BadNumber);
   const IsoNumber v = ReadIsoNumber(FieldText(record, place), place.decimals);
   switch (v.status) {
     case FieldStatus::Read:
       value = v.value;
       return std::nullopt;
     case FieldStatus::Blank:
-      return At(recordno, IsoProblem::Blank, item, species);
+      return failure(IsoProblem::Blank);
     case FieldStatus::Bad:
       break;
   }
-  return At(recordno, IsoProblem::BadNumber, item, species);
+  return failure(IsoProblem::BadNumber);
 }
 
 IsoName NameOf(std::string_view record, std::int32_t s) {

@@ -39,7 +39,7 @@ struct DataRecord {
 enum class IsoProblem : std::uint8_t {
   FileEnds,        // the file has no record here
   Blank,           // the field is blank
-  BadNumber,       // the field holds no number
+  BadNumber,       // the field holds no number, or the record was cut inside it
   TooManySpecies,  // more species than a data record holds
   NoSpecies,       // a count below 1, where species are wanted
   NotPositive,     // a scale of 0 or below, where an axis is drawn from it
@@ -52,6 +52,9 @@ struct IsoFailure {
   IsoItem item = IsoItem::Count;
   std::int32_t species = 0;  // of a Name or Peak
   FieldPlace place;          // the columns of the field
+  // A record that ends before the last column of the field (a cut record): the column of its
+  // last character that is not a blank; 0 when the record reaches past the field.
+  std::int32_t recordend = 0;
   // OutOfOrder: the grid point of the record and the levels it holds.
   std::int32_t point = 0;
   float voc = 0.0f;
@@ -68,7 +71,10 @@ struct ReadRules {
   bool named = false;        // a blank species name fails
 };
 
-// A number of record 2 or of a data record at its columns.
+// A number of record 2 or of a data record at its columns. A number fills its field up to the
+// field's last column, as the grid run writes it; a record whose text ends inside a field,
+// before its last column, was cut there ("0.1538E-0" of "0.1538E-01", "0." of "0.1234E+00"),
+// and the field is refused as no number rather than read as another one.
 std::optional<IsoFailure> ReadItem(std::string_view record, std::int32_t recordno, IsoItem item,
                                    std::int32_t species, float& value);
 

@@ -1,7 +1,7 @@
 #pragma once
-// Writing the isopleth data file, record by record as the grid run gets to them: the title
-// first (the file exists before the option is read), then the counts and names, then one data
-// record per grid point as it finishes.
+// Writing the isopleth data file, record by record as the grid run gets to them: the title, the
+// counts and the names once the option has been read, then one data record per grid point as
+// it finishes.
 
 #include <span>
 #include <string_view>

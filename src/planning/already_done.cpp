@@ -1,9 +1,16 @@
 #include "planning/already_done.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "common/field_format.h"
+#include "common/printable.h"
 #include "common/program_stop.h"
+#include "reader/source_files.h"
 
 namespace {
 
@@ -12,6 +19,10 @@ constexpr Format kNameLine("(A, A)");
 // The scales are matched within this fraction.
 constexpr float kScaleLow = 0.998f;
 constexpr float kScaleHigh = 1.002f;
+
+// Far longer than any record of the file: a longer line (a device given as the file, say) is
+// not taken in whole.
+constexpr std::size_t maxrecordchars = 65536;
 
 bool SameScale(float option, float file) {
   const float q = option / file;
@@ -23,8 +34,21 @@ bool SameScale(float option, float file) {
 bool AlreadyDoneFile::Open(const std::string& name) {
   name_ = name;
   record_ = 0;
-  file_.reset(std::fopen(name.c_str(), "r"));
-  return file_ != nullptr;
+  errno = 0;
+  file_.reset(OpenForReading(name));
+  if (file_ == nullptr) {
+    failure_ = std::strerror(errno != 0 ? errno : EISDIR);
+    return false;
+  }
+  // A device (/dev/zero) is no copy of a data file and could be read for ever: it is met as a
+  // file that cannot be opened.
+  struct stat st {};
+  if (fstat(fileno(file_.get()), &st) != 0 || !S_ISREG(st.st_mode)) {
+    file_.reset();
+    failure_ = "not a file";
+    return false;
+  }
+  return true;
 }
 
 void AlreadyDoneFile::NextRecord() {
@@ -35,6 +59,13 @@ void AlreadyDoneFile::NextRecord() {
   while ((ch = std::fgetc(file_.get())) != EOF) {
     any = true;
     if (ch == '\n') break;
+    if (line_.size() == maxrecordchars) {
+      WriteList(console_, {" File:", name_});
+      throw ProgramStop(" ERR:  ALR file cannot be read\n " + name_ + ", record " +
+                        std::to_string(record_) + ": longer than " +
+                        std::to_string(maxrecordchars) +
+                        " characters, no record of an isopleth data file");
+    }
     line_ += static_cast<char>(ch);
   }
   if (!line_.empty() && line_.back() == '\r') line_.pop_back();
@@ -45,15 +76,34 @@ void AlreadyDoneFile::NextRecord() {
   }
 }
 
-void AlreadyDoneFile::Unreadable() {
+// After the fixed lines, the line that says where and what: the columns of the field and why
+// it does not read.
+void AlreadyDoneFile::Unreadable(const IsoFailure& f) {
   Write(console_, kNameLine, {" ERR:  Unreadable number in ALR record ", std::to_string(record_)});
   WriteList(console_, {" File:", name_});
-  throw ProgramStop(" ERR:  ALR file cannot be read");
+  std::string why;
+  if (f.problem == IsoProblem::BadNumber && f.recordend > 0) {
+    why = "the record ends at column " + std::to_string(f.recordend) +
+          ", inside the field: it was cut there";
+  } else if (f.problem == IsoProblem::Blank && f.recordend > 0) {
+    why = "the record ends at column " + std::to_string(f.recordend) + ", before the field";
+  } else if (f.problem == IsoProblem::Blank) {
+    why = line_.find_first_not_of(" \t") == std::string::npos ? "the record is blank"
+                                                              : "the field is blank";
+  } else {
+    std::string_view text = FieldText(line_, f.place);
+    text.remove_prefix(std::min(text.size(), text.find_first_not_of(' ')));
+    text = text.substr(0, text.find_last_not_of(' ') + 1);
+    why = "\"" + Printable(text) + "\" is no number";
+  }
+  throw ProgramStop(" ERR:  ALR file cannot be read\n " + name_ + ", record " +
+                    std::to_string(record_) + ", columns " + std::to_string(f.place.first) + "-" +
+                    std::to_string(f.place.Last()) + ": " + why);
 }
 
 float AlreadyDoneFile::Item(IsoItem item) {
   float v = 0.0f;
-  if (ReadItem(line_, record_, item, 0, v)) Unreadable();
+  if (auto f = ReadItem(line_, record_, item, 0, v)) Unreadable(*f);
   return v;
 }
 
@@ -78,5 +128,5 @@ void AlreadyDoneFile::ReadHeader(float vocscale, float noxscale, const ReportSpe
 
 void AlreadyDoneFile::ReadPoint(std::int32_t npeaks, DataRecord& point) {
   NextRecord();
-  if (ReadDataRecord(line_, record_, npeaks, point)) Unreadable();
+  if (auto f = ReadDataRecord(line_, record_, npeaks, point)) Unreadable(*f);
 }

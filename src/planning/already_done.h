@@ -1,7 +1,8 @@
 #pragma once
 // The already-done file of a stopped grid run (NAME.ALR, a copy of its isopleth data file),
 // read record by record for the points it holds. A record that is not there or does not read
-// stops the run with the resume's own lines, naming the record and the file.
+// stops the run with the resume's own lines, naming the record, the file and the columns of
+// the field (a field a record was cut in does not read: its text is no number of the grid).
 
 #include <cstdint>
 #include <cstdio>
@@ -16,8 +17,9 @@ class AlreadyDoneFile {
  public:
   explicit AlreadyDoneFile(TextOut& console) : console_(console) {}
 
-  // False when the file does not open.
+  // False when the file does not open (OpenFailure tells why); a folder or a device does not.
   bool Open(const std::string& name);
+  const std::string& OpenFailure() const { return failure_; }
 
   // Records 1 to 3: the file's scales must be these within 0.2 percent, and its first names the
   // report species in their order; the count of record 2 is not read, the option's is used.
@@ -33,11 +35,12 @@ class AlreadyDoneFile {
 
   void NextRecord();
   float Item(IsoItem item);
-  [[noreturn]] void Unreadable();
+  [[noreturn]] void Unreadable(const IsoFailure& f);
 
   TextOut& console_;
   std::unique_ptr<std::FILE, Closer> file_;
   std::string name_;
+  std::string failure_;
   std::int32_t record_ = 0;  // the number of the record in line_
   std::string line_;
 };

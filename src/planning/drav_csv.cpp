@@ -1,5 +1,8 @@
 #include "planning/drav_csv.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -8,6 +11,7 @@
 #include "common/csv_out.h"
 #include "common/program_stop.h"
 #include "common/write_check.h"
+#include "planning/drav_summary.h"
 
 namespace {
 
@@ -15,6 +19,16 @@ constexpr std::string_view kTableNames[dravtablekinds] = {"VOCT", "NOXT", "COTA"
 // The quantity of a row of a table of predicted changes: the step of the substance it varies.
 constexpr std::string_view kStepNames[dravtablekinds] = {"voc_change_", "nox_change_",
                                                          "co_change_"};
+
+// A stop text in one line, without the blank it starts with.
+std::string OneLine(std::string_view text) {
+  const std::size_t begin = text.find_first_not_of(" \n");
+  std::string line(begin == std::string_view::npos ? std::string_view{} : text.substr(begin));
+  for (char& c : line) {
+    if (c == '\n') c = ' ';
+  }
+  return line;
+}
 
 void Number(TextOut& out, std::string_view table, std::string_view quantity, float value,
             std::string_view unit) {
@@ -35,10 +49,20 @@ void Summary(TextOut& out, const DravOutcome& o) {
     Number(out, s, "future_voc", o.futurevoc, "ppmC");
     Number(out, s, "requirement", o.cut, "percent");
   }
-  Number(out, s, "peak_change_voc_cut_10", o.regime.voccut, "ppm");
-  Number(out, s, "peak_change_nox_cut_10", o.regime.noxcut, "ppm");
-  CsvRow(out).Texts({s, "regime", o.regime.voclimited ? "VOC-limited" : "NOx-limited", ""}).End();
+  const BaseRegime& r = o.regime;
+  if (r.Measured(RegimeRun::VocCut)) Number(out, s, "peak_change_voc_cut_10", r.voccut, "ppm");
+  if (r.Measured(RegimeRun::NoxCut)) Number(out, s, "peak_change_nox_cut_10", r.noxcut, "ppm");
+  if (r.Known()) {
+    CsvRow(out).Texts({s, "regime", r.voclimited ? "VOC-limited" : "NOx-limited", ""}).End();
+  } else {
+    CsvRow(out).Texts({s, "regime", "unknown", ""}).End();
+    CsvRow(out).Texts({s, "regime_failure", RegimeFailure(r), ""}).End();
+  }
   CsvRow(out).Texts({s, "still_rising"}).Integer(o.StillRising() ? 1 : 0).Text("").End();
+  if (o.stopped.stopped) {
+    const std::string why = o.stopped.which + " failed: " + OneLine(o.stopped.why);
+    CsvRow(out).Texts({s, "stopped", why, ""}).End();
+  }
 }
 
 std::string Quantity(std::string_view prefix, long n, std::string_view suffix) {
@@ -95,12 +119,35 @@ void WriteDravRows(TextOut& out, const DravOutcome& o) {
   }
 }
 
-void WriteDravCsv(RunControl& c, const DravOutcome& o) {
-  if (!c.csv.on) return;
+// A file of the name is removed; one a link points to is emptied, so that the link stays, as
+// the file written later goes through it; a device in its place is no answer of an earlier run.
+std::string ClaimDravCsv(RunControl& c) {
+  if (!c.csv.on) return {};
   const std::string name = CsvFileName(c.basename, "drav", ++c.csv.drav);
+  struct stat own {};
+  struct stat target {};
+  if (lstat(name.c_str(), &own) != 0) return name;
+  errno = 0;
+  bool cleared = true;
+  if (S_ISREG(own.st_mode)) {
+    cleared = unlink(name.c_str()) == 0;
+  } else if (S_ISLNK(own.st_mode) && stat(name.c_str(), &target) == 0 && S_ISREG(target.st_mode)) {
+    cleared = truncate(name.c_str(), 0) == 0;
+  }
+  if (!cleared) {
+    throw ProgramStop(" Error creating file " + name + ": " +
+                      std::strerror(errno != 0 ? errno : EIO));
+  }
+  return name;
+}
+
+void WriteDravCsv(const std::string& name, const DravOutcome& o) {
+  if (name.empty()) return;
   TextOut out;
+  errno = 0;
   if (!out.Create(name)) {
-    throw ProgramStop(" Error creating file " + name + ": " + std::strerror(errno));
+    throw ProgramStop(" Error creating file " + name + ": " +
+                      std::strerror(errno != 0 ? errno : EIO));
   }
   WriteDravRows(out, o);
   if (!out.Close()) throw ProgramStop(WriteStopText(out));

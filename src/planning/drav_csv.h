@@ -4,6 +4,8 @@
 // run. Every row is table,quantity,value,unit: first the summary, then each figure of the tables
 // the option printed (the base-year and future-year simulations, VOCT, NOXT, COTA).
 
+#include <string>
+
 #include "common/run_control.h"
 #include "common/text_out.h"
 #include "planning/drav_outcome.h"
@@ -11,6 +13,12 @@
 // The rows, header first.
 void WriteDravRows(TextOut& out, const DravOutcome& o);
 
-// With --csv: the next DRAV file of the run, written whole and closed; a file that cannot be
-// created or written stops the run with its name and the system's reason.
-void WriteDravCsv(RunControl& c, const DravOutcome& o);
+// With --csv, as the option's calculation starts: the name of the option's file, the next
+// DRAV file of the run, and an older file of that name is removed, so that a run that stops
+// before the file is written leaves none that looks like its own (a file that cannot be
+// removed stops the run, as one that cannot be created would). Without --csv: no name.
+std::string ClaimDravCsv(RunControl& c);
+
+// The file of ClaimDravCsv, written whole and closed (nothing when the name is empty); a file
+// that cannot be created or written stops the run with its name and the system's reason.
+void WriteDravCsv(const std::string& name, const DravOutcome& o);

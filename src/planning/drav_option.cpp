@@ -434,7 +434,7 @@ void FuturePoint(DravOutcome& o, const DravRun& run) {
 
 // The end of the option's output: the regime of the base point is measured, then the summary is
 // printed and, with --csv, the CSV file written.
-void Conclude(Model& m, DravOutcome& o, const BaseYear& b) {
+void Conclude(Model& m, DravOutcome& o, const BaseYear& b, const std::string& csvname) {
   const auto sims = std::make_unique<TracelessSimulations>(m, b.transported, b.co);
   const BaseYearSimulation simulate = [&sims](float voc, float nox) { return (*sims)(voc, nox); };
   const std::optional<float> known =
@@ -443,7 +443,16 @@ void Conclude(Model& m, DravOutcome& o, const BaseYear& b) {
   o.regime = r.regime;
   o.baserising = b.match != nullptr ? b.match->rising : r.base && r.base->rising;
   PrintDravSummary(m.report, m.console, o);
-  WriteDravCsv(m.control, o);
+  WriteDravCsv(csvname, o);
+}
+
+// The simulation of row k of a table of predicted changes, as the summary names it.
+std::string TableRowName(DravTableKind kind, std::int32_t k) {
+  constexpr std::string_view tables[dravtablekinds] = {"VOCT", "NOXT", "COTA"};
+  constexpr std::string_view varied[dravtablekinds] = {"VOC", "NOx", "CO"};
+  const auto at = static_cast<std::size_t>(kind);
+  return "the simulation of the " + std::string(tables[at]) + " table at a " +
+         std::string(varied[at]) + " change of " + std::to_string(tablestep * (k - 1)) + " percent";
 }
 
 void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
@@ -452,6 +461,9 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
     Write(m.report, kNoDesign);
     throw ProgramStop(" DRAV input has no BASE design O3: give it as DRAV/BASE/O3=");
   }
+  // From here on the option runs: a CSV file of an earlier run under its name would look like
+  // the answer of this one if the option stopped before writing its own.
+  const std::string csvname = ClaimDravCsv(c);
   const float noxfactor = 1.0f + s.deln * 0.01f;
   const float cofactor = 1.0f + s.delc * 0.01f;
   const TransportedLevels saved = Transported(m.boun);
@@ -512,7 +524,7 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
       Both(m, kNotFound, {s.target, f.made});
       o.end = f.novoc ? DravEnd::NoVoc : DravEnd::NotFound;
       o.searched = f.made;
-      Conclude(m, o, baseyear);
+      Conclude(m, o, baseyear, csvname);
       throw ProgramStop(" Program Terminated");
     }
     // The search returns at the simulation that met the target.
@@ -521,7 +533,7 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
     if (f.falling || !FitsField(cut)) {
       o.end = f.falling ? DravEnd::FallingBranch : DravEnd::FarAbove;
       const std::string stop = NoRequirement(m, f, base.voc, s.target);
-      Conclude(m, o, baseyear);
+      Conclude(m, o, baseyear, csvname);
       throw ProgramStop(stop);
     }
     const bool realistic = cut <= unrealisticcut;
@@ -544,9 +556,18 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
   for (const auto& t : tables) {
     if (!t.wanted) continue;
     table.headcode = t.headcode;
-    PredictedChanges(m, table, o.TableOf(t.kind));
+    DravTable& shown = o.TableOf(t.kind);
+    try {
+      PredictedChanges(m, table, shown);
+    } catch (const ProgramStop& stop) {
+      // What was found so far is still the option's answer; the run then ends with the stop.
+      m.sim.rowsuppress = false;
+      o.stopped = {true, TableRowName(t.kind, shown.n + 1), std::string(stop.StopText())};
+      Conclude(m, o, baseyear, csvname);
+      throw;
+    }
   }
-  Conclude(m, o, baseyear);
+  Conclude(m, o, baseyear, csvname);
 
   c.runkind = RunKind::None;
   c.calcmark = 0;

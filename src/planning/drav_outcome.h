@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "common/table.h"
 #include "planning/base_year_search.h"
@@ -64,12 +65,32 @@ enum class DravEnd : std::uint8_t {
   FarAbove,       // ... only at a VOC increase of 100 percent or more
 };
 
+// The simulations that measure the regime, in the order they are made.
+enum class RegimeRun : std::uint8_t { None, Base, VocCut, NoxCut };
+
 // The regime of the base point, measured by simulations at base-year conditions.
 struct BaseRegime {
   float basepeak = 0.0f;  // ppm, at the base point
   float voccut = 0.0f;    // change of the peak, ppm, with regimecut percent less VOC
   float noxcut = 0.0f;    // ... with regimecut percent less NOx
   bool voclimited = false;
+  // The simulation that failed, if one did: the regime is then not known, and neither is what
+  // that simulation and the ones after it would have measured.
+  RegimeRun failed = RegimeRun::None;
+  std::string why{};  // its stop text
+
+  bool Known() const { return failed == RegimeRun::None; }
+  // Whether the figure of run was measured.
+  bool Measured(RegimeRun run) const { return Known() || run < failed; }
+};
+
+// A simulation of the option that failed after the answer was found (a row of a table of
+// predicted changes): the summary and the CSV file still say what was found, and which
+// simulation failed and why.
+struct DravStopped {
+  bool stopped = false;
+  std::string which{};
+  std::string why{};  // its stop text
 };
 
 struct DravOutcome {
@@ -93,6 +114,7 @@ struct DravOutcome {
   float vocl = 0.0f;          // percent (Vocl)
   std::int32_t searched = 0;  // simulations of a search that did not meet the target
   BaseRegime regime;
+  DravStopped stopped;
   DravRuns<maxbaseruns> baseruns;
   DravRuns<maxfutureruns> futureruns;
   std::array<DravTable, dravtablekinds> tables;

@@ -19,6 +19,8 @@ struct RegimeMeasure {
 };
 
 // basepeak: the peak at the base point when a simulation of the base-year search gave it;
-// without it the base point is simulated first.
+// without it the base point is simulated first. A simulation that stops (its ProgramStop) ends
+// the measure with the regime not known, naming that simulation and its stop text: the regime
+// is an addition to the answer, which stands without it.
 RegimeMeasure MeasureRegime(const BaseYearSimulation& simulate, float voc, float nox,
                             std::optional<float> basepeak);

@@ -1,5 +1,7 @@
 #include "planning/drav_summary.h"
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "common/field_format.h"
@@ -12,7 +14,9 @@ constexpr Format kOzone(
     R"(" Target ozone of the future year,", I2, "-hour average", T51, F10.4, " ppm")");
 constexpr Format kBase(
     R"(" Base-year VOC", T51, F10.5, " ppmC"/" Base-year NOx", T51, F10.5, " ppm"/)"
-    R"(" Base-year VOC/NOx", T51, F10.3/" Peak ozone at the base point", T51, F10.4, " ppm")");
+    R"(" Base-year VOC/NOx", T51, F10.3)");
+constexpr Format kBasePeak(R"(" Peak ozone at the base point", T51, F10.4, " ppm")");
+constexpr Format kBasePeakUnknown(R"(" Peak ozone at the base point", T51, "   unknown")");
 constexpr Format kFuture(
     R"(" Future-year NOx", T51, F10.5, " ppm"/" Future-year CO", T51, F10.3, " ppm")");
 constexpr Format kRequirement(R"(" Future-year VOC that meets the target", T51, F10.5, " ppmC"/)"
@@ -42,10 +46,13 @@ constexpr Format kFallingBranch(
 constexpr Format kFarAbove(
     R"(" No VOC control requirement: the future-year search reached the target only"/)"
     R"(" at a VOC increase of 100 percent or more on the base year.")");
-constexpr Format kRegime(R"(" "/" Regime of the base point, measured at base-year conditions:"/)"
-                         R"(" Change of the peak ozone, 10 percent less VOC", T51, F10.5, " ppm"/)"
-                         R"(" Change of the peak ozone, 10 percent less NOx", T51, F10.5, " ppm"/)"
-                         R"(" The base point is ", A, ": ", A)");
+constexpr Format kRegimeHead(
+    R"(" "/" Regime of the base point, measured at base-year conditions:")");
+constexpr Format kVocCut(R"(" Change of the peak ozone, 10 percent less VOC", T51, F10.5, " ppm")");
+constexpr Format kNoxCut(R"(" Change of the peak ozone, 10 percent less NOx", T51, F10.5, " ppm")");
+constexpr Format kRegime(R"(" The base point is ", A, ": ", A)");
+// A text of the program's own (a stop text quoted) is folded into lines of the report's width.
+constexpr std::size_t foldwidth = 79;
 constexpr Format kStillRising(
     R"(" "/" NOT MAX: the peak ozone at ", A/)"
     R"(" was still rising when the run ended, so the answer depends on the end time."/)"
@@ -87,21 +94,86 @@ std::string_view RisingPoints(const DravOutcome& o) {
   return o.baserising ? "the base point" : "the future point";
 }
 
+// The words of text in lines of at most foldwidth columns after a blank.
+void WriteFolded(TextOut& out, std::string_view text) {
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t begin = text.find_first_not_of(" \n", at);
+    if (begin == std::string_view::npos) break;
+    const std::size_t end = std::min(text.find_first_of(" \n", begin), text.size());
+    const std::string_view word = text.substr(begin, end - begin);
+    if (!line.empty() && line.size() + 1 + word.size() > foldwidth) {
+      out.Line(" " + line);
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+    at = end;
+  }
+  if (!line.empty()) out.Line(" " + line);
+}
+
+void WriteRegime(TextOut& out, const BaseRegime& r) {
+  Write(out, kRegimeHead);
+  if (r.Measured(RegimeRun::VocCut)) Write(out, kVocCut, {r.voccut});
+  if (r.Measured(RegimeRun::NoxCut)) Write(out, kNoxCut, {r.noxcut});
+  if (r.Known()) {
+    Write(out, kRegime,
+          {r.voclimited ? "VOC-limited" : "NOx-limited",
+           r.voclimited ? "less VOC gives a lower peak than less NOx."
+                        : "less NOx gives a peak no higher than less VOC."});
+    return;
+  }
+  WriteFolded(out, "The regime of the base point is not known: " + RegimeFailure(r));
+}
+
 void WriteSummary(TextOut& out, const DravOutcome& o) {
   Write(out, kHead);
   Write(out, kOzone, {o.windowhours, o.design, o.windowhours, o.target});
-  Write(out, kBase, {o.basevoc, o.basenox, o.ratio, o.regime.basepeak});
+  Write(out, kBase, {o.basevoc, o.basenox, o.ratio});
+  if (o.regime.Measured(RegimeRun::Base)) {
+    Write(out, kBasePeak, {o.regime.basepeak});
+  } else {
+    Write(out, kBasePeakUnknown);
+  }
   Write(out, kFuture, {o.futurenox, o.futureco});
   WriteEnd(out, o);
-  const BaseRegime& r = o.regime;
-  Write(out, kRegime,
-        {r.voccut, r.noxcut, r.voclimited ? "VOC-limited" : "NOx-limited",
-         r.voclimited ? "less VOC gives a lower peak than less NOx."
-                      : "less NOx gives a peak no higher than less VOC."});
+  WriteRegime(out, o.regime);
   if (o.StillRising()) Write(out, kStillRising, {RisingPoints(o)});
+  if (o.stopped.stopped) {
+    out.Line(" ");
+    WriteFolded(out, "The option stopped: " + o.stopped.which + " failed: " + o.stopped.why);
+  }
 }
 
 }  // namespace
+
+std::string_view RegimeRunName(RegimeRun run) {
+  switch (run) {
+    case RegimeRun::Base:
+      return "the simulation of the base point";
+    case RegimeRun::VocCut:
+      return "the simulation with 10 percent less VOC";
+    case RegimeRun::NoxCut:
+      return "the simulation with 10 percent less NOx";
+    case RegimeRun::None:
+      break;
+  }
+  return "no simulation";
+}
+
+std::string RegimeFailure(const BaseRegime& r) {
+  std::string text(RegimeRunName(r.failed));
+  text += " at base-year conditions failed: ";
+  const std::string_view why = r.why;
+  const std::size_t begin = why.find_first_not_of(" \n");
+  if (begin != std::string_view::npos) text += why.substr(begin);
+  for (char& c : text) {
+    if (c == '\n') c = ' ';
+  }
+  return text;
+}
 
 void PrintDravSummary(TextOut& report, TextOut& console, const DravOutcome& o) {
   WriteSummary(report, o);

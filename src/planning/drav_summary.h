@@ -5,8 +5,16 @@
 // the future year, the requirement or why there is none, the measured regime of the base point,
 // and whether a peak the answer uses was still rising when the run ended.
 
+#include <string>
+#include <string_view>
+
 #include "common/text_out.h"
 #include "planning/drav_outcome.h"
 
 // The block, to the report and then to the screen.
 void PrintDravSummary(TextOut& report, TextOut& console, const DravOutcome& o);
+
+// What the regime's failed simulation was and its stop text, in one line: "the simulation with
+// 10 percent less NOx at base-year conditions failed: Integrator failed at T = ...".
+std::string RegimeFailure(const BaseRegime& r);
+std::string_view RegimeRunName(RegimeRun run);

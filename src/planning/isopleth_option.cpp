@@ -1,5 +1,8 @@
 #include "planning/isopleth_option.h"
 
+#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -39,9 +42,12 @@ struct IsopRead {
   std::int32_t nalr = 0;
 };
 
-[[noreturn]] void CannotOpen(TextOut& console, const std::string& name) {
+// The fixed lines, then the reason.
+[[noreturn]] void CannotOpen(TextOut& console, const std::string& name, std::string_view doing,
+                             std::string_view why) {
   WriteList(console, {" ERROR: Creating File", name});
-  throw ProgramStop(" Error in MAIN, ISOP option");
+  throw ProgramStop(" Error in MAIN, ISOP option\n Error " + std::string(doing) + " file " + name +
+                    ": " + std::string(why));
 }
 
 void AddReportSpecies(Model& m) {
@@ -127,20 +133,32 @@ IsopRead ReadKeywords(Model& m, IsopSettings& s) {
   return read;
 }
 
-// Copies the first nalr results of the already-done file into the data file and lists them.
-void CopyAlreadyDone(Model& m, const IsopSettings& s, std::int32_t nalr, TextOut& isofile,
-                     TextOut* csv, const std::string& name) {
+// The already-done points, read whole before the data file is made: a file that does not fit
+// the option, or does not read, leaves the data file of an earlier run as it was (and the
+// already-done file may be that very file under another name).
+struct AlreadyDone {
+  std::int32_t n = 0;
+  Table<DataRecord, maxnalr> points;
+};
+
+void ReadAlreadyDone(Model& m, const IsopSettings& s, std::int32_t nalr, const std::string& name,
+                     AlreadyDone& done) {
   AlreadyDoneFile alr(m.console);
-  if (!alr.Open(name)) CannotOpen(m.console, name);
+  if (!alr.Open(name)) CannotOpen(m.console, name, "opening", alr.OpenFailure());
+  alr.ReadHeader(s.vocscale, s.noxscale, m.repspec);
+  for (std::int32_t k = 1; k <= nalr; ++k) alr.ReadPoint(m.repspec.nrepspec, done.points[k]);
+  done.n = nalr;
+}
+
+// Copies the already-done points into the data file and lists them.
+void CopyAlreadyDone(Model& m, const AlreadyDone& done, TextOut& isofile, TextOut* csv) {
   const ReportSpecies& rep = m.repspec;
-  alr.ReadHeader(s.vocscale, s.noxscale, rep);
   FieldList heading;
   for (std::int32_t j = 1; j <= rep.nrepspec; ++j) heading.Add(rep.repname[j]);
   Write(m.report, kReadInHeading, heading);
   const auto npeaks = static_cast<std::size_t>(rep.nrepspec);
-  for (std::int32_t k = 1; k <= nalr; ++k) {
-    DataRecord point;
-    alr.ReadPoint(rep.nrepspec, point);
+  for (std::int32_t k = 1; k <= done.n; ++k) {
+    const DataRecord& point = done.points[k];
     const std::span<const float> peaks(point.peaks.begin(), npeaks);
     WriteDataRecord(isofile, point.voc, point.nox, peaks);
     FieldList listed;
@@ -170,13 +188,19 @@ void RunIsop(Model& m, IsopSettings& s, TextOut& isofile, const std::string& bas
   FindSpecie(m.reader, m.mech);
   rep.repindex[1] = m.reader.specnum;
 
-  const std::string isoname = basename + ".ISO";
-  if (!isofile.Create(isoname)) CannotOpen(m.console, isoname);
-  WriteTitleRecord(isofile, m.scenario.title.View());
-  CheckWritten(isofile);
-
   const IsopRead read = ReadKeywords(m, s);
   if (rep.nrepspec >= maxisospecie) throw ProgramStop("- increase maxisospecie");
+  auto done = std::make_unique<AlreadyDone>();
+  if (read.nalr >= 1) ReadAlreadyDone(m, s, read.nalr, basename + ".ALR", *done);
+
+  // Made only once the option has been read: an option refused on its own text leaves the data
+  // file of an earlier run as it was.
+  const std::string isoname = basename + ".ISO";
+  errno = 0;
+  if (!isofile.Create(isoname)) {
+    CannotOpen(m.console, isoname, "creating", std::strerror(errno != 0 ? errno : EIO));
+  }
+  WriteTitleRecord(isofile, m.scenario.title.View());
   WriteCountRecord(isofile, static_cast<float>(rep.nrepspec), s.vocscale, s.noxscale);
   WriteNamesRecord(isofile, std::span(rep.repname.begin(), static_cast<std::size_t>(rep.nrepspec)));
   CheckWritten(isofile);
@@ -199,9 +223,9 @@ void RunIsop(Model& m, IsopSettings& s, TextOut& isofile, const std::string& bas
   PrintEmissionInputs(m.report, m.reader, summary, m.emis);
 
   std::int32_t first = 1;
-  if (read.nalr >= 1) {
-    CopyAlreadyDone(m, s, read.nalr, isofile, gridcsv, basename + ".ALR");
-    first = read.nalr + 1;
+  if (done->n >= 1) {
+    CopyAlreadyDone(m, *done, isofile, gridcsv);
+    first = done->n + 1;
   }
   if (first <= gridpoints) {
     m.isofile = &isofile;

@@ -1,6 +1,8 @@
 #include "simulation/calc_option.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <string_view>
 
@@ -396,9 +398,12 @@ void ReadFile(CalcContext& c, CalcSettings& calc) {
   }
   // Only a request read to its end makes the print file: one that stops the run leaves none, and
   // a run without one leaves the print file of an earlier run as it was.
+  errno = 0;
   if (!c.print.IsOpen() && !c.print.Create(std::string(c.printname))) {
+    const int error = errno != 0 ? errno : EIO;
     Write(*r.console, kCannotCreate, {" Error creating output file: ", c.printname});
-    throw ProgramStop(" Error in input-can't create output files.");
+    throw ProgramStop(" Error in input-can't create output files.\n Error creating file " +
+                      std::string(c.printname) + ": " + std::strerror(error));
   }
   calc.fileon = true;
   c.control.prnused = true;

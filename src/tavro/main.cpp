@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 
@@ -16,6 +17,9 @@ std::tm LocalNow() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write fails and the run stops naming the file, as on a full disk,
+  // instead of the process being ended by the signal without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   TextOut console = TextOut::Screen(stdout);
   return TavroMain(argc, argv, console, LocalNow);
 }

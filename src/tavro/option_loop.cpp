@@ -1,6 +1,7 @@
 #include "tavro/option_loop.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -211,6 +212,16 @@ void DoEnd(TavroRun& run) {
   CheckWritten(run.report);
 }
 
+// Why the report cannot be made: another run of the name holds it, or the system's reason.
+std::string ReportRefusal(const std::string& name, const LockHolder& holder, int error) {
+  if (!holder.held) {
+    return " Error creating file " + name + ": " + std::strerror(error != 0 ? error : EIO);
+  }
+  const std::string process = holder.pid > 0 ? " (process " + std::to_string(holder.pid) + ")" : "";
+  return " " + name + " is the report of a run still going on" + process +
+         ": wait for it to end, or give this run another name";
+}
+
 }  // namespace
 
 FixedText<40> MakeStamp(const std::tm& now) {
@@ -233,10 +244,16 @@ void StartRun(TavroRun& run, std::string_view cmdarg) {
   }
   std::string reportname = c.basename + ".OUT";
   run.printname = c.basename + ".PRN";
-  // The print file is made by the first FILE request that is read to its end.
-  if (!run.report.Create(reportname)) {
+  // The print file is made by the first FILE request that is read to its end. The report is
+  // the run's lock on its name: taken before any file of the name is made or replaced, so a
+  // second run of the name touches none of the first one's files.
+  LockHolder holder;
+  errno = 0;
+  if (!run.report.CreateLocked(reportname, holder)) {
+    const int error = errno;
     Write(run.console, kNameLine, {" Error creating output file: ", std::string_view(reportname)});
-    throw ProgramStop(" Error in input-can't create output files.");
+    throw ProgramStop(" Error in input-can't create output files.\n" +
+                      ReportRefusal(reportname, holder, error));
   }
   c.stamp = MakeStamp(run.clock());
   std::string shown = c.basename;
@@ -456,8 +473,8 @@ int TavroMain(int argc, const char* const* argv, TextOut& console, ClockSource c
       },
       "-NORMAL TAVRO exit", " Internal error: ");
   ClosePrintFile(*run);
-  run->report.Close();
   run->iso_file.Close();
+  run->report.Close();  // the last: it holds the run's lock on its name
   run->reader.CloseSources();
   // A file that could not be written makes any run an error stop. Its line follows the stop
   // text (the stop that was this very failure is not repeated), so the last line tells why;

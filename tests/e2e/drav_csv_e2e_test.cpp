@@ -123,4 +123,48 @@ TEST(DravCsv, AFileThatCannotBeWrittenStopsTheRun) {
   EXPECT_EQ(LastLine(r.console), " Error creating file D-drav.csv: Is a directory");
 }
 
+// The file of an earlier run is not left to look like the answer of a DRAV that stopped before
+// writing its own; an option refused on its own text leaves it as it was, like every file.
+TEST(DravCsv, AnEarlierFileDoesNotPassForTheAnswerOfAStoppedOption) {
+  const std::string earlier = "table,quantity,value,unit\nsummary,design_o3,0.3,ppm\n";
+  struct Case {
+    const char* what;
+    const char* options;
+    const char* args;
+    int status;
+    bool kept;  // the earlier file is there as it was
+  } cases[] = {
+      {"the base-year search finds no location", "DRAV/BASE/O3=0.02,RATI=8;<\n", "--csv D", 1,
+       false},
+      {"refused on its own text", "DRAV/BASE/O3=0.2,OZON=1;<\n", "--csv D", 1, true},
+      {"no design ozone", "DRAV/BASE/RATI=8;<\n", "--csv D", 1, true},
+      {"without --csv no CSV file is this run's", "DRAV/BASE/O3=0.02,RATI=8;<\n", "D", 1, true},
+      {"an answer replaces it", "DRAV/BASE/O3=0.25,RATI=8;<\n", "--csv D", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteScenario("D", c.options);
+    TempDir::Write("D-drav.csv", earlier);
+    ProgramResult r = Tavro(c.args);
+    EXPECT_EQ(r.status, c.status) << r.console;
+    if (c.kept) {
+      EXPECT_EQ(TempDir::Read("D-drav.csv"), earlier);
+    } else if (c.status == 0) {
+      EXPECT_TRUE(TempDir::Read("D-drav.csv")
+                      .starts_with("table,quantity,value,unit\nsummary,design_o3,0.25,ppm\n"));
+    } else {
+      EXPECT_FALSE(TempDir::Exists("D-drav.csv"));
+    }
+  }
+  // Through a link the file is emptied, so that the link stays for the next answer.
+  TempDir dir;
+  WriteScenario("D", "DRAV/BASE/O3=0.02,RATI=8;<\n");
+  TempDir::Write("kept/D-drav.csv", earlier);
+  std::filesystem::create_symlink("kept/D-drav.csv", "D-drav.csv");
+  EXPECT_EQ(Tavro("--csv D").status, 1);
+  EXPECT_TRUE(std::filesystem::is_symlink("D-drav.csv"));
+  EXPECT_EQ(TempDir::Read("kept/D-drav.csv"), "");
+}
+
 }  // namespace

@@ -185,7 +185,8 @@ TEST(IsopProgram, ErrorsEndWithTheirMessage) {
       {"ISOP; PLOT=O3,NO2,NO,PAN,HNO3,H2O2,FORM,ALD2,OH,HO2; <\n", "", "- increase maxisospecie",
        ""},
       {"ISOP; PLOT=O3,ABCD; <\n", "", "", "ABCD"},
-      {"ISOP; NALR=3; <\n", "", " Error in MAIN, ISOP option", " ERROR: Creating FileG.ALR"},
+      {"ISOP; NALR=3; <\n", "", " Error opening file G.ALR: No such file or directory",
+       " ERROR: Creating FileG.ALR\n Error in MAIN, ISOP option\n"},
       {"CALC; VOC=1.0; NOX=0.12; CO=1.5;<\nEMIS=2,[CO,0.1,0.1;<\n"
        "CALC; VOC=1.0; NOX=0.12; CO=1.5;<\nISOP; CO=1.6; <\n",
        "", " ERR:  6-9 [CO] mismatch betw. ISOP & EMIS", ""},
@@ -202,12 +203,36 @@ TEST(IsopProgram, ErrorsEndWithTheirMessage) {
        " ERR:  ALR file too short", " ERR:  ALR file ended before record 5"},
       {"ISOP; NALR=1; <\n",
        "   \"x\"\n   1.00000   2.00000   0.14000\nO3    \n    0.0000E+00   0.0000E+0x\n",
-       " ERR:  ALR file cannot be read", " ERR:  Unreadable number in ALR record 4"},
+       " G.ALR, record 4, columns 15-27: \"0.0000E+0x\" is no number",
+       " ERR:  Unreadable number in ALR record 4\n  File:G.ALR\n ERR:  ALR file cannot be read\n"},
+      // A record cut inside a field is never read as another number: 0.1538E-0 is not
+      // 0.1538E+00, 0. is not 0.
+      {"ISOP; NALR=2; <\n",
+       "   \"x\"\n   1.00000   2.00000   0.14000\nO3    \n    0.0000E+00   0.0000E+00   "
+       "0.6411E-01\n    0.0000E+00   0.1400E-01   0.1538E-0\n",
+       " G.ALR, record 5, columns 28-40: the record ends at column 39, inside the field: it was "
+       "cut there",
+       ""},
+      {"ISOP; NALR=1; <\n",
+       "   \"x\"\n   1.00000   2.00000   0.14000\nO3    \n    0.0000E+00   0.0000E+00   0.\n",
+       " G.ALR, record 4, columns 28-40: the record ends at column 32, inside the field: it was "
+       "cut there",
+       ""},
+      {"ISOP; NALR=1; <\n",
+       "   \"x\"\n   1.00000   2.00000   0.14000\nO3    \n    0.0000E+00   0.0000E+00   ****\n",
+       " G.ALR, record 4, columns 28-40: the record ends at column 34, inside the field: it was "
+       "cut there",
+       ""},
+      {"ISOP; VOC=-2.0; <\n", "", "", "ISOP VOC"},
   };
+  // The data file of an earlier grid, 124 records.
+  std::string earlier;
+  for (int k = 1; k <= 124; ++k) earlier += "record " + std::to_string(k) + " of an earlier grid\n";
   for (const Case& c : cases) {
     TempDir dir;
     WriteScenario("G", c.options);
     if (!c.alr.empty()) TempDir::Write("G.ALR", c.alr);
+    TempDir::Write("G.ISO", earlier);
     ProgramResult r = Tavro("G");
     if (c.stop.empty() && c.console_part.empty()) {
       // The VOC scale of the file is 2.1 against 2.0: beyond the 0.2 percent allowed.
@@ -219,9 +244,8 @@ TEST(IsopProgram, ErrorsEndWithTheirMessage) {
       EXPECT_EQ(LastLine(r.console), c.stop) << c.options << r.console;
     }
     EXPECT_NE(r.console.find(c.console_part), std::string::npos) << c.options << r.console;
-    // The data file holds at least its title.
-    EXPECT_EQ(Lines(TempDir::Read("G.ISO")).at(0),
-              "   \"Design day - Los Angeles, 21 June 1990, CB4\"");
+    // Refused before anything was written: the data file of the earlier grid is as it was.
+    EXPECT_EQ(TempDir::Read("G.ISO"), earlier) << c.options << c.alr;
   }
 }
 

@@ -95,14 +95,16 @@ TEST(GantoMain, RequestWithNothingInRangeIsReportedAndPauses) {
   EXPECT_NE(prn.find("BEGIN    NO2"), std::string::npos);
 }
 
+// A file to be written gives the system's reason.
 TEST(GantoMain, FilesThatDoNotOpenStopWithCode0810) {
   struct Case {
     const char* missing;
     const char* shown;
   } cases[] = {{"RUN1.INF", "RUN1.INF"},
                {"DAY.ISO", "DAY.ISO"},
-               {"RUN1.PRN", "RUN1.PRN"},
-               {"ErrMes.tmp", "ErrMes.tmp"}};
+               {"RUN1.PRN", "RUN1.PRN: Is a directory"},
+               {"RUN1.PRN.tmp", "RUN1.PRN.tmp: Is a directory"},
+               {"ErrMes.tmp", "ErrMes.tmp: Is a directory"}};
   for (const Case& c : cases) {
     TempDir dir;
     TempDir::Write("RUN1.INF", "PLOT=O3;\nEND\n");
@@ -121,6 +123,9 @@ TEST(GantoMain, FilesThatDoNotOpenStopWithCode0810) {
       EXPECT_FALSE(TempDir::Exists("ErrMes.tmp"));
     } else {
       EXPECT_EQ(TempDir::Read("RUN1.PRN"), "old plot\n") << c.missing;
+    }
+    if (std::string(c.missing) != "RUN1.PRN.tmp") {
+      EXPECT_FALSE(TempDir::Exists("RUN1.PRN.tmp")) << c.missing;
     }
   }
 }
@@ -163,10 +168,12 @@ TEST(GantoMain, DataFileWithoutSpeciesStopsWithCode0830) {
   EXPECT_EQ(TempDir::Read("RUN1.PRN"), "");
 }
 
-TEST(GantoMain, OptionsErrorLeavesTheMessageFileAndAnUnfinishedPlotFile) {
+// The plot of an earlier run stays as it was: a plot is replaced only when it is complete.
+TEST(GantoMain, OptionsErrorLeavesTheMessageFileAndThePlotOfAnEarlierRun) {
   TempDir dir;
   TempDir::Write("RUN1.INF", "XMAX=3;\nPLOT=O3 PPX;\nEND\n");
   TempDir::Write("DAY.ISO", OzoneAndNo2().Text());
+  TempDir::Write("RUN1.PRN", "old plot\n");
   MainResult r = RunGanto({"RUN1", "DAY"});
   EXPECT_EQ(r.status, 100);
   EXPECT_EQ(r.console,
@@ -174,8 +181,8 @@ TEST(GantoMain, OptionsErrorLeavesTheMessageFileAndAnUnfinishedPlotFile) {
             "Return code 0100\n");
   EXPECT_EQ(TempDir::Read("ErrMes.tmp"),
             " 12\nRUN1\nExpected Units (PPM, PPHM, PPB, PPT, or CMS)\n\nXMAX=3;\nPLOT=O3 PPX;\n");
-  std::string prn = TempDir::Read("RUN1.PRN");
-  EXPECT_EQ(prn.substr(prn.size() - 19), "OPTIONS\nXMAX= 3.00\n");
+  EXPECT_EQ(TempDir::Read("RUN1.PRN"), "old plot\n");
+  EXPECT_FALSE(TempDir::Exists("RUN1.PRN.tmp"));
 }
 
 // The data file as the plotter reads it: the module with the plotter's rules and messages.
@@ -248,14 +255,26 @@ TEST(ReadIsoData, BadFilesStopNamingTheRecord) {
       {upto(2), "record 3: the file ends before it"},
       {upto(56), "record 57: the file ends before it"},
       {upto(123), "record 124: the file ends before it"},
-      {replaced(2, "   2.00000   two      0.14000"), "record 2: a value cannot be read"},
+      {replaced(2, "   2.00000   two      0.14000"),
+       "record 2: a value cannot be read (columns 11-20: \"two\" is no number)"},
       {replaced(2, "  11.00000   2.00000   0.14000"), "record 2: more than 10 species"},
       {replaced(10, "    0.0000E+00   0.0000E+00   0.1234E+00   abc"),
-       "record 10: a value cannot be read"},
+       "record 10: a value cannot be read (columns 41-53: the record ends at column 46, inside "
+       "the field)"},
       {replaced(20, "    0.0000E+00   0.0000E+00   0.1234E+00"),
-       "record 20: a value cannot be read"},
+       "record 20: a value cannot be read (columns 41-53: the record ends at column 40, before "
+       "the field)"},
       {replaced(30, "    0.0000E+00   0.0000E+00   0.1234E+99   0.1234E+00"),
-       "record 30: a value cannot be read"},
+       "record 30: a value cannot be read (columns 28-40: \"0.1234E+99\" is no number)"},
+      // Records cut inside a field, as a file that lost its end does: never another number.
+      {upto(40) + "    0.0000E+00   0.0000E+00   0.1234E+00   0.1538E-0",
+       "record 41: a value cannot be read (columns 41-53: the record ends at column 52, inside "
+       "the field)"},
+      {upto(40) + "    0.0000E+00   0.0000E+00   0.",
+       "record 41: a value cannot be read (columns 28-40: the record ends at column 32, inside "
+       "the field)"},
+      {replaced(50, "    0.0000E+00   0.0000E+00                0.1000E+00"),
+       "record 50: a value cannot be read (columns 28-40: blank)"},
   };
   for (const Case& c : cases) {
     IsoGrid iso;

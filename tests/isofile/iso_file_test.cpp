@@ -230,6 +230,18 @@ TEST(ReadIsoFile, ColumnsOfAFailure) {
   ASSERT_TRUE(f);
   EXPECT_EQ(f->place.first, 28);
   EXPECT_EQ(f->place.Last(), 40);
+  EXPECT_EQ(f->recordend, 27);  // the record ends before the field
+  // A record that ends inside a field was cut there: the field is no number, whatever its text
+  // would read as.
+  for (const char* cut : {"   0.2000E+0", "   0.2"}) {
+    const std::string record = std::string("    0.0000E+00   0.8400E-01   0.1000E+00") + cut;
+    const std::optional<IsoFailure> g =
+        Read(EditedRecord(TwoSpecies().Text(), 10, record.c_str()), {}, grid);
+    ASSERT_TRUE(g) << cut;
+    EXPECT_EQ(g->problem, IsoProblem::BadNumber) << cut;
+    EXPECT_EQ(g->species, 2) << cut;
+    EXPECT_EQ(g->recordend, static_cast<int>(record.size())) << cut;
+  }
   // Columns past the end of a record are blank.
   EXPECT_EQ(FieldText("   1.00000   2.00000", PlaceOf(IsoItem::VocScale)), "   2.00000");
   EXPECT_EQ(FieldText("   1.00000", PlaceOf(IsoItem::VocScale)), "");

@@ -132,15 +132,44 @@ TEST(ProgramReadings, APeakReadsTheSameInEveryProgram) {
 TEST(ProgramReadings, RefusalsNameTheRecordInEachProgramsWords) {
   const std::string file = FileWith(IsoItem::Peak, "****");
   EXPECT_EQ(Ganto(file, IsoItem::Peak).message,
-            "Error in GANTO reading file: DAY.ISO, record 4: a value cannot be read\n"
+            "Error in GANTO reading file: DAY.ISO, record 4: a value cannot be read (columns "
+            "28-40: \"****\" is no number)\n"
             "Return code 0810");
   EXPECT_EQ(Isodraw(file, IsoItem::Peak).message,
             "isodraw: DAY.ISO, line 4: bad number \"****\" for the peak of O3 (columns 28-40)");
-  EXPECT_EQ(
-      Tavro(file, IsoItem::Peak).message,
-      " ERR:  Unreadable number in ALR record 4\n  File:DAY.ALR\n ERR:  ALR file cannot be read");
+  EXPECT_EQ(Tavro(file, IsoItem::Peak).message,
+            " ERR:  Unreadable number in ALR record 4\n  File:DAY.ALR\n ERR:  ALR file cannot be "
+            "read\n DAY.ALR, record 4, columns 28-40: \"****\" is no number");
   EXPECT_EQ(Isodraw(FileWith(IsoItem::Peak, ""), IsoItem::Peak).message,
             "isodraw: DAY.ISO, line 4: the peak of O3 is missing (columns 28-40)");
+}
+
+// A file that lost its end (a disk that filled, a copy cut short) ends inside a field: what is
+// left of the number is refused by every program, never read as another number.
+TEST(ProgramReadings, AFieldCutByTheEndOfTheRecordIsRefusedEverywhere) {
+  const std::string whole = FileWith(IsoItem::Peak, "0.1538E-01");
+  const std::size_t record = whole.find("0.1538E-01");
+  for (const char* cut : {"0.1538E-0", "0.1538E-", "0.1", "0.", "0"}) {
+    SCOPED_TRACE(cut);
+    const std::string file = whole.substr(0, record) + cut + "\n";
+    Expect(Ganto(file, IsoItem::Peak), refused, "ganto", cut);
+    Expect(Isodraw(file, IsoItem::Peak), refused, "isodraw", cut);
+    Expect(Tavro(file, IsoItem::Peak), refused, "tavro", cut);
+  }
+  const std::string file = whole.substr(0, record) + "0.1538E-0\n";
+  EXPECT_EQ(Ganto(file, IsoItem::Peak).message,
+            "Error in GANTO reading file: DAY.ISO, record 4: a value cannot be read (columns "
+            "28-40: the record ends at column 39, inside the field)\nReturn code 0810");
+  EXPECT_EQ(Isodraw(file, IsoItem::Peak).message,
+            "isodraw: DAY.ISO, line 4: bad number \"0.1538E-0\" for the peak of O3 (columns "
+            "28-40)");
+  EXPECT_EQ(Tavro(file, IsoItem::Peak).message,
+            " ERR:  Unreadable number in ALR record 4\n  File:DAY.ALR\n ERR:  ALR file cannot be "
+            "read\n DAY.ALR, record 4, columns 28-40: the record ends at column 39, inside the "
+            "field: it was cut there");
+  // The whole field reads, and so does a number that fills its field in another form.
+  Expect(Tavro(whole, IsoItem::Peak), 0.01538f, "tavro", "0.1538E-01");
+  Expect(Ganto(FileWith(IsoItem::Peak, "1538-1"), IsoItem::Peak), 0.01538f, "ganto", "1538-1");
 }
 
 // The levels of a data record are where the programs part: the plotter takes the peaks after

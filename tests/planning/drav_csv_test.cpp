@@ -22,7 +22,7 @@ DravOutcome Outcome() {
   o.futurepoint = true;
   o.futurevoc = 0.35f;
   o.cut = 56.25f;
-  o.regime = {0.25f, -0.015f, 0.003f, true};
+  o.regime = {.basepeak = 0.25f, .voccut = -0.015f, .noxcut = 0.003f, .voclimited = true};
   o.baseruns.Add({0.8f, 0.1f, 0.25f, 1452.0f, false});
   o.futureruns.Add({0.35f, 0.08f, 0.12f, 0.0f, true});
   o.futurerising = true;
@@ -89,6 +89,33 @@ TEST(DravCsvRows, NoRequirementAndATable) {
             std::string::npos)
       << text;
   EXPECT_TRUE(text.ends_with("-24,percent\n"));
+}
+
+// The rows of what the regime's simulations did not measure are left out; the regime is
+// unknown, with the simulation that failed and why, and a table that stopped is named.
+TEST(DravCsvRows, ARegimeNotKnownAndAStoppedTable) {
+  DravOutcome o = Outcome();
+  o.regime.failed = RegimeRun::NoxCut;
+  o.regime.why = " Integrator failed at T = 60.00 min (step 3.8E-07 min): steps too short, x";
+  o.stopped = {true, "the simulation of the VOCT table at a VOC change of -10 percent",
+               " Integrator failed at T = 30.00 min (step 1.0E-07 min): steps too short"};
+  std::string text;
+  TextOut out(&text);
+  WriteDravRows(out, o);
+  EXPECT_NE(text.find("summary,requirement,56.25,percent\n"
+                      "summary,peak_change_voc_cut_10,-0.015,ppm\n"
+                      "summary,regime,unknown,\n"
+                      "summary,regime_failure,\"the simulation with 10 percent less NOx at "
+                      "base-year conditions failed: Integrator failed at T = 60.00 min (step "
+                      "3.8E-07 min): steps too short, x\",\n"
+                      "summary,still_rising,1,\n"
+                      "summary,stopped,the simulation of the VOCT table at a VOC change of -10 "
+                      "percent failed: Integrator failed at T = 30.00 min (step 1.0E-07 min): "
+                      "steps too short,\n"
+                      "base_runs,"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("peak_change_nox"), std::string::npos);
 }
 
 }  // namespace

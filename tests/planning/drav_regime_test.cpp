@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "common/program_stop.h"
+
 namespace {
 
 struct Surface {
@@ -49,6 +51,43 @@ TEST(DravRegime, TheCutThatLowersThePeakMore) {
   EXPECT_EQ(n.simulated.size(), 3u);
   EXPECT_FLOAT_EQ(m.regime.basepeak, NoxLimited(1.0f, 0.1f));
   EXPECT_NEAR(m.regime.noxcut, -0.02f, 1e-6f);
+}
+
+// A simulation that stops (the integrator gives up) ends the measure there: the regime is not
+// known, the figures measured before it are kept, and the answer of the estimate stands.
+TEST(DravRegime, ASimulationThatStopsLeavesTheRegimeUnknownWithItsReason) {
+  constexpr const char* kStop =
+      " Integrator failed at T = 60.00 min (step 3.8E-07 min): steps too short to advance the "
+      "time (KFLAG = -2)";
+  struct Case {
+    std::optional<float> basepeak;
+    int failing;  // the simulation that stops, counted from 1
+    RegimeRun failed;
+    bool voc, nox;  // the figures measured
+  } cases[] = {
+      {std::nullopt, 1, RegimeRun::Base, false, false},
+      {0.2f, 1, RegimeRun::VocCut, false, false},
+      {0.2f, 2, RegimeRun::NoxCut, true, false},
+      {std::nullopt, 3, RegimeRun::NoxCut, true, false},
+  };
+  for (const Case& c : cases) {
+    int made = 0;
+    const BaseYearSimulation simulate = [&](float voc, float nox) {
+      if (++made == c.failing) throw ProgramStop(kStop);
+      return DravRun{voc, nox, VocLimited(voc, nox), 1400.0f, false};
+    };
+    const RegimeMeasure m = MeasureRegime(simulate, 1.0f, 0.1f, c.basepeak);
+    EXPECT_EQ(made, c.failing) << "no simulation after the one that stopped";
+    EXPECT_FALSE(m.regime.Known());
+    EXPECT_EQ(m.regime.failed, c.failed);
+    EXPECT_EQ(m.regime.why, kStop);
+    EXPECT_EQ(m.regime.Measured(RegimeRun::Base), c.failed != RegimeRun::Base);
+    EXPECT_EQ(m.regime.Measured(RegimeRun::VocCut), c.voc);
+    EXPECT_EQ(m.regime.Measured(RegimeRun::NoxCut), c.nox);
+    if (c.voc) {
+      EXPECT_NEAR(m.regime.voccut, VocLimited(0.9f, 0.1f) - m.regime.basepeak, 1e-6f);
+    }
+  }
 }
 
 }  // namespace

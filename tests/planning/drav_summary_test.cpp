@@ -26,7 +26,7 @@ TEST(DravSummaryLines, EveryEndingFitsItsLines) {
   o.cut = -99.9f;
   o.vocl = 1000.0f;
   o.searched = 10;
-  o.regime = {1.0f, -0.99999f, 0.99999f, true};
+  o.regime = {.basepeak = 1.0f, .voccut = -0.99999f, .noxcut = 0.99999f, .voclimited = true};
   o.baserising = true;
   o.futurepoint = true;
   o.futurerising = true;
@@ -46,6 +46,68 @@ TEST(DravSummaryLines, EveryEndingFitsItsLines) {
     EXPECT_NE(report.find(" NOT MAX: the peak ozone at the base point and at the future point\n"),
               std::string::npos);
   }
+}
+
+// A regime simulation that stopped after the answer was found: the summary keeps the answer,
+// says which simulation failed and why, in lines of the report's width, and shows no figure it
+// does not have.
+TEST(DravSummaryLines, ARegimeThatIsNotKnownNamesTheSimulationAndItsReason) {
+  DravOutcome o;
+  o.design = 0.25f;
+  o.target = 0.12f;
+  o.basevoc = 0.8f;
+  o.basenox = 0.1f;
+  o.ratio = 8.0f;
+  o.end = DravEnd::Requirement;
+  o.futurevoc = 0.29f;
+  o.cut = 63.2f;
+  o.regime.basepeak = 0.25f;
+  o.regime.voccut = -0.0135f;
+  o.regime.failed = RegimeRun::NoxCut;
+  o.regime.why =
+      " Integrator failed at T = 60.00 min (step 3.8E-07 min): steps too short to advance the "
+      "time (KFLAG = -2)";
+  std::string report, console;
+  TextOut r(&report), c(&console);
+  PrintDravSummary(r, c, o);
+  EXPECT_EQ(report, console);
+  EXPECT_NE(report.find(" VOC control requirement                                63.2 Percent\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find(" Peak ozone at the base point                         0.2500 ppm\n"),
+            std::string::npos);
+  EXPECT_TRUE(report.ends_with(
+      " Regime of the base point, measured at base-year conditions:\n"
+      " Change of the peak ozone, 10 percent less VOC      -0.01350 ppm\n"
+      " The regime of the base point is not known: the simulation with 10 percent less\n"
+      " NOx at base-year conditions failed: Integrator failed at T = 60.00 min (step\n"
+      " 3.8E-07 min): steps too short to advance the time (KFLAG = -2)\n"))
+      << report;
+  EXPECT_EQ(report.find("10 percent less NOx  "), std::string::npos);
+  EXPECT_EQ(report.find("NOx-limited"), std::string::npos);
+
+  // The base point itself could not be simulated: its peak is not known either.
+  o.regime.failed = RegimeRun::Base;
+  report.clear();
+  PrintDravSummary(r, c, o);
+  EXPECT_NE(report.find(" Peak ozone at the base point                        unknown\n"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(report.find("Change of the peak"), std::string::npos);
+
+  // A table that stopped after the answer: the answer stands, and the stop is named.
+  o.regime.failed = RegimeRun::None;
+  o.stopped = {true, "the simulation of the VOCT table at a VOC change of -100 percent",
+               " Integrator gave up at T = 0.03 min (step 6.8E-07 min): no progress in 50000 "
+               "steps (step budget)"};
+  report.clear();
+  PrintDravSummary(r, c, o);
+  EXPECT_TRUE(report.ends_with(
+      " \n The option stopped: the simulation of the VOCT table at a VOC change of -100\n"
+      " percent failed: Integrator gave up at T = 0.03 min (step 6.8E-07 min): no\n"
+      " progress in 50000 steps (step budget)\n"))
+      << report;
+  for (const std::string& line : Lines(report)) EXPECT_LE(line.size(), 80u) << line;
 }
 
 }  // namespace

@@ -215,7 +215,8 @@ TEST(TavroRun, CommandLineErrors) {
   EXPECT_EQ(TavroMain(2, ro, console, FixedClock), 1);
   EXPECT_EQ(console_text,
             " Error creating output file: RO.OUT\n"
-            " Error in input-can't create output files.\n");
+            " Error in input-can't create output files.\n"
+            " Error creating file RO.OUT: Is a directory\n");
 }
 
 TEST(TavroRun, StampIsMonthDayYearAndTime) {
