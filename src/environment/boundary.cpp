@@ -1,5 +1,6 @@
 #include "environment/boundary.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -13,13 +14,18 @@
 
 namespace {
 
+std::string_view Trimmed(std::string_view label) {
+  label.remove_prefix(std::min(label.find_first_not_of(' '), label.size()));
+  return label.substr(0, label.find_last_not_of(' ') + 1);
+}
+
 constexpr Format kReacWarning(
     R"(1X, "WARNING!  Reactivity fractions for ", A7, " total to less than 1.00." / 5X, "This program ", "will partition the missing mass into nonreactive VOC")");
 
 // The lists of this option report their limits in the two-line layout.
 [[noreturn]] void ListOverflow(Reader& r, std::string_view what, int limit,
                                std::string_view limitname) {
-  StopOnOverflow(*r.console, OverflowText{what, 12, limit, limitname, OverflowLayout::TwoLines});
+  StopOnOverflow(r, OverflowText{what, 12, limit, limitname, OverflowLayout::TwoLines});
 }
 
 // The running sums of one BOUN option, one for each reactivity table.
@@ -89,7 +95,11 @@ void ReadReac(Reader& r, Boundary& b, const Mechanism& mech, ReacSums& sums, Run
       Write(*r.report, kReacWarning, {c.label});
       break;
     }
-    if (c.sum > 1.01f) throw ProgramStop(c.stop);
+    if (c.sum > 1.01f) {
+      StopAt(c.stop, Here(r),
+             "the " + std::string(Trimmed(c.label)) + " fractions of BOUN REAC total " +
+                 ValueText(c.sum) + "; at most 1.01 is taken for 1");
+    }
   }
   control.havereac = true;
 }
@@ -102,7 +112,10 @@ void ReadFraction(Reader& r, ValueId id, float& no2, float& no, const char* miss
   CheckValue(r, id, r.realval);
   no2 = r.realval;
   no = 1.0f - r.realval;
-  if (r.curchr != ';') throw ProgramStop(missing);
+  if (r.curchr != ';') {
+    StopAt(missing, Here(r),
+           "the fraction ends with ;, not " + Quoted(std::string_view(&r.curchr, 1)));
+  }
 }
 
 void ReadTran(Reader& r, Boundary& b) {
@@ -136,7 +149,7 @@ void ReadAloft(Reader& r, Boundary& b, const Mechanism& mech) {
     GetWord(r);
     b.aloftname[j] = r.curword;
     r.specname = r.curword;
-    FindSpecie(r, mech);
+    FindSpecie(r, mech, "BOUN ALOF");
     b.aloftspec[j] = r.specnum;
     ExpectDelimiter(r, ',');
     GetChar(r);
@@ -169,9 +182,12 @@ void ReadInit(Reader& r, Boundary& b) {
     int j = ++b.ninit;
     GetWord(r);
     for (const Refused& x : refused) {
-      if (r.curword == x.name) throw ProgramStop(x.stop);
+      if (r.curword == x.name) {
+        StopAt(x.stop, r.wordmark, "BOUN INIT cannot give " + std::string(x.name));
+      }
     }
     b.initname[j] = r.curword;
+    b.initmark[j] = r.wordmark;
     ExpectDelimiter(r, ',');
     GetChar(r);
     GetReal(r);
@@ -193,7 +209,7 @@ int NewDepoGroup(Reader& r, Boundary& b, const Mechanism& mech) {
     b.depospec[g] = 0;
   } else {
     r.specname = r.curword;
-    FindSpecie(r, mech);
+    FindSpecie(r, mech, "BOUN deposition group");
     b.depospec[g] = r.specnum;
   }
   ExpectDelimiter(r, ',');
@@ -205,13 +221,13 @@ void ReadDepo(Reader& r, Boundary& b, const Mechanism& mech) {
   GetChar(r);
   GetReal(r);
   float v = r.realval;
-  std::int32_t hours = TruncToInt(v);
-  if (hours > maxdepohours) ListOverflow(r, "DEPO hours", maxdepohours, "maxdepohours");
-  // Without an hour no group could ever end its list.
-  if (hours < 1) {
-    WriteList(*r.console, {" Hours read were", hours});
-    throw ProgramStop(" ERR: In DEPO, hours must be 1 or more");
+  if (v > static_cast<float>(maxdepohours)) {
+    ListOverflow(r, "DEPO hours", maxdepohours, "maxdepohours");
   }
+  // Without an hour no group could ever end its list.
+  if (v < 1.0f) WriteList(*r.console, {" Hours read were", TruncToInt(v)});
+  const std::int32_t hours =
+      CheckCount(r, " ERR: In DEPO, hours must be 1 or more", "BOUN DEPO hours", 1);
   b.depohours = hours;
   b.depoend = v * 60.0f;
   GetChar(r);
@@ -228,7 +244,11 @@ void ReadDepo(Reader& r, Boundary& b, const Mechanism& mech) {
                  "DEPO " + std::string(b.deponame[g].Trimmed()) + "(" + std::to_string(k) + ")");
       if (r.curchr == ',') GetChar(r);
       if (r.curchr == ';') {
-        if (k != hours) throw ProgramStop(" ERR: In DEPO, \";\" before last hour");
+        if (k != hours) {
+          StopAt(" ERR: In DEPO, \";\" before last hour", Here(r),
+                 "BOUN DEPO " + std::string(b.deponame[g].Trimmed()) + " has " + std::to_string(k) +
+                     " of its " + std::to_string(hours) + " hourly values");
+        }
         more = false;
       }
       val[k] = x * cmstomh;

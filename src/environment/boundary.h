@@ -41,6 +41,8 @@ struct Boundary {
   // INIT list: names as typed (looked up when a simulation starts), levels in ppm.
   std::int32_t ninit = 0;
   Table<SpeciesName, maxinitspecie> initname;
+  // Where each INIT name was read: it is looked up when a simulation starts.
+  Table<SourceMark, maxinitspecie> initmark;
   Table<float, maxinitspecie> initlevel;
 
   // ALOF list.

@@ -3,6 +3,7 @@
 #include "common/field_format.h"
 #include "common/program_stop.h"
 #include "mechanism/find_specie.h"
+#include "reader/stop_lines.h"
 
 void AssignEmissionCodes(TextOut& report, Reader& r, const Mechanism& mech, Emissions& emis) {
   for (int g = 1; g <= emis.nemis; ++g) {
@@ -11,7 +12,8 @@ void AssignEmissionCodes(TextOut& report, Reader& r, const Mechanism& mech, Emis
       if (emis.emisname[e] == name) {
         WriteList(*r.console, {"Duplicate emission species names"});
         WriteList(report, {"Duplicate emission species names"});
-        throw ProgramStop("ERROR in Emissions listing");
+        StopAt("ERROR in Emissions listing", emis.emismark[g],
+               "the emission group " + Quoted(name.Trimmed()) + " is given twice");
       }
     }
     if (name == "VOC") {
@@ -20,7 +22,7 @@ void AssignEmissionCodes(TextOut& report, Reader& r, const Mechanism& mech, Emis
       emis.emisspec[g] = noxspec;
     } else {
       r.specname = name;
-      FindSpecie(r, mech);
+      FindSpecie(r, mech, emis.emismark[g], "MASS group");
       emis.emisspec[g] = r.specnum;
     }
   }

@@ -7,6 +7,7 @@
 #include "common/field_format.h"
 #include "common/program_stop.h"
 #include "mechanism/overflow_report.h"
+#include "reader/stop_lines.h"
 #include "reader/value_ranges.h"
 #include "reader/word_refusals.h"
 
@@ -16,10 +17,12 @@ constexpr Format kWeightMissing(R"(/, 1X, "Molecular Weight missing for species 
 constexpr Format kCannotConvert(R"(/, 1X, "Cannot convert mass emissions for species ", A4)");
 
 // A MASS line goes to both the console and the report before the stop.
-[[noreturn]] void MassStop(Reader& r, const Format& line, const SpeciesName& name) {
+[[noreturn]] void MassStop(Reader& r, const Format& line, const SpeciesName& name,
+                           const SourceMark& where, std::string_view why) {
   Write(*r.console, line, {name});
   Write(*r.report, line, {name});
-  throw ProgramStop("ERROR in MASS option.");
+  StopAt("ERROR in MASS option.", where,
+         "MASS " + std::string(name.Trimmed()) + ": " + std::string(why));
 }
 
 }  // namespace
@@ -34,12 +37,18 @@ void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control) {
   ExpectDelimiter(r);
   GetChar(r);
   GetReal(r);
-  std::int32_t hours = TruncToInt(r.realval + 0.1f);
-  if (hours > maxemishours) throw ProgramStop(" ERROR: To many emissions hours requested.");
-  if (hours < 0) {
-    WriteList(*r.console, {" Hours read were", hours});
-    throw ProgramStop(" ERROR: Negative emissions hours requested.");
+  const std::string option = mass ? "MASS" : "EMIS";
+  if (r.realval > static_cast<float>(maxemishours)) {
+    StopAt(" ERROR: To many emissions hours requested.", r.tokenmark,
+           option + " hours " + std::string(r.numtyped.Trimmed()) + ": at most " +
+               std::to_string(maxemishours));
   }
+  if (r.realval < 0.0f) {
+    WriteList(*r.console, {" Hours read were", TruncToInt(r.realval)});
+    StopAt(" ERROR: Negative emissions hours requested.", r.tokenmark,
+           option + " hours " + std::string(r.numtyped.Trimmed()) + ": 0 or more");
+  }
+  const std::int32_t hours = CheckCount(r, "", option + " hours");
   emis.nemishours = hours;
   emis.emisend = static_cast<float>(hours) * 60.0f;
   emis.emismixinit = mixinit;
@@ -50,8 +59,8 @@ void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control) {
   emis.nemis = 0;
   while (!control.haveemis) {
     if (emis.nemis == maxemiss) {
-      StopOnOverflow(*r.console, OverflowText{"EMISSION groups", 15, maxemiss, "maxemiss",
-                                              OverflowLayout::ThreeLines});
+      StopOnOverflow(
+          r, OverflowText{"EMISSION groups", 15, maxemiss, "maxemiss", OverflowLayout::ThreeLines});
     }
     int g = ++emis.nemis;
     emis.emismw[g] = 0.0f;
@@ -60,6 +69,7 @@ void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control) {
     emis.emisval[g].Fill(0.0f);
     emis.emiscoef[g].Fill(0.0f);
     GetWord(r);
+    emis.emismark[g] = r.wordmark;
     const SpeciesName name = r.curword;
     const std::string shown(name.Trimmed());
     emis.emisname[g] = name;
@@ -92,7 +102,11 @@ void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control) {
     GetChar(r);
     if (mass) {
       if (emis.emismw[g] == 0.0f) {
-        if (group == nullptr) MassStop(r, kWeightMissing, name);
+        if (group == nullptr) {
+          MassStop(r, kWeightMissing, name, emis.emismark[g],
+                   "a species other than VOC, NOX and CO needs its molecular weight, as in " +
+                       std::string(name.Trimmed()) + "[30.0],level,...");
+        }
         switch (group->id) {
           case EmisGroup::Voc:
             emis.emismw[g] = vocweight;
@@ -120,7 +134,10 @@ void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control) {
         GetChar(r);
       } else {
         WriteList(*r.console, {"Character was ", std::string_view(&r.curchr, 1)});
-        throw ProgramStop("Illegal character or delimiter in emissions");
+        StopAt("Illegal character or delimiter in emissions", Here(r),
+               option + " " + shown + "(" + std::to_string(k) + ") is followed by " +
+                   Quoted(std::string_view(&r.curchr, 1)) +
+                   ": the hourly values are separated by \",\" or \";\"");
       }
     }
 
@@ -128,7 +145,10 @@ void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control) {
       // kg/km^2 into ppm in the mixed layer at 298.15 K and 1 atm, then into a fraction of the
       // group's initial level. A level, height or weight of 0 would give no finite fraction.
       float per = emis.emismw[g] * mixinit * emis.emislevel[g];
-      if (!(per > 0.0f)) MassStop(r, kCannotConvert, name);
+      if (!(per > 0.0f)) {
+        MassStop(r, kCannotConvert, name, emis.emismark[g],
+                 "its weight, level and the initial mixing height must all be above 0");
+      }
       float factor = molarvolume / per;
       for (int k = 1; k <= hours; ++k) val[k] = val[k] * factor;
     }

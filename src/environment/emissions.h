@@ -33,6 +33,9 @@ struct Emissions {
   float emisend = 0.0f;  // minutes after the simulation start
   std::int32_t nemis = 0;
   Table<SpeciesName, maxemiss> emisname;
+  // Where each group's name was read: its species is looked up, and a name given twice found,
+  // only when the next calculation assigns the codes.
+  Table<SourceMark, maxemiss> emismark;
   Table<std::int32_t, maxemiss> emisspec;  // assigned by the input summary
   Table<float, maxemiss> emismw;           // 0 with EMIS
   Table<float, maxemiss> emislevel;        // ppm, VOC in ppm carbon

@@ -182,7 +182,7 @@ void PrintBoundary(TextOut& report, Reader& r, const SummaryInputs& in, const Em
     const SpeciesName& name = emis.emisname[g];
     if (name == "VOC" || name == "NOX" || name == "CO") continue;
     r.specname = name;
-    FindSpecie(r, mech);
+    FindSpecie(r, mech, emis.emismark[g], "MASS group");
     Write(report, kSpeciesLevel, {kSurface, mech.spname[r.specnum], emis.emislevel[g]});
   }
   if (b.o3aloft + b.vocaloft + b.noxaloft + b.coaloft > 0.0f) {

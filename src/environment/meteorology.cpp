@@ -8,47 +8,51 @@
 #include "common/convert.h"
 #include "common/field_format.h"
 #include "common/program_stop.h"
+#include "reader/stop_lines.h"
 #include "reader/value_ranges.h"
 #include "reader/word_refusals.h"
 
 namespace {
 
-// The stop texts of one value list.
+// The stop texts of one value list, and its name in the line after them.
 struct ValueList {
   const char* reached;  // a ";" before the last value
   const char* badchr;   // a character that is neither "," nor ";"
   const char* badcount;
+  const char* name;
 };
 
 constexpr ValueList kMixiList{" Reached ; before last MIXI number", " Bad chr read in MET MIXI cmd",
-                              " Bad count read in MET MIXI cmd"};
+                              " Bad count read in MET MIXI cmd", "MIXING"};
 constexpr ValueList kTempList{" Reached ; before last TEMP value", " Bad chr read in MET TEMP cmd",
-                              " Bad count read in MET TEMP cmd"};
+                              " Bad count read in MET TEMP cmd", "TEMP"};
 // The water lists stop with the TEMP list's bad-character text; it is kept as it always read.
 constexpr ValueList kWaterList{" Reached early \";\" in WATER cmd", " Bad chr read in MET TEMP cmd",
-                               " Bad count read in MET WATER cmd"};
+                               " Bad count read in MET WATER cmd", "WATER"};
 constexpr ValueList kRhList{" Reached early \";\" in WATER cmd", " Bad chr read in MET TEMP cmd",
-                            " Bad count read in MET RH cmd"};
+                            " Bad count read in MET RH cmd", "RH"};
 
 // A value of a list as the messages name it: TEMP(3).
 std::string Indexed(std::string_view list, int i) {
   return std::string(list) + "(" + std::to_string(i) + ")";
 }
 
-[[noreturn]] void StopWithLine(Reader& r, const char* stop) {
+[[noreturn]] void StopWithLine(Reader& r, const char* stop, std::string_view why) {
   WriteList(*r.console, {" Line read was: ", r.inbuf});
-  throw ProgramStop(stop);
+  StopAt(stop, Here(r), why);
 }
 
-// The count of a value list, from the number just read. The tables are fixed, so a count that
-// does not fit stops the run before anything is stored.
+// The count of a value list, from the number just read, whole as typed. The tables are fixed,
+// so a count that does not fit stops the run before anything is stored.
 std::int32_t CheckedCount(Reader& r, int low, int high, const ValueList& list) {
-  std::int32_t n = TruncToInt(r.realval + 0.1f);
-  if (n < low || n > high) {
-    WriteList(*r.console, {" Count read was", n, "limit is", high});
-    throw ProgramStop(list.badcount);
+  const float v = r.realval;
+  if (!(v >= static_cast<float>(low) && v <= static_cast<float>(high)) || !TypedWhole(r)) {
+    WriteList(*r.console, {" Count read was", TruncToInt(v + 0.1f), "limit is", high});
+    StopAt(list.badcount, r.tokenmark,
+           "MET " + std::string(list.name) + " count " + std::string(r.numtyped.Trimmed()) +
+               ": a whole number, " + std::to_string(low) + " to " + std::to_string(high));
   }
-  return n;
+  return static_cast<std::int32_t>(v);
 }
 
 // The separator after value i of n; moves on to the next value when there is one.
@@ -57,12 +61,18 @@ void AfterValue(Reader& r, int i, int n, const ValueList& list) {
     if (i < n) GetChar(r);
     return;  // after the last value the closing ";" check reports it
   }
+  const std::string value = "MET " + Indexed(list.name, i);
   if (r.curchr == ';') {
-    if (i < n) throw ProgramStop(list.reached);
+    if (i < n) {
+      StopAt(list.reached, Here(r),
+             value + " is followed by \";\": the count says " + std::to_string(n) + " values");
+    }
     return;
   }
   WriteList(*r.console, {" Character read was ", std::string_view(&r.curchr, 1)});
-  throw ProgramStop(list.badchr);
+  StopAt(list.badchr, Here(r),
+         value + " is followed by " + Quoted(std::string_view(&r.curchr, 1)) +
+             ": the values are separated by \",\" and the last ends with \";\"");
 }
 
 // The two entries after the last of n values, which the hourly interpolation needs in the last
@@ -106,12 +116,10 @@ void ReadDilution(Reader& r, Meteorology& met, const Scenario& scen, float curve
           met.mhf = v;
           break;
         case DilutionWord::Tin:
-          CheckClock(r, ValueId::MetTin, TruncToInt(v + 0.1f));
-          met.tin = v;
+          met.tin = static_cast<float>(CheckWhole(r, ValueId::MetTin));
           break;
         case DilutionWord::Tfi:
-          CheckClock(r, ValueId::MetTfi, TruncToInt(v + 0.1f));
-          met.tfi = v;
+          met.tfi = static_cast<float>(CheckWhole(r, ValueId::MetTfi));
           break;
       }
       if (r.curchr == ';') break;
@@ -270,6 +278,7 @@ void ReadWater(Reader& r, Meteorology& met, bool humidity) {
   GetReal(r);
   int n = CheckedCount(r, 0, maxmetvalues, list);
   met.nwater = n;
+  met.watermark = r.tokenmark;
   met.waterbyrh = humidity;
   GetChar(r);
   GetChar(r);
@@ -344,7 +353,11 @@ void ReadMet(Reader& r, Meteorology& met, const Scenario& scen, float curvezero,
         ReadWater(r, met, true);
         break;
     }
-    if (r.curchr != ';') StopWithLine(r, " Missing ; after option in MET file");
+    if (r.curchr != ';') {
+      StopWithLine(r, " Missing ; after option in MET file",
+                   "MET " + std::string(found->name) + " ends with \";\", not " +
+                       Quoted(std::string_view(&r.curchr, 1)));
+    }
     GetChar(r);
     if (r.curchr == '<') return;
   }

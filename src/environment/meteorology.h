@@ -38,6 +38,9 @@ struct Meteorology {
   std::int32_t presgiven = 0;  // -1 from the start of each MET option until its PRES
   FixedText<2> presunit;       // kept for later PRES sub-commands without a unit
   std::int32_t nwater = -1;
+  // Where the water table (WATER or RH) was read: a mechanism without H2O finds it unused only
+  // when a simulation starts.
+  SourceMark watermark;
   Table<float, metentries> watertab = MarkedTable<metentries>();  // ppm
   Table<float, metentries> rhtab = MarkedTable<metentries>();     // percent, 0 to 100
   float waterspan = -1.0f;

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "common/convert.h"
 #include "common/field_format.h"
 #include "common/program_stop.h"
+#include "reader/stop_lines.h"
+#include "reader/value_ranges.h"
 
 namespace {
 
@@ -29,16 +33,26 @@ bool Daylight(const Scenario& scenario, float ct) {
   return SolarPos(scenario, poselevation, ct) >= daylightmin;
 }
 
+constexpr Format kDate("(I4.4, '-', I2.2, '-', I2.2)");
 constexpr Format kNoSunLine(
     "(' No ', A, ' at ', A, ' (latitude ', F8.3, ', longitude ', F8.3, ') on ', I4.4, '-', I2.2, "
     "'-', I2.2, ': ', A)");
 
+// Which of the two the date is in the user's words: the sun stays up through a midnight, or
+// does not come up at all.
+enum class NoSun : std::uint8_t { MidnightSun, PolarNight };
+
 [[noreturn]] void StopWithoutSun(const Scenario& scenario, TextOut& console, std::string_view event,
-                                 std::string_view reason) {
+                                 std::string_view reason, NoSun kind, const SourceMark& place) {
   Write(console, kNoSunLine,
         {event, scenario.city.Trimmed(), scenario.latitude, scenario.longitude, scenario.year,
          scenario.month, scenario.day, reason});
-  throw ProgramStop(" Cannot find sunrise and sunset for the PLACE date");
+  const std::string date = FormatText(kDate, {scenario.year, scenario.month, scenario.day});
+  StopAt(" Cannot find sunrise and sunset for the PLACE date", place,
+         std::string(kind == NoSun::MidnightSun ? "midnight sun" : "polar night") +
+             " at latitude " + ValueText(scenario.latitude) + " on " +
+             date.substr(0, date.size() - 1) + ": " + std::string(reason) +
+             "; a simulated day needs a sunrise and a sunset (docs/errors.md)");
 }
 
 }  // namespace
@@ -138,7 +152,8 @@ void BuildSolarTable(const Scenario& scenario, SolarTables& sol) {
   }
 }
 
-void FindSunTimes(const Scenario& scenario, SolarTables& sol, TextOut& console) {
+void FindSunTimes(const Scenario& scenario, SolarTables& sol, TextOut& console,
+                  const SourceMark& place) {
   // Sunrise: the first dark-to-light change of the date. The hour search finds the first full
   // hour in daylight after one in darkness (a sun that is still up at midnight sets first);
   // the minute search starts 70 minutes before that hour, but not before the dark hour that
@@ -147,14 +162,18 @@ void FindSunTimes(const Scenario& scenario, SolarTables& sol, TextOut& console) 
   const bool upatmidnight = Daylight(scenario, ct);
   while (Daylight(scenario, ct) && ct < 2400.0f) ct = AddMinutes(ct, 60);
   if (Daylight(scenario, ct)) {
-    StopWithoutSun(scenario, console, "sunrise", "the sun stays above the horizon all day");
+    StopWithoutSun(scenario, console, "sunrise", "the sun stays above the horizon all day",
+                   NoSun::MidnightSun, place);
   }
   const float firstdark = ct;
   while (!Daylight(scenario, ct) && ct < 2400.0f) ct = AddMinutes(ct, 60);
   if (!Daylight(scenario, ct)) {
+    // Up at midnight, the sun that does not come back before the next is the end of a time of
+    // midnight sun (it rises again just after that midnight).
     StopWithoutSun(scenario, console, "sunrise",
                    upatmidnight ? "the sun sets and does not rise again on this date"
-                                : "the sun stays below the horizon all day");
+                                : "the sun stays below the horizon all day",
+                   upatmidnight ? NoSun::MidnightSun : NoSun::PolarNight, place);
   }
   const float risehour = ct;
   ct = std::max(ct - 150.0f, firstdark);
@@ -167,7 +186,8 @@ void FindSunTimes(const Scenario& scenario, SolarTables& sol, TextOut& console) 
   const float lastsearch = risehour + 2400.0f;
   while (Daylight(scenario, ct) && ct < lastsearch) ct = AddMinutes(ct, 60);
   if (Daylight(scenario, ct)) {
-    StopWithoutSun(scenario, console, "sunset", "the sun does not set within a day after it rises");
+    StopWithoutSun(scenario, console, "sunset", "the sun does not set within a day after it rises",
+                   NoSun::MidnightSun, place);
   }
   ct = std::max(ct - 150.0f, sol.sunrise);
   while (Daylight(scenario, ct)) ct = AddMinutes(ct, 1);

@@ -8,6 +8,7 @@
 #include "common/scenario.h"
 #include "common/table.h"
 #include "common/text_out.h"
+#include "reader/source_files.h"
 
 // Entries of the hourly zenith-angle table: one a simulated hour, for at most a day.
 constexpr std::int32_t maxzen = 24;
@@ -41,8 +42,10 @@ float SolarPos(const Scenario& scenario, int mode, float ct);
 void BuildSolarTable(const Scenario& scenario, SolarTables& sol);
 
 // Sets sunrise and sunset. A date without a sunrise, or without a sunset within a day after
-// it (polar night or day), writes the reason to the console and stops the run.
-void FindSunTimes(const Scenario& scenario, SolarTables& sol, TextOut& console);
+// it (polar night or midnight sun), writes the reason to the console and stops the run, naming
+// place, where the place and date were given.
+void FindSunTimes(const Scenario& scenario, SolarTables& sol, TextOut& console,
+                  const SourceMark& place = {});
 
 // Zenith angle t minutes after the start of the simulation, interpolated in the hourly table.
 float ZenithAt(const SolarTables& sol, float t);

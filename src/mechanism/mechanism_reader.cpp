@@ -8,6 +8,7 @@
 #include "common/program_stop.h"
 #include "mechanism/overflow_report.h"
 #include "mechanism/species.h"
+#include "reader/stop_lines.h"
 
 namespace {
 
@@ -15,8 +16,19 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// A message without the blanks around it and its full stop, for the line after it.
+std::string Trim(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  std::string out(text.substr(first, text.find_last_not_of(' ') - first + 1));
+  if (out.ends_with('.')) out.pop_back();
+  return out;
+}
+
 // The state of one MECH option while it is read.
 struct MechRead {
+  MechRead(Reader& reader, Mechanism& mechanism) : r(reader), mech(mechanism) {}
+
   Reader& r;
   Mechanism& mech;
   int nextreactant = 1;  // 1..3
@@ -26,25 +38,35 @@ struct MechRead {
   bool cnumgiven = false;
   int firstparam = 0;  // rateinfo index of the expression's first parameter
 
+  // Where each link (*K, *E) was read: it is judged once every reaction is known.
+  Table<SourceMark, maxlinkrate> linkmarks;
+
   TextOut& console() { return *r.console; }
   std::string_view Current() const { return {&r.curchr, 1}; }
+  std::string Reaction() const { return "reaction " + std::to_string(mech.nreact); }
 
-  // A malformed rate expression: the message and where it was met; the run stops plainly.
+  // A malformed rate expression: the message and where it was met. The stop has no fixed text
+  // of its own; its line names the place.
   [[noreturn]] void RateError(std::string_view message) {
     WriteList(console(), {message});
     WriteList(console(), {" Err reading rate expression in reaction ", mech.nreact});
     WriteList(console(), {" Line read was: ", r.inbuf});
     WriteList(console(), {" character read was: ", Current()});
-    throw ProgramStop("");
+    throw ProgramStop(ErrLine(Here(r), "the rate expression of " + Reaction() + ": " +
+                                           Trim(message) + "; found " + Quoted(Current())));
   }
   [[noreturn]] void GetRateError(std::string_view message) {
     WriteList(console(), {" Error in rate in reaction ", mech.nreact});
     WriteList(console(), {" character read was: ", Current()});
-    throw ProgramStop(message);
+    StopAt(message, Here(r),
+           "the rate expression of " + Reaction() + "; found " + Quoted(Current()));
   }
   [[noreturn]] void StructureError(std::string_view line, std::string_view stop) {
     WriteList(console(), {line, mech.nreact});
-    throw ProgramStop(stop);
+    StopAt(stop, Here(r), Reaction() + "; found " + Quoted(Current()));
+  }
+  [[noreturn]] void SubCommandError(std::string_view stop, std::string_view why) {
+    StopAt(stop, r.wordmark, std::string(why));
   }
 
   void Units();
@@ -80,7 +102,8 @@ void MechRead::Units() {
   } else if (code == "CM") {
     mech.rateunits = cmunits;
   } else {
-    throw ProgramStop(" ERROR in MECH - rate units must be \"PPM\" or \"CM\"");
+    StopAt(" ERROR in MECH - rate units must be \"PPM\" or \"CM\"", r.wordmark,
+           "MECH [units] takes PPM or CM, not " + Quoted(r.curword.Trimmed()));
   }
 }
 
@@ -90,7 +113,10 @@ void MechRead::SubCommands() {
     GetWord(r);
     const auto* found = FindKeyword(kMechSubCommands, r.curword);
     if (found != nullptr && found->id == MechSubCommand::Reactions) {
-      if (!cnumgiven) throw ProgramStop("CNUM must precede REACTIONS in MECH");
+      if (!cnumgiven) {
+        SubCommandError("CNUM must precede REACTIONS in MECH",
+                        "REACTIONS before the CNUM list of the organic species");
+      }
       GetChar(r);
       Reactions();
       return;
@@ -99,13 +125,15 @@ void MechRead::SubCommands() {
       // A second list would silently replace the first one with nothing.
       if (cnumgiven) {
         WriteList(console(), {"Sub-option read was", r.curword});
-        throw ProgramStop("ERROR in MECH - Only one CNUM list per MECH option");
+        SubCommandError("ERROR in MECH - Only one CNUM list per MECH option",
+                        "a second CNUM list: it would replace the first with nothing");
       }
       Cnum();
       continue;
     }
     WriteList(console(), {"Sub-option read was", r.curword});
-    throw ProgramStop("Bad sub-command in MECH - Use CNUM, LIST or REACTIONS");
+    SubCommandError("Bad sub-command in MECH - Use CNUM, LIST or REACTIONS",
+                    "MECH takes CNUM, LIST or REACTIONS, not " + Quoted(r.curword.Trimmed()));
   }
 }
 
@@ -114,7 +142,7 @@ void MechRead::Cnum() {
   mech.nhcspecie = 0;
   do {
     if (mech.nhcspecie + 1 > maxhcspecie) {
-      StopOnOverflow(console(), {"MECH CNUM HC species", 20, maxhcspecie, "maxhcspecie"});
+      StopOnOverflow(r, {"MECH CNUM HC species", 20, maxhcspecie, "maxhcspecie"});
     }
     ++mech.nhcspecie;
     GetChar(r);
@@ -129,7 +157,7 @@ void MechRead::Cnum() {
 void MechRead::Reactions() {
   for (;;) {
     if (mech.nreact + 1 > maxreactnum) {
-      StopOnOverflow(console(), {"MECHanism reactions ", 20, maxreactnum, "maxreactnum"});
+      StopOnOverflow(r, {"MECHanism reactions ", 20, maxreactnum, "maxreactnum"});
     }
     ++mech.nreact;
     nextreactant = 1;
@@ -180,13 +208,16 @@ void MechRead::GetReactant() {
   AddSpecie(r, mech);
   if (r.specname == keynames[keym]) {
     if (mech.nmreact + 1 > maxmreact) {
-      StopOnOverflow(console(), {"MECH 3rd-body M rxns", 20, maxmreact, "maxmreact"});
+      StopOnOverflow(r, {"MECH 3rd-body M rxns", 20, maxmreact, "maxmreact"});
     }
     ++mech.nmreact;
     mech.mreact[mech.nmreact] = mech.nreact;
     return;
   }
-  if (nextreactant > maxreactants) throw ProgramStop(" ERR: Too many reactants");
+  if (nextreactant > maxreactants) {
+    StopAt(" ERR: Too many reactants", r.wordmark,
+           Reaction() + " has more than " + std::to_string(maxreactants) + " reactants");
+  }
   mech.rxnspec[mech.nreact][nextreactant] = static_cast<std::int16_t>(r.specnum);
   ++nextreactant;
 }
@@ -196,7 +227,8 @@ void MechRead::GetProduct() {
   if (r.curchr != '#') {
     float coef = 1.0f;
     if (IsDigit(r.curchr) || r.curchr == '-' || r.curchr == '.') {
-      GetReal(r);
+      // The "*" after a coefficient is judged here, with a message of its own.
+      GetReal(r, AfterNumber::Anything);
       coef = r.realval;
       if (r.curchr != '*') {
         StructureError("   Error in reaction ", " The '*' must follow product coefficients");
@@ -228,7 +260,7 @@ void MechRead::GetProduct() {
 
 void MechRead::StoreParameter(double value) {
   if (mech.nrateinfo + 1 > maxrateinfo) {
-    StopOnOverflow(console(), {"MECH rate info data ", 20, maxrateinfo, "maxrateinfo"});
+    StopOnOverflow(r, {"MECH rate info data ", 20, maxrateinfo, "maxrateinfo"});
   }
   ++mech.nrateinfo;
   mech.rateinfo[mech.nrateinfo] = value;
@@ -338,7 +370,7 @@ void MechRead::Modifiers() {
   if (r.curchr == '*') {
     GetChar(r);
     if (mech.nlinkrate + 1 > maxlinkrate) {
-      StopOnOverflow(console(), {"MECH linked rates   ", 20, maxlinkrate, "maxlinkrate"});
+      StopOnOverflow(r, {"MECH linked rates   ", 20, maxlinkrate, "maxlinkrate"});
     }
     ++mech.nlinkrate;
     mech.linkrxn[mech.nlinkrate] = rxn;
@@ -351,6 +383,7 @@ void MechRead::Modifiers() {
       RateError("Expected \"K\" or \"E\" after * in rate expression");
     }
     mech.linkkind[mech.nlinkrate] = std::string_view(&kind, 1);
+    linkmarks[mech.nlinkrate] = Here(r);
     GetChar(r);
     GetReal(r);
     mech.linkref[mech.nlinkrate] = TruncToInt(r.realval);
@@ -361,8 +394,8 @@ void MechRead::Modifiers() {
     char kind = r.curchr;
     if (kind != 'L' && kind != 'R') RateError("Expected \"L\" or \"R\" after / in rate");
     if (mech.nphotoreact + 1 > maxphotoreact) {
-      StopOnOverflow(console(), {"photolysis reactions", 20, maxphotoreact, "maxphotoreact",
-                                 OverflowLayout::ThreeLines, true});
+      StopOnOverflow(r, {"photolysis reactions", 20, maxphotoreact, "maxphotoreact",
+                         OverflowLayout::ThreeLines, true});
     }
     ++mech.nphotoreact;
     const int i = mech.nphotoreact;
@@ -374,7 +407,8 @@ void MechRead::Modifiers() {
     mech.photptr[i] = firstparam;
     if (i == 1 && !(kind == 'L' && mech.phottable[i] == 1)) {
       WriteList(console(), {"Error in MECH - First hv reaction must be /L1"});
-      throw ProgramStop(" Rearrange reaction listing in MECH");
+      StopAt(" Rearrange reaction listing in MECH", Here(r),
+             Reaction() + " is the first photolysis reaction: it must be /L1");
     }
     if (r.curchr == '/') RateError("ERROR - Cannot use \"/L\" or \"/R\" in same rate");
   }
@@ -386,7 +420,9 @@ void MechRead::CheckLinks() {
     int q = mech.linkref[i];
     if (q < 1 || q > mech.nreact) {
       WriteList(console(), {" *K or *E in reaction", mech.linkrxn[i], "names reaction", q});
-      throw ProgramStop(" ERROR in MECH - *K or *E refers to a missing reaction");
+      StopAt(" ERROR in MECH - *K or *E refers to a missing reaction", linkmarks[i],
+             "reaction " + std::to_string(mech.linkrxn[i]) + " names reaction " +
+                 std::to_string(q) + ", which the mechanism does not have");
     }
   }
 }
@@ -399,7 +435,7 @@ void ReadMech(Reader& r, Mechanism& mech) {
   mech.nlinkrate = 0;
   mech.nmreact = 0;
   mech.mechread = false;
-  MechRead read{r, mech};
+  MechRead read(r, mech);
   read.Units();
   read.SubCommands();
 }

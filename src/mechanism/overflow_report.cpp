@@ -5,6 +5,7 @@
 
 #include "common/field_format.h"
 #include "common/program_stop.h"
+#include "reader/stop_lines.h"
 
 namespace {
 
@@ -37,7 +38,11 @@ void WriteOverflowReport(TextOut& console, const OverflowText& text) {
   }
 }
 
-void StopOnOverflow(TextOut& console, const OverflowText& text) {
-  WriteOverflowReport(console, text);
-  throw ProgramStop(" *** Array overflow ***");
+void StopOnOverflow(const Reader& r, const OverflowText& text) {
+  WriteOverflowReport(*r.console, text);
+  std::string_view what = text.description;
+  what.remove_prefix(std::min(what.find_first_not_of(' '), what.size()));
+  what = what.substr(0, what.find_last_not_of(' ') + 1);
+  StopAt(" *** Array overflow ***", Here(r),
+         "more " + std::string(what) + " than the limit of " + std::to_string(text.limit));
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/text_out.h"
+#include "reader/command_reader.h"
 
 enum class OverflowLayout {
   // "ERROR--> Too many <what> requested." / " Current limit is <n>" / " Either limit ...<name>"
@@ -25,5 +26,6 @@ struct OverflowText {
 // Writes the report to the console.
 void WriteOverflowReport(TextOut& console, const OverflowText& text);
 
-// Writes the report and stops the run with " *** Array overflow ***".
-[[noreturn]] void StopOnOverflow(TextOut& console, const OverflowText& text);
+// Writes the report to the reader's console and stops the run with " *** Array overflow ***",
+// then the line where the request was read.
+[[noreturn]] void StopOnOverflow(const Reader& r, const OverflowText& text);

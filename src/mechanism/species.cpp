@@ -12,7 +12,7 @@ void AddSpecie(Reader& r, Mechanism& mech) {
     }
   }
   if (mech.nspecies + 1 > maxspecies) {
-    StopOnOverflow(*r.console, {" MECHanism species  ", 20, maxspecies, "maxspecies"});
+    StopOnOverflow(r, {" MECHanism species  ", 20, maxspecies, "maxspecies"});
   }
   ++mech.nspecies;
   mech.spname[mech.nspecies] = name;

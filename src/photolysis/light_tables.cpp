@@ -3,9 +3,22 @@
 #include "common/convert.h"
 #include "common/field_format.h"
 #include "common/program_stop.h"
+#include "reader/stop_lines.h"
+
+namespace {
+
+// The table number as typed.
+std::string ValueTextOf(const Reader& r) {
+  return std::string(r.numtyped.Trimmed());
+}
+
+}  // namespace
 
 void ReadZeni(Reader& r, Mechanism& mech, Photolysis& phot, RunControl& control) {
-  if (!control.havemech) throw ProgramStop(" ERROR:  ZENI option must follow MECH");
+  if (!control.havemech) {
+    StopAt(" ERROR:  ZENI option must follow MECH", r.wordmark,
+           "ZENI gives the light tables of a mechanism: a MECH option comes before it");
+  }
   control.havezeni = false;
   // Each GetChar below steps over one separator (and the blanks and comments after it).
   GetChar(r);
@@ -13,14 +26,17 @@ void ReadZeni(Reader& r, Mechanism& mech, Photolysis& phot, RunControl& control)
     const char kind = r.curchr;
     if (kind != 'L' && kind != 'R') {
       WriteList(*r.console, {"ERROR in ZENI.  Line read was ", r.inbuf});
-      throw ProgramStop(" Error reading \"L\" of \"R\" in ZENI");
+      StopAt(" Error reading \"L\" of \"R\" in ZENI", Here(r),
+             "each ZENI table begins with L or R and its number (L1, R2); found " +
+                 Quoted(std::string_view(&r.curchr, 1)));
     }
     GetChar(r);
     GetReal(r);
     const std::int32_t table = TruncToInt(r.realval);
     if (kind == 'R' && !phot.l1read) {
       WriteList(*r.console, {"In ZENI the L1 table must precede R tables"});
-      throw ProgramStop(" ERROR in ZENI - Light tables in wrong order");
+      StopAt(" ERROR in ZENI - Light tables in wrong order", r.tokenmark,
+             "table R" + ValueTextOf(r) + " before the L1 table its values are ratios to");
     }
 
     // The first photolysis reaction is always an L1 reaction (the mechanism reader insists),

@@ -13,6 +13,7 @@
 #include "planning/drav_csv.h"
 #include "planning/drav_regime.h"
 #include "planning/drav_summary.h"
+#include "reader/stop_lines.h"
 #include "reader/value_ranges.h"
 #include "reader/word_refusals.h"
 #include "simulation/result_lines.h"
@@ -138,7 +139,9 @@ void ReadBase(Model& m, DravSettings& s, DravKept& kept) {
         if (e.cogroup > 0 && e.emislevel[e.cogroup] > 0.0f) {
           const float q = kept.baseco / e.emislevel[e.cogroup];
           if (!(q >= kCoLow && q <= kCoHigh)) {
-            throw ProgramStop(" ERR: 6-9 [CO] mismatch betw. DRAV & EMIS");
+            StopAt(" ERR: 6-9 [CO] mismatch betw. DRAV & EMIS", r.tokenmark,
+                   "DRAV BASE CO=" + ValueText(v) + " is not the CO level of the MASS emissions, " +
+                       ValueText(e.emislevel[e.cogroup]) + " ppm");
           }
         }
         break;
@@ -459,7 +462,8 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
   RunControl& c = m.control;
   if (!s.designgiven) {
     Write(m.report, kNoDesign);
-    throw ProgramStop(" DRAV input has no BASE design O3: give it as DRAV/BASE/O3=");
+    StopAt(" DRAV input has no BASE design O3: give it as DRAV/BASE/O3=", Here(m.reader),
+           "the DRAV option that ends here gives no BASE O3");
   }
   // From here on the option runs: a CSV file of an earlier run under its name would look like
   // the answer of this one if the option stopped before writing its own.

@@ -18,6 +18,7 @@
 #include "planning/already_done.h"
 #include "planning/grid_csv.h"
 #include "planning/isopleth_grid.h"
+#include "reader/stop_lines.h"
 #include "reader/value_ranges.h"
 #include "reader/word_refusals.h"
 
@@ -53,10 +54,13 @@ struct IsopRead {
 void AddReportSpecies(Model& m) {
   ReportSpecies& rep = m.repspec;
   // The list holds maxisospecie names; the check after the keywords rejects a full one.
-  if (rep.nrepspec >= maxisospecie) throw ProgramStop("- increase maxisospecie");
   Reader& r = m.reader;
+  if (rep.nrepspec >= maxisospecie) {
+    StopAt("- increase maxisospecie", r.wordmark,
+           "ISOP PLOT names more species than " + std::to_string(maxisospecie - 1) + " besides O3");
+  }
   r.specname = r.curword;
-  FindSpecie(r, m.mech);
+  FindSpecie(r, m.mech, "ISOP PLOT");
   ++rep.nrepspec;
   rep.repname[rep.nrepspec] = r.curword;
   rep.repindex[rep.nrepspec] = r.specnum;
@@ -71,17 +75,23 @@ void ReadPlotList(Model& m) {
     if (r.curchr == ';') return;
     if (r.curchr != ',') {
       WriteList(*r.console, {" Character read was ", std::string_view(&r.curchr, 1)});
-      throw ProgramStop(" Bad chr read while reading species in ISOP");
+      StopAt(" Bad chr read while reading species in ISOP", Here(r),
+             "the ISOP PLOT names are separated by \",\" and end with \";\"; found " +
+                 Quoted(std::string_view(&r.curchr, 1)));
     }
   }
 }
 
-void CheckCoLevel(const Emissions& emis, float colevel) {
+void CheckCoLevel(const Reader& r, const Emissions& emis, float colevel) {
   if (emis.cogroup < 1) return;
   const float emitted = emis.emislevel[emis.cogroup];
   if (!(emitted > 0.0f)) return;
   const float q = colevel / emitted;
-  if (q < kCoLow || q > kCoHigh) throw ProgramStop(" ERR:  6-9 [CO] mismatch betw. ISOP & EMIS");
+  if (q < kCoLow || q > kCoHigh) {
+    StopAt(" ERR:  6-9 [CO] mismatch betw. ISOP & EMIS", r.tokenmark,
+           "ISOP CO=" + ValueText(colevel) + " is not the CO level of the MASS emissions, " +
+               ValueText(emitted) + " ppm");
+  }
 }
 
 IsopRead ReadKeywords(Model& m, IsopSettings& s) {
@@ -113,7 +123,7 @@ IsopRead ReadKeywords(Model& m, IsopSettings& s) {
         ExpectDelimiter(r);
         s.colevel = NumberAfterDelimiter(r);
         CheckValue(r, ValueId::IsopCo, s.colevel);
-        CheckCoLevel(m.emis, s.colevel);
+        CheckCoLevel(r, m.emis, s.colevel);
         break;
       case IsopWord::Maxt:
         m.control.runkind = RunKind::Timed;
@@ -123,8 +133,8 @@ IsopRead ReadKeywords(Model& m, IsopSettings& s) {
         break;
       case IsopWord::Nalr: {
         ExpectDelimiter(r);
-        const std::int32_t nalr = TruncToInt(NumberAfterDelimiter(r) + 0.1f);
-        read.nalr = TruncToInt(LimitValue(r, ValueId::IsopNalr, static_cast<float>(nalr)));
+        NumberAfterDelimiter(r);
+        read.nalr = CheckWhole(r, ValueId::IsopNalr);
         break;
       }
     }

@@ -9,6 +9,7 @@
 #include "common/program_stop.h"
 #include "reader/char_class.h"
 #include "reader/number_text.h"
+#include "reader/stop_lines.h"
 
 namespace {
 
@@ -53,22 +54,68 @@ FixedText<N> CutColumns(const FixedText<linelength>& line, int first, int count)
 // whose last line is END needs nothing after it.
 struct EndOfCommandText {};
 
-[[noreturn]] void NumberError(Reader& r, bool blank) {
+// The stop of GetReal: its fixed text, then where the number began and what is wrong with it.
+[[noreturn]] void NumberError(Reader& r, bool blank, std::string_view why) {
   if (blank) WriteList(*r.console, {"Blank space found in Real number on input"});
   WriteList(*r.console, {"inbuf = ", r.inbuf});
   WriteList(*r.console, {" numstring = ", r.numstring});
-  throw ProgramStop(numberstop);
+  StopAt(numberstop, r.tokenmark, why);
+}
+
+// A warning about the line just read, on the console and in the report.
+void WarnOfLine(Reader& r, std::string_view text) {
+  const std::string warning =
+      " *** WARNING *** " + PlaceText(r.sources.TopMark()) + ": " + std::string(text);
+  if (r.console != nullptr) r.console->Line(warning);
+  if (r.report != nullptr) r.report->Line(warning);
 }
 
 // Text past the columns a line is read to would be lost without a word: the user is told, on
 // the console and in the report. A comment line loses nothing and is not reported.
 void WarnOfUnreadColumns(Reader& r, std::size_t extent, int columns) {
   if (extent <= static_cast<std::size_t>(columns)) return;
-  const std::string warning = " *** WARNING *** " + r.sources.TopName() + " line " +
-                              std::to_string(r.sources.TopLine()) + ": columns past " +
-                              std::to_string(columns) + " are ignored";
-  if (r.console != nullptr) r.console->Line(warning);
-  if (r.report != nullptr) r.report->Line(warning);
+  WarnOfLine(r, "columns past " + std::to_string(columns) + " are ignored");
+}
+
+// What a line's reading found besides the line: a line no command file has, or the mark of
+// the editor that saved the file.
+void JudgeLineRead(Reader& r, const LineRead& read) {
+  const SourceMark here = r.sources.TopMark();
+  if (read.status == LineStatus::TooLong) {
+    throw ProgramStop(ErrLine(here, "the line is longer than " + std::to_string(maxlinebytes) +
+                                        " characters: this is no command text (a line is read "
+                                        "to column " +
+                                        std::to_string(scancolumns) + ")"));
+  }
+  if (read.mark == ByteOrder::Utf16) {
+    throw ProgramStop(ErrLine(here,
+                              "the file is in UTF-16 (it begins with a byte-order mark for it): "
+                              "save it as plain text (ASCII or UTF-8)"));
+  }
+  if (read.mark == ByteOrder::Utf8) {
+    WarnOfLine(r, "the byte-order mark (UTF-8) the file begins with is skipped");
+  }
+}
+
+// The name an include directive gives: columns 2 to 81, trailing blanks dropped.
+std::string IncludeName(const Reader& r) {
+  std::string name(r.inbuf.Columns(2, linelength));
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
+// The end of the command file before its END. A comment that was never closed took the rest
+// of the text: its beginning is where to look.
+[[noreturn]] void EndOfCommandFile(Reader& r) {
+  WriteList(*r.console, {" EOF read on inp file - it must end with 'END.'."});
+  WriteList(*r.console, {" Last line read was: ", r.inbuf});
+  if (r.commentmark.line > 0) {
+    StopAt("Stop - Program terminated.", r.commentmark,
+           "the comment that begins here is never closed: all that follows it was read as "
+           "comment");
+  }
+  StopAt("Stop - Program terminated.", r.sources.TopMark(),
+         "the command file ends here without END");
 }
 
 void MarkToken(Reader& r) {
@@ -92,11 +139,32 @@ FixedText<15> NumberAhead(const Reader& r) {
   return text;
 }
 
+// A value followed by a word (after a blank) or a percent sign: a unit, as far as the line shows
+// it.
+[[noreturn]] void RefuseUnitAfterValue(const Reader& r, std::string_view typed) {
+  std::string unit;
+  for (int col = r.curcol; col <= scancolumns && unit.size() < 12; ++col) {
+    const char c = r.inbuf.Col(col);
+    if (!(IsLetter(c) || IsDigit(c) || c == '/' || c == '%' || c == '.')) break;
+    unit += c;
+  }
+  const std::string shown = Printable(typed);
+  throw ProgramStop(ErrLine(r.tokenmark, Quoted(shown + " " + unit) +
+                                             ": units are not written after a value; write " +
+                                             shown +
+                                             " alone, in the unit the keyword takes "
+                                             "(docs/value-ranges.md)"));
+}
+
 }  // namespace
 
-bool Reader::OpenCommandFile(const std::string& path) {
+SourceMark Here(const Reader& r) {
+  return r.sources.TopMark();
+}
+
+bool Reader::OpenCommandFile(const std::string& path, std::string* why) {
   CloseSources();
-  std::FILE* f = OpenForReading(path);
+  std::FILE* f = OpenForReading(path, why);
   if (f == nullptr) return false;
   sources.Push(f, path);
   return true;
@@ -110,16 +178,16 @@ void GetLine(Reader& r) {
   for (;;) {
     FixedText<linelength> line;
     std::size_t extent = 0;
-    if (!r.sources.ReadTop(line, extent)) {
+    const LineRead read = r.sources.ReadTop(line, extent);
+    if (read.status == LineStatus::End) {
       if (r.sources.Depth() > 1) {
         r.sources.Pop();
         continue;
       }
       if (r.inword) throw EndOfCommandText{};
-      WriteList(*r.console, {" EOF read on inp file - it must end with 'END.'."});
-      WriteList(*r.console, {" Last line read was: ", r.inbuf});
-      throw ProgramStop("Stop - Program terminated.");
+      EndOfCommandFile(r);
     }
+    JudgeLineRead(r, read);
     r.inbuf = line;
     if (r.echoon) Write(*r.report, kEcho, {r.inbuf.Columns(1, scancolumns)});
     char first = r.inbuf.Col(1);
@@ -127,23 +195,27 @@ void GetLine(Reader& r) {
     // An include directive names its file in columns 2 to 81; other lines are scanned to 80.
     WarnOfUnreadColumns(r, extent, first == '@' ? linelength : scancolumns);
     if (first == '@') {
+      const std::string name = IncludeName(r);
+      const SourceMark at = r.sources.TopMark();
+      // Reading on without the file would run the calculations without the options it holds
+      // (a mechanism, the emissions) and end as if nothing were wrong.
       if (r.sources.Full()) {
         WriteList(*r.console,
                   {" ERR: Can't call file from a second             called file:", r.inbuf});
-        continue;
+        throw ProgramStop(ErrLine(
+            at, "the include file " + Quoted(name) +
+                    " would be a third level of include files: an include file may include one "
+                    "more, no further; the options it holds would be missing"));
       }
       r.incname = r.inbuf.Columns(2, 31);
-      std::string name(r.inbuf.Columns(2, linelength));
-      name.erase(name.find_last_not_of(' ') + 1);
-      std::FILE* f = OpenForReading(name);
+      std::string why;
+      std::FILE* f = OpenForReading(name, &why);
       if (f == nullptr) {
-        // Reading on without the file would run the calculations without the options it holds
-        // (a mechanism, the emissions) and end as if nothing were wrong.
         Write(*r.console, kIncludeFailed,
               {" ERR opening ", r.sources.Depth() == 1 ? "first " : "second",
                " nested file at line: ", r.inbuf});
-        throw ProgramStop(" Err: the include file \"" + Printable(name) +
-                          "\" cannot be opened; the options it holds would be missing");
+        throw ProgramStop(ErrLine(at, "the include file " + Quoted(name) + " cannot be opened (" +
+                                          why + "); the options it holds would be missing"));
       }
       r.sources.Push(f, name);
       continue;
@@ -155,6 +227,7 @@ void GetLine(Reader& r) {
 }
 
 void SkipComment(Reader& r) {
+  r.commentmark = Here(r);
   // Counting depth instead of recursing: a file full of openers must not exhaust the stack.
   int depth = 1;
   while (depth > 0) {
@@ -165,6 +238,7 @@ void SkipComment(Reader& r) {
       --depth;
     }
   }
+  r.commentmark = SourceMark{};
 }
 
 void GetChar(Reader& r) {
@@ -185,7 +259,12 @@ void GetWord(Reader& r) {
   if (!IsLetter(r.curchr)) {
     WriteList(*r.console, {" Character read was ", std::string_view(&r.curchr, 1)});
     WriteList(*r.console, {" Line read = ", r.inbuf});
-    throw ProgramStop(" Err: First letter of a word/command must be \"A\" - \"Z\"");
+    std::string why =
+        "a word begins with a letter, not with " + Quoted(std::string_view(&r.curchr, 1));
+    if (r.curchr == '!' || r.curchr == '@') {
+      why += " (a comment line or an include has it in column 1)";
+    }
+    StopAt(" Err: First letter of a word/command must be \"A\" - \"Z\"", r.tokenmark, why);
   }
   int count = 0;
   const std::int64_t startline = r.linesread;
@@ -212,7 +291,7 @@ void GetWord(Reader& r) {
   r.curword = CutColumns<4>(r.savebuf, start, std::min(count, 4));
 }
 
-void GetReal(Reader& r) {
+void GetReal(Reader& r, AfterNumber after) {
   MarkToken(r);
   int start = r.curcol;
   r.savebuf = r.inbuf;
@@ -229,7 +308,9 @@ void GetReal(Reader& r) {
       part = true;
     }
     if (!part) break;
-    if (r.blankseen) NumberError(r, true);
+    if (r.blankseen) {
+      NumberError(r, true, "a number is written without blanks inside it");
+    }
   }
   FixedText<16> text = CutColumns<16>(r.savebuf, start, n);
   r.numtyped = text.Columns(1, std::min(n, 15));
@@ -248,7 +329,21 @@ void GetReal(Reader& r) {
     if (at <= 16) text.Col(at) = '.';
   }
   r.numstring = text.Columns(1, 15);
-  if (!ConvertDecimal(r.numstring.Columns(1, 12), "Ee", r.realval)) NumberError(r, false);
+  const std::string typed = Quoted(r.numtyped.Trimmed());
+  if (!ConvertDecimal(r.numstring.Columns(1, 12), "Ee", r.realval)) {
+    double beyond = 0.0;
+    NumberError(r, false,
+                ConvertDecimal(r.numstring.Columns(1, 12), "Ee", beyond)
+                    ? typed + " lies beyond single precision (about 3.4E38 at most)"
+                    : typed + " is not a number");
+  }
+  if (!ConvertDecimal(r.numstring.Columns(1, 12), "Ee", r.realexact)) r.realexact = r.realval;
+  // A value is followed by its delimiter. A word after a blank is most often the unit, which
+  // the keyword fixes: read on, its first letter would be taken for the delimiter and the rest
+  // for the next keyword.
+  if (after == AfterNumber::Delimiter && ((r.blankseen && IsLetter(r.curchr)) || r.curchr == '%')) {
+    RefuseUnitAfterValue(r, r.numtyped.Trimmed());
+  }
 }
 
 bool WordStarts(const FixedText<4>& word, const char* text) {

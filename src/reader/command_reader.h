@@ -16,13 +16,6 @@ constexpr int scancolumns = 80;  // columns the scanner looks at
 // The stop of GetReal for a text that is no number.
 constexpr std::string_view numberstop = " Error reading number in GetReal";
 
-// Where a word or a number began: the file as it was opened and the number of its line there.
-// A line of 0 is no place (nothing read yet).
-struct SourceMark {
-  std::string file;
-  std::int64_t line = 0;
-};
-
 struct Reader {
   FixedText<linelength> inbuf;
   FixedText<linelength> savebuf;
@@ -32,6 +25,8 @@ struct Reader {
   FixedText<4> specname;
   std::int32_t specnum = 0;
   float realval = 0.0f;
+  // The same number in double precision: what was typed, before single precision rounds it.
+  double realexact = 0.0;
   FixedText<15> numstring;
   FixedText<15> numtyped;  // the number as it was typed, before a point was put in
   bool blankseen = false;
@@ -42,6 +37,9 @@ struct Reader {
   // may lie on a later line or in another file.
   SourceMark tokenmark;
   SourceMark wordmark;  // the start of the last word: a refused name is reported there
+  // Where the comment being skipped began (line 0 outside a comment): a comment that is never
+  // closed takes the rest of the command text, and the end of it is told where it began.
+  SourceMark commentmark;
   // Set by GetWord when, past a blank, a comment or a line end, the word went on into a digit or
   // ended at a point or a sign: a number typed after a blank instead of its delimiter, which
   // the word or the delimiter would swallow. The word as typed up to the blank and the number
@@ -61,17 +59,24 @@ struct Reader {
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
 
-  // Puts the command file at the bottom of the source stack; false when it cannot be read.
-  bool OpenCommandFile(const std::string& path);
+  // Puts the command file at the bottom of the source stack; false when it cannot be read (a
+  // directory or a device is none), why receiving the reason.
+  bool OpenCommandFile(const std::string& path, std::string* why = nullptr);
   void CloseSources();
   bool InIncludeFile() const { return sources.Depth() > 1; }
 };
+
+// Where the current character was read: the file on top and the line read from it last.
+SourceMark Here(const Reader& r);
 
 void GetLine(Reader& r);
 void GetChar(Reader& r);
 void SkipComment(Reader& r);
 void GetWord(Reader& r);
-void GetReal(Reader& r);
+// What may follow a number: its delimiter only (a word after a blank is taken for a unit and
+// refused), or anything, where the caller judges the next character itself.
+enum class AfterNumber : std::uint8_t { Delimiter, Anything };
+void GetReal(Reader& r, AfterNumber after = AfterNumber::Delimiter);
 // Steps over the delimiter after a keyword and reads the number behind it: realval, returned.
 float NumberAfterDelimiter(Reader& r);
 

@@ -7,13 +7,18 @@
 
 #include "reader/char_class.h"
 
-bool ConvertDecimal(std::string_view text, std::string_view exponents, float& value) {
+namespace {
+
+// Long enough for every number text a scanner keeps; a longer one cannot be a number of ours.
+constexpr std::size_t kBufferSize = 40;
+
+// Copies a valid number text into buffer, its exponent letter made E (the only one strtof and
+// strtod know); false when the text is no number.
+bool NumberBuffer(std::string_view text, std::string_view exponents, char (&buffer)[kBufferSize]) {
   std::size_t end = text.find_last_not_of(' ');
   if (end == std::string_view::npos) return false;
   text = text.substr(0, end + 1);
-  // Long enough for every number text a scanner keeps; a longer one cannot be a number of ours.
-  char buffer[40] = {};
-  if (text.size() >= sizeof buffer) return false;
+  if (text.size() >= kBufferSize) return false;
   std::size_t i = 0;
   auto digits = [&] {
     std::size_t start = i;
@@ -34,10 +39,26 @@ bool ConvertDecimal(std::string_view text, std::string_view exponents, float& va
     if (digits() == 0) return false;
   }
   if (i != text.size()) return false;
+  std::fill(std::begin(buffer), std::end(buffer), '\0');
   std::copy(text.begin(), text.end(), buffer);
-  // strtof knows only E: any other exponent letter is handed over as one.
   if (exponent < text.size()) buffer[exponent] = 'E';
+  return true;
+}
+
+}  // namespace
+
+bool ConvertDecimal(std::string_view text, std::string_view exponents, float& value) {
+  char buffer[kBufferSize];
+  if (!NumberBuffer(text, exponents, buffer)) return false;
   errno = 0;
   value = std::strtof(buffer, nullptr);
+  return errno != ERANGE || std::isfinite(value);
+}
+
+bool ConvertDecimal(std::string_view text, std::string_view exponents, double& value) {
+  char buffer[kBufferSize];
+  if (!NumberBuffer(text, exponents, buffer)) return false;
+  errno = 0;
+  value = std::strtod(buffer, nullptr);
   return errno != ERANGE || std::isfinite(value);
 }

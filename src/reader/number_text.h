@@ -8,3 +8,7 @@
 // sign. Trailing blanks are allowed. False when the text is no such number or its value lies
 // beyond single precision; value is then unchanged or meaningless.
 bool ConvertDecimal(std::string_view text, std::string_view exponents, float& value);
+
+// The same text in double precision, as typed: a value is judged on it where single precision
+// would round a fraction away (31.0000001 is no whole day). False when the text is no number.
+bool ConvertDecimal(std::string_view text, std::string_view exponents, double& value);

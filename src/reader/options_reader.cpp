@@ -98,7 +98,21 @@ void GetLine(OptionsReader& r) {
   for (;;) {
     FixedText<optioncolumns> line;
     std::size_t extent = 0;
-    if (!r.sources.ReadTop(line, extent)) {
+    const LineRead read = r.sources.ReadTop(line, extent);
+    if (read.status == LineStatus::TooLong) {
+      ReportError(r, "Line longer than " + std::to_string(maxlinebytes) +
+                         " characters: this is no options file");
+    }
+    if (read.mark == ByteOrder::Utf16) {
+      ReportError(r,
+                  "The file is in UTF-16 (it begins with a byte-order mark for it): save it "
+                  "as plain text (ASCII or UTF-8)");
+    }
+    if (read.mark == ByteOrder::Utf8 && r.console != nullptr) {
+      r.console->Line(" *** WARNING *** " + r.sources.TopName() +
+                      " line 1: the byte-order mark (UTF-8) the file begins with is skipped");
+    }
+    if (read.status == LineStatus::End) {
       if (r.sources.Depth() > 1) {
         r.sources.Pop();
         continue;

@@ -64,20 +64,30 @@ std::string Cell(std::string_view text) {
 
 }  // namespace
 
-bool Allows(const ValueRange& range, float v) {
+namespace {
+
+bool InBounds(const ValueRange& range, float v) {
   if (std::isnan(v)) return false;
   if (range.lowopen ? !(v > range.low) : !(v >= range.low)) return false;
-  if (!(v <= range.high)) return false;
-  if (range.kind == RangeKind::Clock) {
-    const auto clock = static_cast<std::int64_t>(v);
-    if (static_cast<float>(clock) != v || clock % 100 >= 60) return false;
-  }
-  return true;
+  return v <= range.high;
 }
 
-std::string AllowedText(const ValueRange& range) {
+bool TakesWhole(const ValueRange& range) {
+  return range.kind == RangeKind::Clock || range.whole;
+}
+
+}  // namespace
+
+bool Allows(const ValueRange& range, float v) {
+  return InBounds(range, v) && !(TakesWhole(range) && std::trunc(v) != v);
+}
+
+namespace {
+
+// The allowed values, the unit written after the numbers or left to a column of its own.
+std::string BoundsText(const ValueRange& range, bool withunit) {
   if (range.kind == RangeKind::Clock) {
-    return ClockText(range.low) + " to " + ClockText(range.high) + " (HHMM, minutes below 60)";
+    return ClockText(range.low) + " to " + ClockText(range.high) + " (HHMM, a whole number)";
   }
   std::string text;
   const bool nolow = std::isinf(range.low);
@@ -91,16 +101,18 @@ std::string AllowedText(const ValueRange& range) {
     if (!nohigh) text += range.lowopen ? " up to " : " to ";
   }
   if (!nohigh) text += BoundText(range.high);
-  if (!range.unit.empty()) {
+  if (withunit && !range.unit.empty()) {
     text += ' ';
     text += range.unit;
   }
+  if (range.whole) text += ", a whole number";
   return text;
 }
 
-std::string PlaceText(const SourceMark& mark) {
-  if (mark.line <= 0) return "";
-  return Printable(mark.file) + " line " + std::to_string(mark.line);
+}  // namespace
+
+std::string AllowedText(const ValueRange& range) {
+  return BoundsText(range, true);
 }
 
 std::string ValueText(float v) {
@@ -114,24 +126,51 @@ void CheckValue(Reader& r, ValueId id, float v, std::string_view label, std::str
   if (!Allows(range, v)) Refuse(r, range, label, suffix, "is out of range");
 }
 
-void CheckClock(Reader& r, ValueId id, std::int32_t clock, std::string_view label) {
+bool TypedWhole(const Reader& r) {
+  return std::trunc(r.realexact) == r.realexact;
+}
+
+std::int32_t CheckWhole(Reader& r, ValueId id, std::string_view label) {
   const ValueRange& range = RangeOf(id);
-  if (!Allows(range, static_cast<float>(clock))) {
-    Refuse(r, range, label, {}, "is not a clock time");
+  const float v = r.realval;
+  const bool whole = TypedWhole(r);
+  if (!InBounds(range, v)) {
+    if (range.kind == RangeKind::Capped && v > range.high) {
+      if (!whole) Refuse(r, range, label, {}, "is not a whole number");
+      return static_cast<std::int32_t>(LimitValue(r, id, v, label));
+    }
+    Refuse(r, range, label, {},
+           range.kind == RangeKind::Clock ? "is not a clock time" : "is out of range");
   }
+  if (TakesWhole(range) && !whole) Refuse(r, range, label, {}, "is not a whole number");
+  return static_cast<std::int32_t>(v);
 }
 
 float LimitValue(Reader& r, ValueId id, float v, std::string_view label) {
   const ValueRange& range = RangeOf(id);
   if (Allows(range, v)) return v;
   const float limited = std::isnan(v) ? range.low : std::clamp(v, range.low, range.high);
-  Warn(r, Subject(r, range, label) + " is outside " + AllowedText(range) + ": " +
-              BoundText(limited) + " is used");
+  const std::string outside = range.kind == RangeKind::Capped
+                                  ? " is more than " + BoundText(range.high)
+                                  : " is outside " + AllowedText(range);
+  Warn(r, Subject(r, range, label) + outside + ": " + BoundText(limited) + " is used");
   return limited;
 }
 
+std::int32_t CheckCount(Reader& r, std::string_view fixed, std::string_view what,
+                        std::int32_t low) {
+  const double v = r.realexact;
+  if (TypedWhole(r) && v >= static_cast<double>(low) && v < 1.0e9) {
+    return static_cast<std::int32_t>(v);
+  }
+  const std::string why = std::string(what) + " " + TypedNumber(r) +
+                          " is no count: a whole number, " + std::to_string(low) + " or more";
+  if (fixed.empty()) throw ProgramStop(ErrLine(r.tokenmark, why));
+  StopAt(fixed, r.tokenmark, why);
+}
+
 void RefuseInput(Reader& r, std::string_view text) {
-  throw ProgramStop(" Err: " + WherePrefix(r) + std::string(text));
+  throw ProgramStop(ErrLine(r.tokenmark, text));
 }
 
 std::string ValueRangesMarkdown() {
@@ -139,11 +178,9 @@ std::string ValueRangesMarkdown() {
       "| Option | Keyword | Unit | Allowed | Why |\n"
       "|---|---|---|---|---|\n";
   for (const ValueRange& range : valueranges) {
-    std::string allowed = AllowedText(range);
-    if (!range.unit.empty() && range.kind != RangeKind::Clock) {
-      allowed.resize(allowed.size() - range.unit.size() - 1);
-    }
+    std::string allowed = BoundsText(range, false);
     if (range.kind == RangeKind::Limited) allowed += ", limited with a warning";
+    if (range.kind == RangeKind::Capped) allowed += "; more is taken as the bound with a warning";
     std::string why(range.why);
     if (!range.convention.empty()) why += "; " + std::string(range.convention);
     out += "| " + Cell(range.option) + " | " + Cell(range.keyword) + " | " + Cell(range.unit) +

@@ -11,11 +11,13 @@
 #include <string_view>
 
 #include "reader/command_reader.h"
+#include "reader/stop_lines.h"
 
 enum class RangeKind : std::uint8_t {
   Refused,  // a value outside the range stops the run
   Limited,  // a value outside is taken at the nearer bound, with a warning
-  Clock,    // a clock time HHMM with minutes below 60, between the bounds; outside stops the run
+  Capped,   // below the range stops the run, above is taken at the high bound with a warning
+  Clock,    // a clock time HHMM, a whole number between the bounds; outside stops the run
 };
 
 enum class ValueId : std::uint8_t {
@@ -55,6 +57,7 @@ enum class ValueId : std::uint8_t {
   CalcVoc,
   CalcNox,
   CalcCo,
+  CalcTin,
   CalcTst,
   CalcTav,
   DravO3,
@@ -94,6 +97,9 @@ struct ValueRange {
   std::string_view why;  // for the reference
   // A convention the user has to know to write the value; the message of a refusal says it.
   std::string_view convention;
+  // The value is a whole number (a date, a count): a fraction is refused, not cut off. Clock
+  // times are whole by their kind.
+  bool whole = false;
 };
 
 namespace value_range_table {
@@ -104,13 +110,17 @@ using enum RangeKind;
 inline constexpr float inf = std::numeric_limits<float>::infinity();
 inline constexpr bool above = true;  // the low bound itself is refused
 inline constexpr bool from = false;
+inline constexpr bool whole = true;
 
 // The ranges are wide: nothing a real design day or chamber run needs is refused, while a value
 // that the model cannot mean (a negative level, more water than air, a box of no height) stops
 // the run where it is read instead of turning into numbers or a crawl far later.
 inline constexpr std::array<ValueRange, valuerangecount> kRanges{{
     {TimeStart, "TIME", "start", 0, 2359, from, "HHMM", Clock,
-     "start of the simulated day, local daylight time; 2400 ends a day and starts none", ""},
+     "start of the simulated day, local daylight time; 2400 ends a day and starts none; "
+     "minutes of 60 or more carry into the hours (875 is 9:15); the day simulated is at most "
+     "24 hours",
+     ""},
     {TimeEnd, "TIME", "end", 0, 2400, from, "HHMM", Clock,
      "end of the simulated day, local daylight time; an end not after the start runs through "
      "midnight",
@@ -123,10 +133,10 @@ inline constexpr std::array<ValueRange, valuerangecount> kRanges{{
      "the time zone is the hours from Greenwich as a positive number; the sign of LON gives the "
      "direction (west positive)"},
     {PlaceYear, "PLACE", "YEAR", 1, 9999, from, "", Refused,
-     "a calendar year; a year divisible by 4 counts as a leap year", ""},
-    {PlaceMonth, "PLACE", "MONTH", 1, 12, from, "", Refused, "a month", ""},
+     "a calendar year; a year divisible by 4 counts as a leap year", "", whole},
+    {PlaceMonth, "PLACE", "MONTH", 1, 12, from, "", Refused, "a month", "", whole},
     {PlaceDay, "PLACE", "DAY", 1, 31, from, "", Refused,
-     "a day its month has: 29 February only in a year divisible by 4", ""},
+     "a day its month has: 29 February only in a year divisible by 4", "", whole},
     {AccuEps, "ACCU", "AC", 0, 1, above, "", Refused,
      "the relative error allowed in a step of the integration: none allows no step, more than 1 "
      "controls nothing",
@@ -193,8 +203,13 @@ inline constexpr std::array<ValueRange, valuerangecount> kRanges{{
      "the initial NOx; far above the most polluted air", ""},
     {CalcCo, "CALC", "CO", 0, 100, from, "ppm", Refused,
      "the initial CO; far above the most polluted air", ""},
-    {CalcTst, "CALC", "PRINT TST", 0, inf, above, "minutes", Refused,
-     "the print interval: print times follow one another by it", ""},
+    {CalcTin, "CALC", "PRINT TIN", 0, 1440, from, "minutes", Refused,
+     "the first print time after the start (0 prints first at TST); a day has 1440 minutes", ""},
+    {CalcTst, "CALC", "PRINT TST", 1, inf, from, "minutes", Refused,
+     "the print interval: print times follow one another by it; a printout is labelled by its "
+     "clock minute, so one a minute is the most there is to tell apart, and a day gives at most "
+     "1441 printouts",
+     ""},
     {CalcTav, "CALC", "PRINT TAV", 1, 8, from, "hours", Refused,
      "the averaging window in whole hours (a fraction is cut off); it holds at most 8 hours of "
      "samples",
@@ -242,8 +257,8 @@ inline constexpr std::array<ValueRange, valuerangecount> kRanges{{
      ""},
     {IsopNox, "ISOP", "NOX", 0, 10, above, "ppm", Refused, "the NOx scale, as VOC", ""},
     {IsopCo, "ISOP", "CO", 0, 100, from, "ppm", Refused, "the CO level of every grid point", ""},
-    {IsopNalr, "ISOP", "NALR", 0, 121, from, "", Limited,
-     "grid points taken from the already-done file; the grid has 121", ""},
+    {IsopNalr, "ISOP", "NALR", 0, 121, from, "", Capped,
+     "grid points taken from the already-done file; the grid has 121", "", whole},
 }};
 
 consteval bool InIdOrder() {
@@ -274,8 +289,6 @@ bool Allows(const ValueRange& range, float v);
 // The allowed values in words: "0 to 10 ppm", "above 0 up to 1 ppm", "0000 to 2400 (HHMM)".
 std::string AllowedText(const ValueRange& range);
 
-// "RUN1.INP line 12", or nothing when the place is unknown.
-std::string PlaceText(const SourceMark& mark);
 // A real for a message: at most six significant digits, without trailing zeros.
 std::string ValueText(float v);
 
@@ -285,11 +298,21 @@ std::string ValueText(float v);
 // convention, and the file and line where the number began.
 void CheckValue(Reader& r, ValueId id, float v, std::string_view label = {},
                 std::string_view suffix = {});
-// A clock time HHMM against a clock entry.
-void CheckClock(Reader& r, ValueId id, std::int32_t clock, std::string_view label = {});
+// The number the reader read last, judged as it was typed, before any cut: a clock time, or
+// an entry that takes whole numbers, with a fraction (0.5, 31.000002) is refused as well as
+// one outside the range. A capped entry above its range is taken at its bound with a warning.
+// Returns the whole number.
+std::int32_t CheckWhole(Reader& r, ValueId id, std::string_view label = {});
 // A value the documents limit on purpose: outside the range it is taken at the nearer bound
 // and a warning goes to the console and the report.
 float LimitValue(Reader& r, ValueId id, float v, std::string_view label = {});
+// A count (of hours, values, names) as typed: a whole number from low on, or the run stops
+// with the fixed text (if any), then where the count was read and what it was. Returns the
+// count.
+std::int32_t CheckCount(Reader& r, std::string_view fixed, std::string_view what,
+                        std::int32_t low = 0);
+// True when the number the reader read last was typed as a whole number.
+bool TypedWhole(const Reader& r);
 // Stops the run for a value that contradicts another one; the text says how, the message adds
 // where the last number was read.
 [[noreturn]] void RefuseInput(Reader& r, std::string_view text);

@@ -4,8 +4,7 @@
 #include "reader/value_ranges.h"
 
 std::string WordLine(const Reader& r, std::string_view text) {
-  const std::string place = PlaceText(r.wordmark);
-  return " Err: " + (place.empty() ? std::string() : place + ": ") + std::string(text);
+  return ErrLine(r.wordmark, text);
 }
 
 std::string AcceptedLine(const Reader& r, std::string_view where, std::string_view accepted,

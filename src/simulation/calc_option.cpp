@@ -12,6 +12,7 @@
 #include "environment/solar.h"
 #include "mechanism/find_specie.h"
 #include "mechanism/overflow_report.h"
+#include "reader/stop_lines.h"
 #include "reader/value_ranges.h"
 #include "reader/word_refusals.h"
 
@@ -105,14 +106,21 @@ constexpr OverflowText kAvgOverflow = Overflow("AVG names  ", maxisospecie, "max
 constexpr OverflowText kDumpOverflow = Overflow("DUMP names ", maxdumpspecies, "maxdumpspecies");
 constexpr OverflowText kFileOverflow = Overflow("FILE names ", maxfilespecies, "maxfilespecies");
 
-[[noreturn]] void StopOnWord(Reader& r, std::string_view label, std::string_view stop) {
-  WriteList(*r.console, {label, r.curword});
-  throw ProgramStop(stop);
+// The character the reader stands on, quoted.
+std::string Found(const Reader& r) {
+  return Quoted(std::string_view(&r.curchr, 1));
 }
 
-[[noreturn]] void StopOnChar(Reader& r, std::string_view label, std::string_view stop) {
+[[noreturn]] void StopOnWord(Reader& r, std::string_view label, std::string_view stop,
+                             std::string_view why) {
+  WriteList(*r.console, {label, r.curword});
+  StopAt(stop, Here(r), why);
+}
+
+[[noreturn]] void StopOnChar(Reader& r, std::string_view label, std::string_view stop,
+                             std::string_view why) {
   WriteList(*r.console, {label, std::string_view(&r.curchr, 1)});
-  throw ProgramStop(stop);
+  StopAt(stop, Here(r), std::string(why) + "; found " + Found(r));
 }
 
 // The count of a list written WORD[n]=...: the reader must stand on the "["; a count above
@@ -125,15 +133,15 @@ std::int32_t ListCount(Reader& r, const ListTexts& texts, int limit, const Overf
   try {
     GetReal(r);
   } catch (const ProgramStop& stop) {
-    if (stop.StopText() != numberstop) throw;
-    StopOnList(r, stop.StopText(), texts, stop.Status());
+    if (!stop.StopText().starts_with(numberstop)) throw;
+    StopOnList(r, numberstop, texts, stop.Status());
   }
-  const std::int32_t n = TruncToInt(r.realval);
-  if (n > limit) StopOnOverflow(*r.console, overflow);
+  if (r.realval > static_cast<float>(limit)) StopOnOverflow(r, overflow);
+  const std::int32_t n = CheckCount(r, "", std::string(texts.where) + " count");
   // Over the "]" and the "=" without looking at them.
   GetChar(r);
   GetChar(r);
-  return std::max(n, 0);
+  return n;
 }
 
 // After entry k of n: "," goes on to the next entry, ";" may end only the last one.
@@ -155,11 +163,17 @@ void AfterEntry(Reader& r, const ListTexts& texts, std::int32_t k, std::int32_t 
   }
 }
 
-// The species named by the next word (an unknown name stops the run).
-std::int32_t SpeciesEntry(Reader& r, const Mechanism& mech) {
+// An entry of a list as the messages name it: CALC PRINT AVG(2).
+std::string Entry(const ListTexts& texts, std::int32_t k) {
+  return std::string(texts.where) + "(" + std::to_string(k) + ")";
+}
+
+// The species named by the next word, entry k of its list (an unknown name stops the run).
+std::int32_t SpeciesEntry(Reader& r, const Mechanism& mech, const ListTexts& texts,
+                          std::int32_t k) {
   GetWord(r);
   r.specname = r.curword;
-  FindSpecie(r, mech);
+  FindSpecie(r, mech, Entry(texts, k));
   return r.specnum;
 }
 
@@ -241,11 +255,14 @@ void ReadControls(Reader& r, PrintSwitches& s) {
       GetChar(r);
     } else if (r.curchr == ']') {
       GetChar(r);
-      if (r.curchr != '=' && r.curchr != ';')
-        throw ProgramStop(" No = after ] in CALC/PRINT options");
+      if (r.curchr != '=' && r.curchr != ';') {
+        StopAt(" No = after ] in CALC/PRINT options", Here(r),
+               "CALC PRINT[...] is followed by = and its items, or by ;, not " + Found(r));
+      }
       break;
     } else {
-      StopOnChar(r, " Character read was ", " Bad chr read in CALC print options");
+      StopOnChar(r, " Character read was ", " Bad chr read in CALC print options",
+                 "the CALC PRINT[...] words are separated by \",\" and end with \"]\"");
     }
   }
   if (s.prnet || s.prcon || s.prrrat || s.prhv) s.prdetail = true;
@@ -261,7 +278,7 @@ void ReadNames(Reader& r, const Mechanism& mech, CalcSettings& calc) {
   }
   names.count = ListCount(r, kNameTexts, maxprintspecies, kNameOverflow);
   for (std::int32_t k = 1; k <= names.count; ++k) {
-    names.index[k] = SpeciesEntry(r, mech);
+    names.index[k] = SpeciesEntry(r, mech, kNameTexts, k);
     AfterEntry(r, kNameTexts, k, names.count);
   }
 }
@@ -271,7 +288,7 @@ void ReadCdump(Reader& r, const Mechanism& mech, DumpLists& d) {
   // tables before the two are checked together.
   d.ncdump = ListCount(r, kCdumpTexts, maxdumpspecies, kDumpOverflow);
   for (std::int32_t k = 1; k <= d.ncdump; ++k) {
-    d.cdumpspec[k] = SpeciesEntry(r, mech);
+    d.cdumpspec[k] = SpeciesEntry(r, mech, kCdumpTexts, k);
     d.cdumpname[k] = r.curword;
     AfterEntry(r, kCdumpTexts, k, d.ncdump);
   }
@@ -284,9 +301,12 @@ void ReadRdump(Reader& r, const Mechanism& mech, DumpLists& d) {
     GetReal(r);
     const std::int32_t rxn = TruncToInt(r.realval);
     // The dump records the rate constant of the reaction at every print time.
-    if (rxn < 1 || rxn > mech.nreact) {
+    if (rxn < 1 || rxn > mech.nreact || !TypedWhole(r)) {
       WriteList(*r.console, {" Reaction number read was ", rxn});
-      throw ProgramStop(" Reaction number not in MECH in PRINT/RDUMP cmd");
+      StopAt(" Reaction number not in MECH in PRINT/RDUMP cmd", r.tokenmark,
+             Entry(kRdumpTexts, k) + "=" + std::string(r.numtyped.Trimmed()) +
+                 ": the reactions of the mechanism are numbered 1 to " +
+                 std::to_string(mech.nreact));
     }
     d.rdumprxn[k] = rxn;
     AfterEntry(r, kRdumpTexts, k, d.nrdump);
@@ -299,7 +319,7 @@ void ReadAvg(CalcContext& c) {
   ReportSpecies& rep = c.rep;
   rep.nrepspec = ListCount(r, kAvgTexts, maxisospecie, kAvgOverflow);
   for (std::int32_t k = 1; k <= rep.nrepspec; ++k) {
-    rep.repindex[k] = SpeciesEntry(r, c.mech);
+    rep.repindex[k] = SpeciesEntry(r, c.mech, kAvgTexts, k);
     rep.repname[k] = r.curword;
     AfterEntry(r, kAvgTexts, k, rep.nrepspec);
   }
@@ -324,7 +344,7 @@ void ReadItems(CalcContext& c, CalcSettings& calc) {
     switch (found->id) {
       case PrintItem::Tin:
         ExpectDelimiter(r);
-        calc.calctin = NumberAfterDelimiter(r);
+        calc.calctin = CheckedNumberAfterDelimiter(r, ValueId::CalcTin);
         break;
       case PrintItem::Tst:
         ExpectDelimiter(r);
@@ -365,10 +385,11 @@ void ReadPrint(CalcContext& c, CalcSettings& calc) {
   } else if (r.curchr == '=') {
     ReadItems(c, calc);
   } else {
-    StopOnChar(r, " Chr read was ", " Unrecognized character after PRINT");
+    StopOnChar(r, " Chr read was ", " Unrecognized character after PRINT",
+               "CALC PRINT is followed by [ or =");
   }
   if (calc.dumps.ncdump + calc.dumps.nrdump > maxdumpspecies) {
-    StopOnOverflow(*r.console, kDumpOverflow);
+    StopOnOverflow(r, kDumpOverflow);
   }
 }
 
@@ -392,7 +413,7 @@ void ReadFile(CalcContext& c, CalcSettings& calc) {
   Reader& r = c.r;
   calc.nfilespec = ListCount(r, kFileTexts, maxfilespecies, kFileOverflow);
   for (std::int32_t k = 1; k <= calc.nfilespec; ++k) {
-    calc.fileindex[k] = static_cast<std::int16_t>(SpeciesEntry(r, c.mech));
+    calc.fileindex[k] = static_cast<std::int16_t>(SpeciesEntry(r, c.mech, kFileTexts, k));
     calc.filename[k] = r.curword;
     AfterEntry(r, kFileTexts, k, calc.nfilespec);
   }
@@ -400,10 +421,11 @@ void ReadFile(CalcContext& c, CalcSettings& calc) {
   // a run without one leaves the print file of an earlier run as it was.
   errno = 0;
   if (!c.print.IsOpen() && !c.print.Create(std::string(c.printname))) {
-    const int error = errno != 0 ? errno : EIO;
+    const int why = errno != 0 ? errno : EIO;
     Write(*r.console, kCannotCreate, {" Error creating output file: ", c.printname});
-    throw ProgramStop(" Error in input-can't create output files.\n Error creating file " +
-                      std::string(c.printname) + ": " + std::strerror(error));
+    StopAt(" Error in input-can't create output files.", r.wordmark,
+           "the print file " + Quoted(c.printname) +
+               " of this FILE request cannot be created: " + std::strerror(why));
   }
   calc.fileon = true;
   c.control.prnused = true;
@@ -457,7 +479,10 @@ void ReadCalc(CalcContext& c, CalcSettings& calc) {
         ReadFile(c, calc);
         break;
     }
-    if (r.curchr != ';') StopOnWord(r, " Word read was: ", " Missing ; to end CALC sub cmd");
+    if (r.curchr != ';') {
+      StopOnWord(r, " Word read was: ", " Missing ; to end CALC sub cmd",
+                 "CALC " + std::string(found->name) + " ends with \";\", not " + Found(r));
+    }
     GetChar(r);
     if (r.curchr == '<') break;
   }

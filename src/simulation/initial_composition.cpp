@@ -3,6 +3,7 @@
 #include "common/field_format.h"
 #include "common/program_stop.h"
 #include "mechanism/find_specie.h"
+#include "reader/stop_lines.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void FixedComposition(Model& m) {
   conc.Fill(0.0f);
   for (int j = 1; j <= m.boun.ninit; ++j) {
     m.reader.specname = m.boun.initname[j];
-    FindSpecie(m.reader, mech);
+    FindSpecie(m.reader, mech, m.boun.initmark[j], "BOUN INIT");
     conc[m.reader.specnum] = m.boun.initlevel[j];
   }
   const bool watertable = m.met.nwater > 0;
@@ -43,7 +44,8 @@ void FixedComposition(Model& m) {
     }
   } else if (watertable) {
     Write(m.report, kWaterNote);
-    throw ProgramStop(" H2O not a species in MECH but table used in MET.");
+    StopAt(" H2O not a species in MECH but table used in MET.", m.met.watermark,
+           "the MET water table given here is for a mechanism with H2O");
   }
   if (mech.in2 != 0) conc[mech.in2] = n2level;
   if (mech.io2 != 0) conc[mech.io2] = o2level;

@@ -30,6 +30,7 @@
 #include "planning/drav_option.h"
 #include "planning/isopleth_grid.h"
 #include "planning/isopleth_option.h"
+#include "reader/stop_lines.h"
 #include "reader/value_ranges.h"
 #include "simulation/calc_option.h"
 #include "simulation/series_csv.h"
@@ -69,12 +70,26 @@ void WriteSeparator(TextOut& report) {
   report.EndLine();
 }
 
-void CheckPrerequisites(const RunControl& c, const char* calc, bool need_emissions) {
-  std::string prefix = std::string(" Cannot run ") + calc;
-  if (!c.havemech) throw ProgramStop(prefix + " without a MECHanism");
-  if (!c.havezeni) throw ProgramStop(prefix + " without ZENIth data");
-  if (!c.havereac) throw ProgramStop(prefix + " without REAC data");
-  if (need_emissions && !c.haveemis) throw ProgramStop(prefix + " without Emissions data");
+// The calculation's word is where it was asked for; what it needs comes before it.
+void CheckPrerequisites(const Reader& r, const RunControl& c, const char* calc,
+                        bool need_emissions) {
+  const std::string prefix = std::string(" Cannot run ") + calc;
+  const std::string needs = std::string(calc) + " needs ";
+  if (!c.havemech) {
+    StopAt(prefix + " without a MECHanism", r.wordmark, needs + "a MECH option before it");
+  }
+  if (!c.havezeni) {
+    StopAt(prefix + " without ZENIth data", r.wordmark,
+           needs + "a ZENI option before it, after the MECH option it belongs to");
+  }
+  if (!c.havereac) {
+    StopAt(prefix + " without REAC data", r.wordmark,
+           needs + "the REAC fractions of a BOUN option before it");
+  }
+  if (need_emissions && !c.haveemis) {
+    StopAt(prefix + " without Emissions data", r.wordmark,
+           needs + "an EMIS or MASS option before it");
+  }
 }
 
 void SetEcho(TavroRun& run, bool on) {
@@ -98,11 +113,16 @@ void DoMech(TavroRun& run) {
 
 void DoEmissions(TavroRun& run, OptionWord word) {
   RunControl& c = run.control;
+  const Reader& r = run.reader;
   if (word == OptionWord::Mole) {
-    throw ProgramStop("ERROR - MOLE option no longer supported; use MASS");
+    StopAt("ERROR - MOLE option no longer supported; use MASS", r.wordmark,
+           "MOLE is no option any more: give the emitted masses with MASS");
   }
   c.emismode = word == OptionWord::Mass ? EmisMode::Mass : EmisMode::Emis;
-  if (c.emisread) throw ProgramStop("ERROR - Only one EMIS or MASS per CALC, DRAV or ISOP");
+  if (c.emisread) {
+    StopAt("ERROR - Only one EMIS or MASS per CALC, DRAV or ISOP", r.wordmark,
+           "a second EMIS or MASS since the last calculation: the first would never be used");
+  }
   ReadEmis(run.reader, run.emis, run.met.mixinit, c);
   c.emisread = true;
 }
@@ -119,7 +139,7 @@ void StartSeriesCsv(TavroRun& run) {
 void DoCalc(TavroRun& run) {
   RunControl& c = run.control;
   c.waterwarn = true;
-  CheckPrerequisites(c, "CALC", false);
+  CheckPrerequisites(run.reader, c, "CALC", false);
   c.calcmark = 1;
   c.runkind = RunKind::Calc;
   PrepareCalculation(run);
@@ -150,7 +170,7 @@ void DoDrav(TavroRun& run) {
   RunControl& c = run.control;
   c.waterwarn = true;
   c.headcode = HeadCode::Drav;
-  CheckPrerequisites(c, "DRAV", true);
+  CheckPrerequisites(run.reader, c, "DRAV", true);
   PrepareCalculation(run);
   run.report.EndLine();
   run.report.Line("DRAV Calculations Performed");
@@ -170,7 +190,7 @@ void DoIsop(TavroRun& run) {
   RunControl& c = run.control;
   c.waterwarn = true;
   c.headcode = HeadCode::Isop;
-  CheckPrerequisites(c, "ISOP", false);
+  CheckPrerequisites(run.reader, c, "ISOP", false);
   PrepareCalculation(run);
   RunIsop(run, run.planning.isop, run.iso_file, c.basename, run.workers);
   c.emisread = false;
@@ -236,11 +256,13 @@ void StartRun(TavroRun& run, std::string_view cmdarg) {
   c.cmdarg = std::string(cmdarg);
   c.basename = BaseName(cmdarg);
   std::string cmdfile = CommandFileName(cmdarg);
-  if (!run.reader.OpenCommandFile(cmdfile)) {
+  std::string why;
+  if (!run.reader.OpenCommandFile(cmdfile, &why)) {
     std::string shown = cmdfile;
     if (shown.size() < linelength) shown.resize(linelength, ' ');
     Write(run.console, kNameLine, {" Error opening file,", std::string_view(shown)});
-    throw ProgramStop(" Error opening input file");
+    StopAt(" Error opening input file", {},
+           "the command file " + Quoted(cmdfile) + " cannot be opened (" + why + ")");
   }
   std::string reportname = c.basename + ".OUT";
   run.printname = c.basename + ".PRN";
@@ -309,6 +331,7 @@ void DispatchOption(TavroRun& run) {
       c.dilustale = true;
       break;
     case OptionWord::Place:
+      run.placemark = r.wordmark;
       ReadPlace(r, run.scenario);
       c.haveplace = true;
       c.solarstale = true;
@@ -325,11 +348,17 @@ void DispatchOption(TavroRun& run) {
       DoMech(run);
       break;
     case OptionWord::Zeni:
-      if (!c.havemech) throw ProgramStop(" ERROR:  ZENI option must follow MECH");
+      if (!c.havemech) {
+        StopAt(" ERROR:  ZENI option must follow MECH", r.wordmark,
+               "ZENI gives the light tables of a mechanism: a MECH option comes before it");
+      }
       ReadZeni(r, run.mech, run.phot, c);
       break;
     case OptionWord::Boun:
-      if (!c.havemech) throw ProgramStop(" ERROR: BOUN must follow MECH in input");
+      if (!c.havemech) {
+        StopAt(" ERROR: BOUN must follow MECH in input", r.wordmark,
+               "BOUN names species of a mechanism: a MECH option comes before it");
+      }
       ReadBoun(r, run.boun, run.mech, c);
       break;
     case OptionWord::Emis:
@@ -369,7 +398,7 @@ void PrepareCalculation(TavroRun& run) {
     BuildDilution(run.met, run.profiles, s, firstlight, SolarPos(s, posdeclination, 1200.0f));
     c.dilustale = false;
   }
-  FindSunTimes(s, run.solar, run.console);
+  FindSunTimes(s, run.solar, run.console, run.placemark);
 }
 
 namespace {

@@ -30,6 +30,8 @@ bool IsCityEnd(char c) {
   return c == ';';
 }
 
+constexpr float minutesperday = 1440.0f;
+
 float ClockToMinutes(std::int32_t clock) {
   std::int32_t hh = clock / 100;
   std::int32_t mm = clock - 100 * hh;
@@ -55,9 +57,11 @@ void CheckDate(Reader& r, const Scenario& s) {
 
 void ReadTitle(Reader& r, Scenario& s) {
   GetChar(r);
+  const SourceMark start = Here(r);
   if (!ReadDelimitedText(r, IsTitleEnd, s.title)) {
     WriteList(*r.console, {" Err in SIM/TITLE option: Line read = ", r.inbuf});
-    throw ProgramStop(" Title can be up to 72 chr, Check for missing \";\"");
+    StopAt(" Title can be up to 72 chr, Check for missing \";\"", start,
+           "the title is the text up to the ; or < on its own line, at most 72 characters");
   }
 }
 
@@ -65,25 +69,35 @@ void ReadTime(Reader& r, Scenario& s) {
   ExpectDelimiter(r);
   GetChar(r);
   GetReal(r);
-  s.startclock = TruncToInt(r.realval + 0.01f);
-  CheckClock(r, ValueId::TimeStart, s.startclock);
+  const std::int32_t start = CheckWhole(r, ValueId::TimeStart);
   GetChar(r);
   GetReal(r);
-  const std::int32_t end = TruncToInt(r.realval + 0.01f);
-  CheckClock(r, ValueId::TimeEnd, end);
-  s.endclock = end + 100;
+  const std::int32_t end = CheckWhole(r, ValueId::TimeEnd);
   if (r.curchr != '<' && r.curchr != ';') {
     WriteList(*r.console, {" Last line read was = ", r.inbuf});
-    throw ProgramStop(" Err reading START and END times in TIME option");
+    StopAt(" Err reading START and END times in TIME option", Here(r),
+           "TIME ends after its two clock times with < or ;, as in TIME=800, 1800<; found " +
+               Quoted(std::string_view(&r.curchr, 1)));
   }
-  s.startmin = ClockToMinutes(s.startclock);
-  s.endmin = ClockToMinutes(s.endclock);
-  s.tend = s.endmin - s.startmin - 60.0f;
-  if (s.tend <= 0.0f) s.tend += 1440.0f;
-  // The simulation driver marks "no further light stop" with the time nolightstop. Clock times
-  // keep a simulation within a day, short of that mark, past which every later leg would end at
-  // it and the simulation never reach its end.
-  static_assert(1440.0f < nolightstop, "a day ends before the mark");
+  // Minutes of 60 or more carry into the hours (875 is 9:15), so two clock times may lie more
+  // than a day apart (0 to 2399). The simulation driver marks "no further light stop" with the
+  // time nolightstop; a simulation within a day stays short of that mark, past which every
+  // later leg would end at it and the simulation never reach its end.
+  static_assert(minutesperday < nolightstop, "a day ends before the mark");
+  const float startmin = ClockToMinutes(start);
+  const float endmin = ClockToMinutes(end + 100);
+  float tend = endmin - startmin - 60.0f;
+  if (tend <= 0.0f) tend += minutesperday;
+  if (tend > minutesperday) {
+    RefuseInput(r, "TIME=" + std::to_string(start) + ", " + std::to_string(end) + " spans " +
+                       ValueText(tend) + " minutes: the day simulated is at most " +
+                       ValueText(minutesperday) + " minutes (24 hours)");
+  }
+  s.startclock = start;
+  s.endclock = end + 100;
+  s.startmin = startmin;
+  s.endmin = endmin;
+  s.tend = tend;
 }
 
 void ReadPlace(Reader& r, Scenario& s) {
@@ -99,12 +113,15 @@ void ReadPlace(Reader& r, Scenario& s) {
     }
     ExpectDelimiter(r);
     switch (found->id) {
-      case PlaceWord::City:
+      case PlaceWord::City: {
+        const SourceMark start = Here(r);
         if (!ReadDelimitedText(r, IsCityEnd, s.city)) {
           WriteList(*r.console, {" Err in Place option: Line read = ", r.inbuf});
-          throw ProgramStop(" City can be upto 24 chr, Check for missing \";\"");
+          StopAt(" City can be upto 24 chr, Check for missing \";\"", start,
+                 "PLACE CITY is the text up to the ; on its own line, at most 24 characters");
         }
         break;
+      }
       case PlaceWord::Lat:
         GetReal(r);
         CheckValue(r, ValueId::PlaceLat, r.realval);
@@ -122,18 +139,15 @@ void ReadPlace(Reader& r, Scenario& s) {
         break;
       case PlaceWord::Year:
         GetReal(r);
-        s.year = TruncToInt(r.realval);
-        CheckValue(r, ValueId::PlaceYear, static_cast<float>(s.year));
+        s.year = CheckWhole(r, ValueId::PlaceYear);
         break;
       case PlaceWord::Month:
         GetReal(r);
-        s.month = TruncToInt(r.realval);
-        CheckValue(r, ValueId::PlaceMonth, static_cast<float>(s.month));
+        s.month = CheckWhole(r, ValueId::PlaceMonth);
         break;
       case PlaceWord::Day:
         GetReal(r);
-        s.day = TruncToInt(r.realval);
-        CheckValue(r, ValueId::PlaceDay, static_cast<float>(s.day));
+        s.day = CheckWhole(r, ValueId::PlaceDay);
         break;
     }
     GetChar(r);

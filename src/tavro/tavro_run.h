@@ -29,6 +29,9 @@ struct TavroRun : RunFiles, Model {
   ClockSource clock;
   PlanningSettings planning;
   std::int32_t workers = 1;  // threads of an isopleth grid
+  // Where the last PLACE option began: the place and date the sun is computed for come from
+  // it, and the calculation that finds no sunrise there names it.
+  SourceMark placemark;
 
   TavroRun(TextOut& console_out, ClockSource clock_source)
       : Model(console_out, report_file, print_file, command_reader), clock(clock_source) {

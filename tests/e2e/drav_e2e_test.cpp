@@ -220,7 +220,9 @@ TEST(DravProgram, ErrorsEndWithTheirMessage) {
       {"CALC; VOC=1.0; NOX=0.12; CO=1.5;<\nEMIS=2,[CO,0.1,0.1;<\n"
        "CALC; VOC=1.0; NOX=0.12; CO=1.5;<\n"
        "DRAV/BASE/O3=0.2,CO=1.6;<\n",
-       " ERR: 6-9 [CO] mismatch betw. DRAV & EMIS", ""},
+       " Err: D.INP line " + std::to_string(ScenarioOptionsLine() + 3) +
+           ": DRAV BASE CO=1.6 is not the CO level of the MASS emissions, 1.5 ppm",
+       " ERR: 6-9 [CO] mismatch betw. DRAV & EMIS\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -241,7 +243,12 @@ TEST(DravProgram, ErrorsEndWithTheirMessage) {
                                         " Please include this value in DRAV/BASE/O3=\n"
                                         " PROGRAM TERMINATING.\n"),
             std::string::npos);
-  EXPECT_EQ(LastLine(r.console), " DRAV input has no BASE design O3: give it as DRAV/BASE/O3=");
+  EXPECT_TRUE(
+      r.console.ends_with(" DRAV input has no BASE design O3: give it as DRAV/BASE/O3=\n"
+                          " Err: D.INP line " +
+                          std::to_string(ScenarioOptionsLine()) +
+                          ": the DRAV option that ends here gives no BASE O3\n"))
+      << r.console;
 
   // CO credits without CO emissions are only a warning.
   WriteScenario("D", "DRAV/BASE/O3=0.2,VOC=1.2,NOX=0.1; FUTURE/DELC=-10; EXT/VOCL=0;<\n");

@@ -23,7 +23,11 @@ TEST(TavroProgram, AnEmissionGroupNamedTwiceStopsEveryCalculationAfterTheLevels)
     TempDir::Write("RUN1.INP", input);
     const ProgramResult r = RunProgram("timeout 120 " + std::string(KESTO_TAVRO_BIN), "RUN1");
     EXPECT_EQ(r.status, 1) << calculation;
-    EXPECT_EQ(LastLine(r.console), "ERROR in Emissions listing") << r.console;
+    // Found when the calculation codes the groups, named where the second name was read.
+    EXPECT_TRUE(r.console.ends_with("\nERROR in Emissions listing\n Err: RUN1.INP line " +
+                                    std::to_string(ScenarioOptionsLine() - 1) +
+                                    ": the emission group \"VOC\" is given twice\n"))
+        << r.console;
     EXPECT_NE(r.console.find(" Duplicate emission species names\n"), std::string::npos);
     const std::string report = TempDir::Read("RUN1.OUT");
     const std::string tail = "  PPM\n Duplicate emission species names\n";

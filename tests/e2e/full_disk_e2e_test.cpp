@@ -60,9 +60,11 @@ TEST(FullDisk, EachFileOfTavroStopsTheRun) {
     EXPECT_EQ(LastLine(r.console), std::string(" Error writing file ") + c.full + kFull) << c.what;
     EXPECT_EQ(r.console.find("-NORMAL TAVRO exit"), std::string::npos) << c.what;
     if (c.stop != nullptr) {
+      // The stop's fixed text and its line of the place come before the failed file's line.
       std::vector<std::string> lines = Lines(r.console);
-      ASSERT_GE(lines.size(), 2u);
-      EXPECT_EQ(lines[lines.size() - 2], c.stop) << c.what;
+      ASSERT_GE(lines.size(), 3u);
+      EXPECT_EQ(lines[lines.size() - 3], c.stop) << c.what;
+      EXPECT_TRUE(lines[lines.size() - 2].starts_with(" Err: R.INP line ")) << c.what;
     }
   }
 }
@@ -71,7 +73,7 @@ TEST(FullDisk, AnUnusedPrintFileGoesAfterAnErrorStopToo) {
   TempDir dir;
   TempDir::Write("R.INP", "CALC;\n");
   ProgramResult r = Tavro("R");
-  EXPECT_EQ(LastLine(r.console), " Cannot run CALC without a MECHanism");
+  EXPECT_EQ(LastLine(r.console), " Err: R.INP line 1: CALC needs a MECH option before it");
   EXPECT_TRUE(TempDir::Exists("R.OUT"));
   EXPECT_FALSE(TempDir::Exists("R.PRN"));
 }

@@ -96,8 +96,8 @@ TEST(IsopProgram, ResumeFromAlreadyDoneFile) {
     const char* nalr;
     std::size_t records;  // data records in the already-done file
     std::size_t simulated;
-  } cases[] = {{"1", 1, 120},   {"40.95", 41, 80}, {"77", 80, 44},
-               {"120", 120, 1}, {"121", 121, 0},   {"500", 121, 0}};
+  } cases[] = {{"1", 1, 120},   {"41", 41, 80},  {"77", 80, 44},
+               {"120", 120, 1}, {"121", 121, 0}, {"500", 121, 0}};
   for (const Case& c : cases) {
     std::string alr;
     for (std::size_t k = 0; k < 3 + c.records; ++k) alr += lines[k] + "\n";
@@ -180,8 +180,10 @@ TEST(IsopProgram, ErrorsEndWithTheirMessage) {
        " Err: G.INP line " + std::to_string(ScenarioOptionsLine()) +
            ": ISOP takes VOC..., NOX..., CO, MAXT, PLOT, NALR, not \"SCAL\"",
        " Word read was SCAL\n Unrecognized command read in ISOP option\n"},
-      {"ISOP; PLOT=O3,NO2< \n", "", " Bad chr read while reading species in ISOP",
-       " Character read was <"},
+      {"ISOP; PLOT=O3,NO2< \n", "",
+       " Err: G.INP line " + std::to_string(ScenarioOptionsLine()) +
+           ": the ISOP PLOT names are separated by \",\" and end with \";\"; found \"<\"",
+       " Character read was <\n Bad chr read while reading species in ISOP\n"},
       {"ISOP; PLOT=O3,NO2,NO,PAN,HNO3,H2O2,FORM,ALD2,OH,HO2; <\n", "", "- increase maxisospecie",
        ""},
       {"ISOP; PLOT=O3,ABCD; <\n", "", "", "ABCD"},
@@ -189,7 +191,10 @@ TEST(IsopProgram, ErrorsEndWithTheirMessage) {
        " ERROR: Creating FileG.ALR\n Error in MAIN, ISOP option\n"},
       {"CALC; VOC=1.0; NOX=0.12; CO=1.5;<\nEMIS=2,[CO,0.1,0.1;<\n"
        "CALC; VOC=1.0; NOX=0.12; CO=1.5;<\nISOP; CO=1.6; <\n",
-       "", " ERR:  6-9 [CO] mismatch betw. ISOP & EMIS", ""},
+       "",
+       " Err: G.INP line " + std::to_string(ScenarioOptionsLine() + 3) +
+           ": ISOP CO=1.6 is not the CO level of the MASS emissions, 1.5 ppm",
+       " ERR:  6-9 [CO] mismatch betw. ISOP & EMIS\n"},
       {"ISOP; NALR=3; <\n", "   \"x\"\n   1.00000   2.10000   0.14000\nO3    \n", "", ""},
       {"ISOP; NALR=1; <\n", "   \"x\"\n   1.00000   2.00000   0.15000\nO3    \n",
        " ERR:  ALR NOx scales not same as ISOP scales", ""},

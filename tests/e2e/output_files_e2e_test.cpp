@@ -72,11 +72,13 @@ TEST(OutputFiles, AFileThatCannotBeMadeGivesTheSystemsReason) {
   struct Case {
     const char* folder;
     const char* options;
-    const char* lines;
+    std::string lines;
   } cases[] = {
       {"R.PRN", "CALC; VOC=1.0; NOX=0.12; FILE[1]=O3;<\n",
        " Error creating output file: R.PRN\n Error in input-can't create output files.\n"
-       " Error creating file R.PRN: Is a directory\n"},
+       " Err: R.INP line " +
+           std::to_string(ScenarioOptionsLine()) +
+           ": the print file \"R.PRN\" of this FILE request cannot be created: Is a directory\n"},
       {"R.ISO", "ISOP; PLOT=O3; <\n",
        "  ERROR: Creating FileR.ISO\n Error in MAIN, ISOP option\n"
        " Error creating file R.ISO: Is a directory\n"},

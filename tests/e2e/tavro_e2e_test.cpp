@@ -47,7 +47,10 @@ TEST(TavroProgram, UsageAndErrorsOfTheCommandLine) {
             "usage: tavro [-j N] [--csv] COMMANDFILE[.INP]");
   Result missing = RunTavroBinary("NOFILE");
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(LastLine(missing.console), " Error opening input file");
+  EXPECT_TRUE(missing.console.ends_with(
+      "\n Error opening input file\n Err: the command file \"NOFILE.INP\" cannot be opened (No "
+      "such file or directory)\n"))
+      << missing.console;
 }
 
 TEST(TavroProgram, ReadsTheBundledMechanism) {
@@ -57,10 +60,16 @@ TEST(TavroProgram, ReadsTheBundledMechanism) {
   TempDir::Write("RUN1.INP", "@cb4.mec\n@light.zen\nCALC;\n");
   Result r = RunTavroBinary("RUN1");
   // Mechanism and light tables are read; the reactivity data are what is missing.
-  EXPECT_EQ(LastLine(r.console), " Cannot run CALC without REAC data") << r.console;
+  EXPECT_TRUE(r.console.ends_with(
+      "\n Cannot run CALC without REAC data\n Err: RUN1.INP line 3: CALC needs the REAC "
+      "fractions of a BOUN option before it\n"))
+      << r.console;
   TempDir::Write("RUN1.INP", "@cb4.mec\nCALC;\n");
   r = RunTavroBinary("RUN1");
-  EXPECT_EQ(LastLine(r.console), " Cannot run CALC without ZENIth data") << r.console;
+  EXPECT_TRUE(r.console.ends_with(
+      "\n Cannot run CALC without ZENIth data\n Err: RUN1.INP line 2: CALC needs a ZENI option "
+      "before it, after the MECH option it belongs to\n"))
+      << r.console;
   EXPECT_EQ(r.status, 1);
 }
 
@@ -171,36 +180,50 @@ TEST(TavroProgram, BadCommandTextsEndWithAMessage) {
       {"binary file", {{"RUN1.INP", binary}}, "", ""},
       {"NUL bytes", {{"RUN1.INP", std::string("TITLE=a\0b;\n\0END\n", 16)}}, "", ""},
       {"long lines",
-       {{"RUN1.INP", "TITLE=x;" + std::string(100000, ' ') + "!!\nEND\n"}},
+       {{"RUN1.INP", "TITLE=x;" + std::string(60000, ' ') + "!!\nEND\n"}},
        "-NORMAL TAVRO exit",
        ""},
+      // A line has a bound, so that a file without line ends is not read for ever.
+      {"a line over its bound",
+       {{"RUN1.INP", "TITLE=x;\nTITLE=y;" + std::string(100000, ' ') + "!!\nEND\n"}},
+       " Err: RUN1.INP line 2: the line is longer than 65536 characters: this is no command "
+       "text (a line is read to column 80)",
+       ""},
       {"unclosed comment",
-       {{"RUN1.INP", "( ( ) END\n"}},
-       "Stop - Program terminated.",
+       {{"RUN1.INP", "TITLE=x;\n( ( ) END\n"}},
+       " Err: RUN1.INP line 2: the comment that begins here is never closed: all that follows "
+       "it was read as comment",
        "EOF read on inp file"},
       {"openers without end",
-       {{"RUN1.INP", std::string(100000, '(') + "\nEND\n"}},
-       "Stop - Program terminated.",
+       {{"RUN1.INP",
+         [] {
+           std::string text;
+           for (int i = 0; i < 2000; ++i) text += std::string(50, '(') + "\n";
+           return text + "END\n";
+         }()}},
+       " Err: RUN1.INP line 1: the comment that begins here is never closed: all that follows "
+       "it was read as comment",
        "EOF read on inp file"},
-      {"third include level",
-       {{"RUN1.INP", "@a.inc\nEND\n"},
-        {"a.inc", "@b.inc\n"},
-        {"b.inc", "@c.inc\n"},
-        {"c.inc", "TITLE=never;\n"}},
-       "-NORMAL TAVRO exit",
-       "ERR: Can't call file from a second"},
       {"include of a folder",
        {{"RUN1.INP", "@.\nEND\n"}},
-       " Err: the include file \".\" cannot be opened; the options it holds would be missing",
+       " Err: RUN1.INP line 1: the include file \".\" cannot be opened (Is a directory); the "
+       "options it holds would be missing",
        "ERR opening first  nested file at line: @."},
       {"include of a missing file",
        {{"RUN1.INP", "@nothing.here\nEND\n"}},
-       " Err: the include file \"nothing.here\" cannot be opened; the options it holds would be "
-       "missing",
+       " Err: RUN1.INP line 1: the include file \"nothing.here\" cannot be opened (No such file "
+       "or directory); the options it holds would be missing",
        "ERR opening first  nested file at line: @nothing.here"},
+      {"include of a device",
+       {{"RUN1.INP", "@/dev/zero\nEND\n"}},
+       " Err: RUN1.INP line 1: the include file \"/dev/zero\" cannot be opened (a device, not a "
+       "file); the options it holds would be missing",
+       "ERR opening first  nested file at line: @/dev/zero"},
       {"include of the command file",
-       {{"RUN1.INP", "@RUN1.INP\nEND\n"}},
-       "-NORMAL TAVRO exit",
+       {{"RUN1.INP", "TITLE=x;\n@RUN1.INP\nEND\n"}},
+       " Err: RUN1.INP line 2: the include file \"RUN1.INP\" would be a third level of include "
+       "files: an include file may include one more, no further; the options it holds would be "
+       "missing",
        "ERR: Can't call file from a second"},
       {"option split over files",
        {{"RUN1.INP", "@t.inc\n800<\nEND\n"}, {"t.inc", "TIME=1800,\n"}},
@@ -212,8 +235,8 @@ TEST(TavroProgram, BadCommandTextsEndWithAMessage) {
        {{"RUN1.INP",
          "@cb4.mec\n@light.zen\nBOUN; REAC=PAR,1,1,1;<\nTIME=800, 4200<\n"
          "CALC; VOC=1.0; NOX=0.12;<\nEND\n"}},
-       " Err: RUN1.INP line 4: TIME end=4200 is not a clock time: allowed 0000 to 2400 (HHMM, "
-       "minutes below 60)",
+       " Err: RUN1.INP line 4: TIME end=4200 is not a clock time: allowed 0000 to 2400 (HHMM, a "
+       "whole number)",
        "",
        true},
   };
@@ -245,7 +268,11 @@ TEST(TavroProgram, ANewMechanismAsksForItsLightTablesAgain) {
   WriteScenario("RUN1", "@cb4.mec\nCALC; VOC=1.0; NOX=0.12; CO=1.5;<\n");
   Result r = RunTavroBinary("RUN1");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(LastLine(r.console), " Cannot run CALC without ZENIth data") << r.console;
+  EXPECT_TRUE(r.console.ends_with("\n Cannot run CALC without ZENIth data\n Err: RUN1.INP line " +
+                                  std::to_string(ScenarioOptionsLine() + 1) +
+                                  ": CALC needs a ZENI option before it, after the MECH option "
+                                  "it belongs to\n"))
+      << r.console;
   WriteScenario("RUN1", "@cb4.mec\n@light.zen\nCALC; VOC=1.0; NOX=0.12; CO=1.5;<\n");
   r = RunTavroBinary("RUN1");
   EXPECT_EQ(r.status, 0) << r.console;

@@ -50,13 +50,20 @@ TEST(ReadBoun, EveryMessageStopsWithItsLines) {
        " ERROR in BOUN option - also check MIX in MECH\n Err: cmd.INP line 5: BOUN REAC (the CNUM "
        "species of the mechanism) takes ALKA, ETHE, not \"XYZ\""},
       {"BOUN; REAC=ALKA,0.6,0.5,0.5,ETHE,0.5,0.5,0.5;<", "",
-       " ERROR - INITIAL reactivities total over 1.00"},
+       " ERROR - INITIAL reactivities total over 1.00\n Err: cmd.INP line 5: the INITIAL fractions "
+       "of BOUN REAC total 1.1; at most 1.01 is taken for 1"},
       {"BOUN; REAC=ALKA,0.5,0.6,0.5,ETHE,0.5,0.5,0.5;<", "",
-       " ERROR - ALOFT reactivities total over 1.00"},
+       " ERROR - ALOFT reactivities total over 1.00\n Err: cmd.INP line 5: the ALOFT fractions of "
+       "BOUN REAC total 1.1; at most 1.01 is taken for 1"},
       {"BOUN; REAC=ALKA,0.5,0.5,0.6,ETHE,0.5,0.5,0.5;<", "",
-       " ERROR - SURFACE reactivities total over 1.00"},
-      {"BOUN; IFR=0.1,<", "", "Err: Missing ; after INIT FRAC in BOUN"},
-      {"BOUN; EFRAC=0.1,<", "", "Err: Missing ; after EMIS FRAC in BOUN"},
+       " ERROR - SURFACE reactivities total over 1.00\n Err: cmd.INP line 5: the SURFACE fractions "
+       "of BOUN REAC total 1.1; at most 1.01 is taken for 1"},
+      {"BOUN; IFR=0.1,<", "",
+       "Err: Missing ; after INIT FRAC in BOUN\n Err: cmd.INP line 5: the fraction ends with ;, "
+       "not \",\""},
+      {"BOUN; EFRAC=0.1,<", "",
+       "Err: Missing ; after EMIS FRAC in BOUN\n Err: cmd.INP line 5: the fraction ends with ;, "
+       "not \",\""},
       {"BOUN; TRAN=O3AL=0.06,o3su=0.1;<", " Word read was o3su\n",
        " Err reading names in BOUN/TRAN option\n" + kTranTakes + "\"o3su\""},
       // DRAV FUTURE's short names are not TRAN's.
@@ -68,26 +75,50 @@ TEST(ReadBoun, EveryMessageStopsWithItsLines) {
        " Err: cmd.INP line 5: O3SU needs = before its value: O3SU=0.04"},
       {"BOUN; INIT=PAN .001;<", "", " Err: cmd.INP line 5: PAN needs , before its value: PAN,.001"},
       {"BOUN; CDEP=O3 0.5;<", "", " Err: cmd.INP line 5: O3 needs , before its value: O3,0.5"},
-      {"BOUN; INIT=PAN,0.1,H2O,1;<", "", " ERR:  Cannot INIT H2O - Use either BACK or MET"},
-      {"BOUN; INIT=NOX,0.1;<", "", " ERR:  Cannot INIT NOx - Use BOUN/TRAN"},
-      {"BOUN; INIT=VOC,0.1;<", "", " ERR:  Cannot INIT VOC - Use BOUN/TRAN"},
-      {"BOUN; INIT=O3,0.1;<", "", " ERR:  Cannot INIT O3 - Use BOUN/TRAN"},
-      {"BOUN; INIT=CO,0.1;<", "", " ERR:  Cannot INIT CO - Use BOUN/TRAN"},
-      {"BOUN; ALOF=XYZ,0.1;<", unknown, " Error finding specie number", false},
-      {"BOUN; DEPO=1,[XYZ,0.1;<", unknown, " Error finding specie number", false},
-      {"BOUN; CDEP=XYZ,0.1;<", unknown, " Error finding specie number", false},
-      {"BOUN; DEPO=3,[O3,0.5,0.6;<", "", " ERR: In DEPO, \";\" before last hour"},
-      {"BOUN; DEPO=0,[O3;<", "  Hours read were 0\n", " ERR: In DEPO, hours must be 1 or more"},
+      {"BOUN; INIT=PAN,0.1,H2O,1;<", "",
+       " ERR:  Cannot INIT H2O - Use either BACK or MET\n Err: cmd.INP line 5: BOUN INIT cannot "
+       "give H2O"},
+      {"BOUN; INIT=NOX,0.1;<", "",
+       " ERR:  Cannot INIT NOx - Use BOUN/TRAN\n Err: cmd.INP line 5: BOUN INIT cannot give NOX"},
+      {"BOUN; INIT=VOC,0.1;<", "",
+       " ERR:  Cannot INIT VOC - Use BOUN/TRAN\n Err: cmd.INP line 5: BOUN INIT cannot give VOC"},
+      {"BOUN; INIT=O3,0.1;<", "",
+       " ERR:  Cannot INIT O3 - Use BOUN/TRAN\n Err: cmd.INP line 5: BOUN INIT cannot give O3"},
+      {"BOUN; INIT=CO,0.1;<", "",
+       " ERR:  Cannot INIT CO - Use BOUN/TRAN\n Err: cmd.INP line 5: BOUN INIT cannot give CO"},
+      {"BOUN; ALOF=XYZ,0.1;<", unknown,
+       " Error finding specie number\n Err: cmd.INP line 5: BOUN ALOF: \"XYZ\" is not a species of "
+       "the mechanism",
+       false},
+      {"BOUN; DEPO=1,[XYZ,0.1;<", unknown,
+       " Error finding specie number\n Err: cmd.INP line 5: BOUN deposition group: \"XYZ\" is not "
+       "a species of the mechanism",
+       false},
+      {"BOUN; CDEP=XYZ,0.1;<", unknown,
+       " Error finding specie number\n Err: cmd.INP line 5: BOUN deposition group: \"XYZ\" is not "
+       "a species of the mechanism",
+       false},
+      {"BOUN; DEPO=3,[O3,0.5,0.6;<", "",
+       " ERR: In DEPO, \";\" before last hour\n Err: cmd.INP line 5: BOUN DEPO O3 has 2 of its 3 "
+       "hourly values"},
+      {"BOUN; DEPO=1.5,[O3,0.5,0.5;<", "",
+       " ERR: In DEPO, hours must be 1 or more\n Err: cmd.INP line 5: BOUN DEPO hours 1.5 is no "
+       "count: a whole number, 1 or more"},
+      {"BOUN; DEPO=0,[O3;<", "  Hours read were 0\n",
+       " ERR: In DEPO, hours must be 1 or more\n Err: cmd.INP line 5: BOUN DEPO hours 0 is no "
+       "count: a whole number, 1 or more"},
       {"BOUN; DEPO=26,[O3,0.5;<", ListLimit("DEPO hours", 25, "maxdepohours"),
-       " *** Array overflow ***"},
+       " *** Array overflow ***\n Err: cmd.INP line 5: more DEPO hours than the limit of 25"},
       {"BOUN; DEPO=1,[" + Repeat(11, [](int) { return std::string("O3,0.5"); }) + ";<",
-       ListLimit("DEPO + CDEP", 10, "maxdeposspecie"), " *** Array overflow ***"},
+       ListLimit("DEPO + CDEP", 10, "maxdeposspecie"),
+       " *** Array overflow ***\n Err: cmd.INP line 7: more DEPO + CDEP than the limit of 10"},
       {"BOUN; CONST=" + Repeat(11, [](int) { return std::string("NO2,0.1"); }) + ";<",
-       ListLimit("DEPO + CDEP", 10, "maxdeposspecie"), " *** Array overflow ***"},
+       ListLimit("DEPO + CDEP", 10, "maxdeposspecie"),
+       " *** Array overflow ***\n Err: cmd.INP line 7: more DEPO + CDEP than the limit of 10"},
       {"BOUN; INIT=" + Pairs(66) + ";<", ListLimit("INIT specie", 65, "maxinitspecie"),
-       " *** Array overflow ***"},
+       " *** Array overflow ***\n Err: cmd.INP line 18: more INIT specie than the limit of 65"},
       {"BOUN; ALOF=" + Pairs(21) + ";<", ListLimit("ALOF specie", 20, "maxaloftspecie"),
-       " *** Array overflow ***"},
+       " *** Array overflow ***\n Err: cmd.INP line 9: more ALOF specie than the limit of 20"},
   };
   for (const Case& c : cases) {
     BounOn in(c.text);
@@ -165,7 +196,9 @@ TEST(ReadBoun, SumsStartAfreshWithEachOption) {
   EXPECT_EQ(in.Boun(), "");
   EXPECT_EQ(in.Boun(), "");
   EXPECT_EQ(in.report_text, Warning("INITIAL"));  // the first REAC of the second option
-  EXPECT_EQ(in.Boun(), " ERROR - INITIAL reactivities total over 1.00");
+  EXPECT_EQ(in.Boun(),
+            " ERROR - INITIAL reactivities total over 1.00\n Err: cmd.INP line 7: the INITIAL "
+            "fractions of BOUN REAC total 1.1; at most 1.01 is taken for 1");
 }
 
 TEST(ReadBoun, FractionsTransportAndInitialLevels) {

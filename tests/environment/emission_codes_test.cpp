@@ -54,9 +54,12 @@ TEST(AssignEmissionCodes, GroupsThatCannotBeCodedStop) {
     const char* console;  // how the console begins
     const char* report;
   } cases[] = {
-      {"EMIS=1,[CO,0.1,VOC,0.1,CO,0.2;<", "ERROR in Emissions listing",
+      {"EMIS=1,[CO,0.1,VOC,0.1,CO,0.2;<",
+       "ERROR in Emissions listing\n Err: cmd.INP line 5: the emission group \"CO\" is given twice",
        " Duplicate emission species names\n", " Duplicate emission species names\n"},
-      {"MASS=1,[XYZ[30],0.01,5;<", " Error finding specie number",
+      {"MASS=1,[XYZ[30],0.01,5;<",
+       " Error finding specie number\n Err: cmd.INP line 5: MASS group: \"XYZ\" is not a species "
+       "of the mechanism",
        "  Error: Tried to read unknown specie: XYZ \n", ""},
   };
   for (const Case& c : cases) {

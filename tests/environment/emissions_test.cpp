@@ -31,25 +31,39 @@ TEST(ReadEmis, EveryMessageStopsWithItsLines) {
     std::string text, console, report, stop;
     bool whole = true;  // the console holds these lines only; else they start it
   } cases[] = {
-      {"EMIS=27,[VOC,1;<", "", "", " ERROR: To many emissions hours requested."},
-      {"EMIS=-2,[VOC,1;<", "  Hours read were -1\n", "",
-       " ERROR: Negative emissions hours requested."},
+      {"EMIS=27,[VOC,1;<", "", "",
+       " ERROR: To many emissions hours requested.\n Err: cmd.INP line 5: EMIS hours 27: at most "
+       "26"},
+      {"EMIS=-2,[VOC,1;<", "  Hours read were -2\n", "",
+       " ERROR: Negative emissions hours requested.\n Err: cmd.INP line 5: EMIS hours -2: 0 or "
+       "more"},
       {"EMIS=1,[HCHO,0.1;<", "", "", kOnlyGroups + "\"HCHO\""},
       {"EMIS=1,[voc,0.1;<", "", "", kOnlyGroups + "\"voc\""},
       // A value after a blank instead of its delimiter would be misread.
+      // The hours are a count, whole as typed.
+      {"EMIS=2.95,[VOC,0.1,0.1,0.1;<", "", "",
+       " Err: cmd.INP line 5: EMIS hours 2.95 is no count: a whole number, 0 or more"},
+      {"MASS=1.5,[VOC,1.0,5,5;<", "", "",
+       " Err: cmd.INP line 5: MASS hours 1.5 is no count: a whole number, 0 or more"},
       {"EMIS 2,[VOC,0.1,0.1;<", "", "",
        " Err: cmd.INP line 5: EMIS needs = before its value: EMIS=2"},
       {"EMIS=2,[VOC 0.1,0.1;<", "", "",
        " Err: cmd.INP line 5: VOC needs , before its value: VOC,0.1"},
-      {"MASS=1,[HCHO,0.01,5;<", weight, weight, "ERROR in MASS option."},
+      {"MASS=1,[HCHO,0.01,5;<", weight, weight,
+       "ERROR in MASS option.\n Err: cmd.INP line 5: MASS HCHO: a species other than VOC, NOX and "
+       "CO needs its molecular weight, as in HCHO[30.0],level,..."},
       {"EMIS=2,[VOC,0.1:0.2;<", " Character was :\n", "",
-       "Illegal character or delimiter in emissions"},
+       "Illegal character or delimiter in emissions\n Err: cmd.INP line 5: EMIS VOC(1) is followed "
+       "by \":\": the hourly values are separated by \",\" or \";\""},
       {"EMIS=2,[VOC,0.1 2;<", " Blank space found in Real number on input\n", "",
-       " Error reading number in GetReal", false},
+       " Error reading number in GetReal\n Err: cmd.INP line 5: a number is written without blanks "
+       "inside it",
+       false},
       {"EMIS=1,[" + Repeat(11, [](int) { return std::string("CO,0.1"); }) + ";<",
        " ERROR--> Too many EMISSION groups requested.\n Current limit is  10\n"
        " Either limit request or recompile and increase            maxemiss\n",
-       "", " *** Array overflow ***"},
+       "",
+       " *** Array overflow ***\n Err: cmd.INP line 7: more EMISSION groups than the limit of 10"},
   };
   for (const Case& c : cases) {
     EmisOn in(c.text);
@@ -61,7 +75,9 @@ TEST(ReadEmis, EveryMessageStopsWithItsLines) {
     EXPECT_LE(in.emis.nemis, maxemiss);
   }
   EmisOn flat("MASS=1,[VOC,1.0,5;<");  // into a layer of no height
-  EXPECT_EQ(flat.Emis(0.0f), "ERROR in MASS option.");
+  EXPECT_EQ(flat.Emis(0.0f),
+            "ERROR in MASS option.\n Err: cmd.INP line 5: MASS VOC: its weight, level and the "
+            "initial mixing height must all be above 0");
   EXPECT_EQ(flat.console_text, convert);
   EXPECT_EQ(flat.report_text, convert);
 }
@@ -88,7 +104,7 @@ TEST(ReadEmis, ValuesOutsideTheirRangesStop) {
 }
 
 TEST(ReadEmis, FractionsByHourWithTheirCurves) {
-  EmisOn in("EMIS=3,[VOC,0.1,0.2,0.3,NOX,0.05,0.05,0.05;<\nEMIS=2.95,[CO,0.1,0.2,0.4;<");
+  EmisOn in("EMIS=3,[VOC,0.1,0.2,0.3,NOX,0.05,0.05,0.05;<\nEMIS=3.0,[CO,0.1,0.2,0.4;<");
   ASSERT_EQ(in.Emis(), "");
   const Emissions& e = in.emis;
   EXPECT_TRUE(in.control.haveemis);
@@ -107,7 +123,7 @@ TEST(ReadEmis, FractionsByHourWithTheirCurves) {
   FitHourly(3, e.emisval[1], expected);
   for (int i = 1; i <= 15; ++i) EXPECT_EQ(e.emiscoef[1][i], expected[i]) << i;
 
-  // The next option replaces every group; 2.95 hours count as 3.
+  // The next option replaces every group.
   ASSERT_EQ(in.Emis(), "");
   ASSERT_EQ(e.nemis, 1);
   EXPECT_EQ(e.nemishours, 3);

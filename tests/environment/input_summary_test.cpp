@@ -330,7 +330,9 @@ TEST(PrintInputs, EmissionGroupsThatCannotBeCodedStopAfterTheLevels) {
   {
     SummaryOn in("EMIS=1,[CO,0.1,VOC,0.1,CO,0.2;<");
     in.Read();
-    EXPECT_EQ(in.Print(), "ERROR in Emissions listing");
+    EXPECT_EQ(in.Print(),
+              "ERROR in Emissions listing\n Err: cmd.INP line 5: the emission group \"CO\" is "
+              "given twice");
     EXPECT_EQ(in.console_text, " Duplicate emission species names\n");
     const std::string tail = "PPM\n Duplicate emission species names\n";
     EXPECT_EQ(in.summary.substr(in.summary.size() - tail.size()), tail);
@@ -338,7 +340,9 @@ TEST(PrintInputs, EmissionGroupsThatCannotBeCodedStopAfterTheLevels) {
   {
     SummaryOn in("MASS=1,[XYZ[30],0.01,5;<");
     in.Read();
-    EXPECT_EQ(in.Print(), " Error finding specie number");
+    EXPECT_EQ(in.Print(),
+              " Error finding specie number\n Err: cmd.INP line 5: MASS group: \"XYZ\" is not a "
+              "species of the mechanism");
     EXPECT_EQ(in.console_text.rfind("  Error: Tried to read unknown specie: XYZ \n", 0), 0u);
     EXPECT_TRUE(in.summary.ends_with("PPM\n")) << in.summary;
   }

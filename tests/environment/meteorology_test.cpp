@@ -40,9 +40,11 @@ TEST(ReadMet, EveryMessageStopsWithItsLines) {
        " Unrecognized command in MET option\n Err: cmd.INP line 1: MET takes DIL..., MIX..., "
        "TEMP, PRES, WAT..., RH..., not \"FOG\""},
       {"MET; TEMP=2;[300,301,;<", LineRead("MET; TEMP=2;[300,301,;<"),
-       " Missing ; after option in MET file"},
+       " Missing ; after option in MET file\n Err: cmd.INP line 1: MET TEMP ends with \";\", not "
+       "\",\""},
       {"MET; PRES[ATM]=1.0<", LineRead("MET; PRES[ATM]=1.0<"),
-       " Missing ; after option in MET file"},
+       " Missing ; after option in MET file\n Err: cmd.INP line 1: MET PRES ends with \";\", not "
+       "\"<\""},
       {"MET; DILUTION; TIN=800, XYZ=1;<", LineRead("MET; DILUTION; TIN=800, XYZ=1;<"),
        " Err: Unrecognized cmd in DILU option\n Err: cmd.INP line 1: MET DILUTION takes MHI..., "
        "MHF..., TIN..., TFI..., not \"XYZ\""},
@@ -61,24 +63,52 @@ TEST(ReadMet, EveryMessageStopsWithItsLines) {
        " Err: cmd.INP line 1: TEMP needs = before its value: TEMP=3"},
       {"MET; DILUTION; TIN 800;<", "",
        " Err: cmd.INP line 1: TIN needs = before its value: TIN=800"},
-      {"MET; MIXING=3,[500,600;<", "", " Reached ; before last MIXI number"},
-      {"MET; MIXING=2,[500,800<", "  Character read was <\n", " Bad chr read in MET MIXI cmd"},
-      {"MET; TEMP=3,C,[20,21;<", "", " Reached ; before last TEMP value"},
-      {"MET; TEMP=2;[300:301;<", "  Character read was :\n", " Bad chr read in MET TEMP cmd"},
-      {"MET; WATER=3,[1,2;<", "", " Reached early \";\" in WATER cmd"},
-      {"MET; WATER=2,[1/2;<", "  Character read was /\n", " Bad chr read in MET TEMP cmd"},
-      {"MET; TEMP=1;[300; PRES[ATM]=1; RH=2,[50;<", "", " Reached early \";\" in WATER cmd"},
+      {"MET; MIXING=3,[500,600;<", "",
+       " Reached ; before last MIXI number\n Err: cmd.INP line 1: MET MIXING(2) is followed by "
+       "\";\": the count says 3 values"},
+      {"MET; MIXING=2,[500,800<", "  Character read was <\n",
+       " Bad chr read in MET MIXI cmd\n Err: cmd.INP line 1: MET MIXING(2) is followed by \"<\": "
+       "the values are separated by \",\" and the last ends with \";\""},
+      {"MET; TEMP=3,C,[20,21;<", "",
+       " Reached ; before last TEMP value\n Err: cmd.INP line 1: MET TEMP(2) is followed by \";\": "
+       "the count says 3 values"},
+      {"MET; TEMP=2;[300:301;<", "  Character read was :\n",
+       " Bad chr read in MET TEMP cmd\n Err: cmd.INP line 1: MET TEMP(1) is followed by \":\": the "
+       "values are separated by \",\" and the last ends with \";\""},
+      {"MET; WATER=3,[1,2;<", "",
+       " Reached early \";\" in WATER cmd\n Err: cmd.INP line 1: MET WATER(2) is followed by "
+       "\";\": the count says 3 values"},
+      {"MET; WATER=2,[1/2;<", "  Character read was /\n",
+       " Bad chr read in MET TEMP cmd\n Err: cmd.INP line 1: MET WATER(1) is followed by \"/\": "
+       "the values are separated by \",\" and the last ends with \";\""},
+      {"MET; TEMP=1;[300; PRES[ATM]=1; RH=2,[50;<", "",
+       " Reached early \";\" in WATER cmd\n Err: cmd.INP line 1: MET RH(1) is followed by \";\": "
+       "the count says 2 values"},
       {"MET; TEMP=1;[300; PRES[ATM]=1; RH=2,[50/50;<", "  Character read was /\n",
-       " Bad chr read in MET TEMP cmd"},
+       " Bad chr read in MET TEMP cmd\n Err: cmd.INP line 1: MET RH(1) is followed by \"/\": the "
+       "values are separated by \",\" and the last ends with \";\""},
       // Counts that do not fit the tables, and negative ones, stop before anything is stored.
       {"MET; MIXING=28,[1;<", "  Count read was 28 limit is 27\n",
-       " Bad count read in MET MIXI cmd"},
-      {"MET; MIXING=0,[;<", "  Count read was 0 limit is 27\n", " Bad count read in MET MIXI cmd"},
-      {"MET; TEMP=29;[1;<", "  Count read was 29 limit is 28\n", " Bad count read in MET TEMP cmd"},
-      {"MET; TEMP=-2;[1;<", "  Count read was -1 limit is 28\n", " Bad count read in MET TEMP cmd"},
+       " Bad count read in MET MIXI cmd\n Err: cmd.INP line 1: MET MIXING count 28: a whole "
+       "number, 1 to 27"},
+      {"MET; MIXING=0,[;<", "  Count read was 0 limit is 27\n",
+       " Bad count read in MET MIXI cmd\n Err: cmd.INP line 1: MET MIXING count 0: a whole number, "
+       "1 to 27"},
+      {"MET; TEMP=29;[1;<", "  Count read was 29 limit is 28\n",
+       " Bad count read in MET TEMP cmd\n Err: cmd.INP line 1: MET TEMP count 29: a whole number, "
+       "0 to 28"},
+      {"MET; TEMP=2.5;[1,2,3;<", "  Count read was 2 limit is 28\n",
+       " Bad count read in MET TEMP cmd\n Err: cmd.INP line 1: MET TEMP count 2.5: a whole number, "
+       "0 to 28"},
+      {"MET; TEMP=-2;[1;<", "  Count read was -1 limit is 28\n",
+       " Bad count read in MET TEMP cmd\n Err: cmd.INP line 1: MET TEMP count -2: a whole number, "
+       "0 to 28"},
       {"MET; WATER=29,[1;<", "  Count read was 29 limit is 28\n",
-       " Bad count read in MET WATER cmd"},
-      {"MET; RH=40,[1;<", "  Count read was 40 limit is 28\n", " Bad count read in MET RH cmd"},
+       " Bad count read in MET WATER cmd\n Err: cmd.INP line 1: MET WATER count 29: a whole "
+       "number, 0 to 28"},
+      {"MET; RH=40,[1;<", "  Count read was 40 limit is 28\n",
+       " Bad count read in MET RH cmd\n Err: cmd.INP line 1: MET RH count 40: a whole number, 0 to "
+       "28"},
   };
   for (const Case& c : cases) {
     ReaderOn in(c.text);
@@ -113,9 +143,14 @@ TEST(ReadMet, ValuesOutsideTheirRangesStop) {
        " Err: cmd.INP line 1: MET MIXING(1)=0 is out of range: allowed 10 to 10000 m"},
       {"MET; DILUTION; MHI=5;<",
        " Err: cmd.INP line 1: MET DILUTION MHI=5 is out of range: allowed 10 to 10000 m"},
-      {"MET; DILUTION; TIN=829, TFI=1275;<",
-       " Err: cmd.INP line 1: MET DILUTION TFI=1275 is not a clock time: allowed 0000 to 2400 "
-       "(HHMM, minutes below 60)"},
+      // Clock times are whole numbers as typed (1275 is 13:15).
+      {"MET; DILUTION; TIN=829, TFI=1275;<", ""},
+      {"MET; DILUTION; TIN=-1;<",
+       " Err: cmd.INP line 1: MET DILUTION TIN=-1 is not a clock time: allowed 0000 to 2400 "
+       "(HHMM, a whole number)"},
+      {"MET; DILUTION; TIN=800.5;<",
+       " Err: cmd.INP line 1: MET DILUTION TIN=800.5 is not a whole number: allowed 0000 to 2400 "
+       "(HHMM, a whole number)"},
       {"MET; DILUTION; TIN=1500, TFI=800;<",
        " Err: cmd.INP line 1: MET DILUTION TIN=1500 is not before TFI=800: the mixing height "
        "rises from TIN to TFI"},

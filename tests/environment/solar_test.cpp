@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/program_stop.h"
+#include "reader/value_ranges.h"
 
 namespace {
 
@@ -168,10 +169,11 @@ double SunTimeTol(double rate) {
   return 1.0 + kAngleTol / rate;
 }
 
-std::string StopOf(const Scenario& s, SolarTables& sol, std::string& console_text) {
+std::string StopOf(const Scenario& s, SolarTables& sol, std::string& console_text,
+                   const SourceMark& place = {}) {
   TextOut console(&console_text);
   try {
-    FindSunTimes(s, sol, console);
+    FindSunTimes(s, sol, console, place);
   } catch (const ProgramStop& stop) {
     return std::string(stop.StopText());
   }
@@ -387,42 +389,56 @@ TEST(SunTimes, PolarDayOrNightStopsTheRun) {
     Place place;
     Date date;
     std::string line;
+    const char* kind;  // in the user's words, in the stop
   } cases[] = {
       {kTromso,
        {1990, 12, 21},
        " No sunrise at Tromso, Norway (latitude   69.649, longitude  "
-       "-18.955) on 1990-12-21: the sun stays below the horizon all day"},
+       "-18.955) on 1990-12-21: the sun stays below the horizon all day",
+       "polar night"},
       {kTromso,
        {1990, 6, 21},
        " No sunrise at Tromso, Norway (latitude   69.649, longitude  "
-       "-18.955) on 1990-06-21: the sun stays above the horizon all day"},
+       "-18.955) on 1990-06-21: the sun stays above the horizon all day",
+       "midnight sun"},
       {kMcMurdo,
        {1990, 6, 21},
        " No sunrise at McMurdo Station (latitude  -77.842, longitude "
-       "-166.686) on 1990-06-21: the sun stays below the horizon all day"},
+       "-166.686) on 1990-06-21: the sun stays below the horizon all day",
+       "polar night"},
       {kMcMurdo,
        {2024, 12, 21},
        " No sunrise at McMurdo Station (latitude  -77.842, longitude "
-       "-166.686) on 2024-12-21: the sun stays above the horizon all day"},
+       "-166.686) on 2024-12-21: the sun stays above the horizon all day",
+       "midnight sun"},
       // Polar day begins: the sun rises after midnight and stays up into the next day.
       {kTromso,
        {1990, 5, 22},
        " No sunset at Tromso, Norway (latitude   69.649, longitude  "
        "-18.955) on 1990-05-22: the sun does not set within a day after "
-       "it rises"},
+       "it rises",
+       "midnight sun"},
       // Polar day ends: the sun is up from midnight, sets late in the evening, rises next day.
       {kTromso,
        {1990, 7, 22},
        " No sunrise at Tromso, Norway (latitude   69.649, longitude  "
        "-18.955) on 1990-07-22: the sun sets and does not rise again on "
-       "this date"},
+       "this date",
+       "midnight sun"},
   };
   for (const Case& c : cases) {
     Scenario s = At(c.place, c.date);
     SolarTables sol;
     std::string console_text;
-    EXPECT_EQ(StopOf(s, sol, console_text), " Cannot find sunrise and sunset for the PLACE date");
+    // The reason on the console, then the stop's fixed text and the plain reason, where the
+    // place and date were given.
+    const std::string stop = StopOf(s, sol, console_text, {"RUN.INP", 13});
     EXPECT_EQ(console_text, c.line + "\n");
+    const std::string reason = c.line.substr(c.line.rfind(": ") + 2);
+    EXPECT_EQ(stop, " Cannot find sunrise and sunset for the PLACE date\n Err: RUN.INP line 13: " +
+                        std::string(c.kind) + " at latitude " + ValueText(s.latitude) + " on " +
+                        c.line.substr(c.line.find(") on ") + 5, 10) + ": " + reason +
+                        "; a simulated day needs a sunrise and a sunset (docs/errors.md)");
   }
 }
 

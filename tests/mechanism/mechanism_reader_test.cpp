@@ -177,7 +177,8 @@ std::string RateErrorLines(const std::string& message, int rxn, const std::strin
          ListText({" character read was: ", std::string_view(&c, 1)});
 }
 
-TEST(ReadMech, RateExpressionErrorsWriteFourLinesAndStopPlainly) {
+// The four lines, then a stop without fixed text of its own: the line of the place alone.
+TEST(ReadMech, RateExpressionErrorsWriteFourLinesAndStopWithThePlace) {
   struct Case {
     const char* rate;
     const char* message;
@@ -204,7 +205,12 @@ TEST(ReadMech, RateExpressionErrorsWriteFourLinesAndStopPlainly) {
   for (const Case& c : cases) {
     std::string line = std::string("A = B ") + c.rate;
     MechOn in(std::string(kHead) + "X = Y #1.0;\n" + line + "\n<");
-    EXPECT_EQ(in.Read(), MechOn::kPlainStop) << c.rate;
+    std::string message(c.message);
+    message = message.substr(message.find_first_not_of(' '));
+    if (message.ends_with('.')) message.pop_back();
+    EXPECT_EQ(in.Read(), " Err: cmd.INP line 3: the rate expression of reaction 2: " + message +
+                             "; found \"" + std::string(1, c.at) + "\"")
+        << c.rate;
     EXPECT_EQ(in.console_text, RateErrorLines(c.message, 2, line, c.at)) << c.rate;
   }
 }
@@ -216,28 +222,38 @@ TEST(ReadMech, StructureAndGetRateErrorsNameTheReaction) {
     const char* stop;
   } cases[] = {
       {"A , B = C #1.0;", "  Equal sign not found in line  1",
-       " ERR: Equal sign not found in reaction"},
-      {"A = B , #1.0;", "  Rate symbol not found in rxn  1", " ERR: Rate symbol not found in rxn"},
+       " ERR: Equal sign not found in reaction\n Err: cmd.INP line 2: reaction 1; found \",\""},
+      {"A = B , #1.0;", "  Rate symbol not found in rxn  1",
+       " ERR: Rate symbol not found in rxn\n Err: cmd.INP line 2: reaction 1; found \",\""},
       {"A = B #1.0/L1,", "  End of rxn symbol not found in line  1",
-       " ERR: End of rxn symbol not found"},
+       " ERR: End of rxn symbol not found\n Err: cmd.INP line 2: reaction 1; found \",\""},
       {"A = 0.5 HO2 #1.0;", "    Error in reaction  1",
-       " The '*' must follow product coefficients"},
-      {"A + B + C + D = E #1.0;", "", " ERR: Too many reactants"},
+       " The '*' must follow product coefficients\n Err: cmd.INP line 2: reaction 1; found \"H\""},
+      {"A + B + C + D = E #1.0;", "",
+       " ERR: Too many reactants\n Err: cmd.INP line 2: reaction 1 has more than 3 reactants"},
       {"A = B #1.0&2.0&0.6,", "  Error in rate in reaction  1\n  character read was: ,",
-       " GetRate: Expected \";\" or third \"&\"."},
+       " GetRate: Expected \";\" or third \"&\".\n Err: cmd.INP line 2: the rate expression of "
+       "reaction 1; found \",\""},
       {"A = B #1.0&2.0&0.6&1.0,", "  Error in rate in reaction  1\n  character read was: ,",
-       " GetRate: Expected ; after third & symbol"},
+       " GetRate: Expected ; after third & symbol\n Err: cmd.INP line 2: the rate expression of "
+       "reaction 1; found \",\""},
       {"A = B #1.0/L2;", " Error in MECH - First hv reaction must be /L1",
-       " Rearrange reaction listing in MECH"},
+       " Rearrange reaction listing in MECH\n Err: cmd.INP line 2: reaction 1 is the first "
+       "photolysis reaction: it must be /L1"},
       {"A = B #1.0/R1;", " Error in MECH - First hv reaction must be /L1",
-       " Rearrange reaction listing in MECH"},
+       " Rearrange reaction listing in MECH\n Err: cmd.INP line 2: reaction 1 is the first "
+       "photolysis reaction: it must be /L1"},
       {"A = B #1.0*K2; C = D #1.0;", "", ""},
       {"A = B #1.0*K3; C = D #1.0;", "  *K or *E in reaction 1 names reaction 3",
-       " ERROR in MECH - *K or *E refers to a missing reaction"},
+       " ERROR in MECH - *K or *E refers to a missing reaction\n Err: cmd.INP line 2: reaction 1 "
+       "names reaction 3, which the mechanism does not have"},
       {"A = B #1.0*K0;", "  *K or *E in reaction 1 names reaction 0",
-       " ERROR in MECH - *K or *E refers to a missing reaction"},
+       " ERROR in MECH - *K or *E refers to a missing reaction\n Err: cmd.INP line 2: reaction 1 "
+       "names reaction 0, which the mechanism does not have"},
       // A "+" with no reactant after it is no reaction without reactants.
-      {"A + = B #1.0;", nullptr, " Err: First letter of a word/command must be \"A\" - \"Z\""},
+      {"A + = B #1.0;", nullptr,
+       " Err: First letter of a word/command must be \"A\" - \"Z\"\n Err: cmd.INP line 2: a word "
+       "begins with a letter, not with \"=\""},
   };
   for (const Case& c : cases) {
     MechOn in(std::string(kHead) + c.reactions + "<");
@@ -254,18 +270,26 @@ TEST(ReadMech, OptionLevelErrors) {
     const char* stop;
   } cases[] = {
       {"MECH [PPB]; CNUM; A,1; REAC; A = B #1.0;<", "",
-       " ERROR in MECH - rate units must be \"PPM\" or \"CM\""},
+       " ERROR in MECH - rate units must be \"PPM\" or \"CM\"\n Err: cmd.INP line 1: MECH [units] "
+       "takes PPM or CM, not \"PPB\""},
       {"MECH [PPT]; CNUM; A,1; REAC; A = B #1.0;<", "",
-       " ERROR in MECH - rate units must be \"PPM\" or \"CM\""},
+       " ERROR in MECH - rate units must be \"PPM\" or \"CM\"\n Err: cmd.INP line 1: MECH [units] "
+       "takes PPM or CM, not \"PPT\""},
       {"MECH [MOL]; CNUM; A,1; REAC; A = B #1.0;<", "",
-       " ERROR in MECH - rate units must be \"PPM\" or \"CM\""},
-      {"MECH; REACTIONS; A = B #1.0;<", "", "CNUM must precede REACTIONS in MECH"},
+       " ERROR in MECH - rate units must be \"PPM\" or \"CM\"\n Err: cmd.INP line 1: MECH [units] "
+       "takes PPM or CM, not \"MOL\""},
+      {"MECH; REACTIONS; A = B #1.0;<", "",
+       "CNUM must precede REACTIONS in MECH\n Err: cmd.INP line 1: REACTIONS before the CNUM list "
+       "of the organic species"},
       {"MECH; LIST; A = B #1.0;<", " Sub-option read wasLIST\n",
-       "Bad sub-command in MECH - Use CNUM, LIST or REACTIONS"},
+       "Bad sub-command in MECH - Use CNUM, LIST or REACTIONS\n Err: cmd.INP line 1: MECH takes "
+       "CNUM, LIST or REACTIONS, not \"LIST\""},
       {"MECH; CNUM; A,1; XY; A = B #1.0;<", " Sub-option read wasXY  \n",
-       "Bad sub-command in MECH - Use CNUM, LIST or REACTIONS"},
+       "Bad sub-command in MECH - Use CNUM, LIST or REACTIONS\n Err: cmd.INP line 1: MECH takes "
+       "CNUM, LIST or REACTIONS, not \"XY\""},
       {"MECH; CNUM; A,1; CNUM; B,2; REAC; A = B #1.0;<", " Sub-option read wasCNUM\n",
-       "ERROR in MECH - Only one CNUM list per MECH option"},
+       "ERROR in MECH - Only one CNUM list per MECH option\n Err: cmd.INP line 1: a second CNUM "
+       "list: it would replace the first with nothing"},
   };
   for (const Case& c : cases) {
     MechOn in(c.text);
@@ -282,7 +306,8 @@ TEST(ReadMech, ProductAndReactantSlotsAtTheirLimits) {
   EXPECT_EQ(SlotName(ok.mech, 1, 18), "P15");
 
   MechOn over(std::string(kHead) + fifteen + "+P16 #1.0;<");
-  EXPECT_EQ(over.Read(), " ERR: Too many products in mec");
+  EXPECT_EQ(over.Read(),
+            " ERR: Too many products in mec\n Err: cmd.INP line 2: reaction 1; found \"#\"");
   EXPECT_EQ(over.console_text, "  Too many products in rxn   1\n");
 }
 
@@ -359,7 +384,13 @@ TEST(ReadMech, TablesAtTheirLimitsAndOnePast) {
     MechOn at(c.build(c.limit));
     EXPECT_EQ(at.Read(), "") << c.name << "\n" << at.console_text;
     MechOn past(c.build(c.limit + 1));
-    EXPECT_EQ(past.Read(), " *** Array overflow ***") << c.name;
+    std::string what(c.what);
+    what = what.substr(what.find_first_not_of(' '));
+    what = what.substr(0, what.find_last_not_of(' ') + 1);
+    const std::string stop = past.Read();
+    EXPECT_TRUE(stop.starts_with(" *** Array overflow ***\n Err: cmd.INP line ")) << stop;
+    EXPECT_TRUE(stop.ends_with(": more " + what + " than the limit of " + std::to_string(c.limit)))
+        << stop;
     EXPECT_EQ(past.console_text, Overflow(c.what, c.limit, c.name, c.your)) << c.name;
   }
   MechOn full(cases[0].build(65));

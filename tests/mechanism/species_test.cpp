@@ -91,13 +91,16 @@ TEST(OverflowReport, BothLayoutsAndTheTwoWordings) {
             " ERROR--> Too many EMISSION groups requested.\n"
             " Current limit is  10\n"
             " Either limit request or recompile and increase            maxemiss\n");
-  std::string stop;
-  try {
-    StopOnOverflow(out, {"AVG names  ", 11, 10, "maxisospecie", OverflowLayout::TwoLines});
-  } catch (const ProgramStop& e) {
-    stop = e.StopText();
-  }
-  EXPECT_EQ(stop, " *** Array overflow ***");
+  // The stop names where the request was read, the description without its padding.
+  ReaderOn in("\nAVG[11]=");
+  GetChar(in.r);
+  EXPECT_EQ(in.StopOf([&] {
+    StopOnOverflow(in.r, {"AVG names  ", 11, 10, "maxisospecie", OverflowLayout::TwoLines});
+  }),
+            " *** Array overflow ***\n Err: cmd.INP line 2: more AVG names than the limit of 10");
+  EXPECT_EQ(in.console_text,
+            " ERROR--> Too many AVG names  requested.  Current limit is  10\n"
+            " Either limit request or recompile and increase        maxisospecie\n");
 }
 
 TEST(ReadMechOption, ResolvesNamesIntoTheNewMechanism) {

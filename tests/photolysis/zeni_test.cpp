@@ -74,7 +74,9 @@ TEST(ReadZeni, ANewMechanismWaitsForItsOwnL1Table) {
   ASSERT_EQ(in.Mech(), "");
   ForgetLightTables(in.phot);
   // Its cleared L1 values would turn the ratios into -3 times the ratio.
-  EXPECT_EQ(in.Zeni(), " ERROR in ZENI - Light tables in wrong order");
+  EXPECT_EQ(in.Zeni(),
+            " ERROR in ZENI - Light tables in wrong order\n Err: cmd.INP line 14: table R2 before "
+            "the L1 table its values are ratios to");
 }
 
 TEST(ReadZeni, AnL1TableCountsEvenWhenNoReactionUsesIt) {
@@ -119,22 +121,31 @@ TEST(ReadZeni, StopsWithItsMessages) {
   const std::string letter = " ERROR in ZENI.  Line read was ";
   const std::string order = " In ZENI the L1 table must precede R tables\n";
   const Case cases[] = {
-      {false, "ZENI; L1, " + tail, "", " ERROR:  ZENI option must follow MECH"},
+      {false, "ZENI; L1, " + tail, "",
+       " ERROR:  ZENI option must follow MECH\n Err: cmd.INP line 1: ZENI gives the light tables "
+       "of a mechanism: a MECH option comes before it"},
       {true, "ZENI; X1, " + tail, letter + Pad("ZENI; X1, " + tail, 81) + "\n",
-       " Error reading \"L\" of \"R\" in ZENI"},
+       " Error reading \"L\" of \"R\" in ZENI\n Err: cmd.INP line 7: each ZENI table begins with L "
+       "or R and its number (L1, R2); found \"X\""},
       {true, "ZENI; l1, " + tail, letter + Pad("ZENI; l1, " + tail, 81) + "\n",
-       " Error reading \"L\" of \"R\" in ZENI"},
+       " Error reading \"L\" of \"R\" in ZENI\n Err: cmd.INP line 7: each ZENI table begins with L "
+       "or R and its number (L1, R2); found \"l\""},
       // The blank before "<": the option is not closed, and END becomes a table letter.
       {true, "ZENI; L1, " + kL1.substr(0, kL1.size() - 2) + " <\nEND;",
-       letter + Pad("END;", 81) + "\n", " Error reading \"L\" of \"R\" in ZENI"},
-      {true, "ZENI; R2, " + tail, order, " ERROR in ZENI - Light tables in wrong order"},
+       letter + Pad("END;", 81) + "\n",
+       " Error reading \"L\" of \"R\" in ZENI\n Err: cmd.INP line 8: each ZENI table begins with L "
+       "or R and its number (L1, R2); found \"E\""},
+      {true, "ZENI; R2, " + tail, order,
+       " ERROR in ZENI - Light tables in wrong order\n Err: cmd.INP line 7: table R2 before the L1 "
+       "table its values are ratios to"},
       {true, "ZENI; L2, " + kL1 + "\nR2, " + tail, order,
-       " ERROR in ZENI - Light tables in wrong order"},
+       " ERROR in ZENI - Light tables in wrong order\n Err: cmd.INP line 8: table R2 before the L1 "
+       "table its values are ratios to"},
       // Bad numbers are the command reader's to report.
       {true, "ZENI; L1, 0.5, x, " + tail,
        " inbuf = " + Pad("ZENI; L1, 0.5, x, " + tail, 81) + "\n  numstring = " + Pad("x.", 15) +
            "\n",
-       " Error reading number in GetReal"},
+       " Error reading number in GetReal\n Err: cmd.INP line 7: \"x\" is not a number"},
   };
   for (const Case& c : cases) {
     ZeniOn in(c.mech ? std::string(kMech) + c.zeni : c.zeni);

@@ -229,6 +229,42 @@ TEST(OptionsGetLine, WarnsOfTextPastColumn165) {
             " *** WARNING *** main.INF line 3: columns past 165 are ignored\n");
 }
 
+// A line is bounded as in the command reader: a file without line ends (a device, a binary)
+// is refused at the line that runs over, not read for ever.
+TEST(OptionsGetLine, ALineOverItsBoundIsAnError) {
+  OptionsOn in("A\nEND", false);
+  TempDir::Write("long.INF", "A\n" + std::string(maxlinebytes, 'B') + "\n" +
+                                 std::string(maxlinebytes + 1, 'C') + "\nEND\n");
+  ASSERT_TRUE(in.r.OpenOptionsFile("long.INF"));
+  GetLine(in.r);
+  GetLine(in.r);
+  EXPECT_EQ(in.r.inbuf.View(), std::string(optioncolumns, 'B'));
+  EXPECT_EQ(in.MessageOf([&] { GetLine(in.r); }),
+            "Line longer than 65536 characters: this is no options file");
+  // A device is no options file, as a missing file is none.
+  EXPECT_FALSE(in.r.OpenOptionsFile("/dev/zero"));
+}
+
+// A UTF-8 byte-order mark is skipped with a warning on the screen; UTF-16 is named.
+TEST(OptionsGetLine, AByteOrderMarkIsSkippedOrNamed) {
+  OptionsOn in("A\nEND", false);
+  std::string screen_text;
+  TextOut screen(&screen_text);
+  in.r.console = &screen;
+  TempDir::Write("bom.INF", "\xEF\xBB\xBFXMAX=1;\nEND\n");
+  ASSERT_TRUE(in.r.OpenOptionsFile("bom.INF"));
+  GetLine(in.r);
+  EXPECT_EQ(in.r.inbuf.Trimmed(), "XMAX=1;");
+  EXPECT_EQ(screen_text,
+            " *** WARNING *** bom.INF line 1: the byte-order mark (UTF-8) the file begins with is "
+            "skipped\n");
+  TempDir::Write("wide.INF", std::string("\xFF\xFEX\0\n\0", 6));
+  ASSERT_TRUE(in.r.OpenOptionsFile("wide.INF"));
+  EXPECT_EQ(in.MessageOf([&] { GetLine(in.r); }),
+            "The file is in UTF-16 (it begins with a byte-order mark for it): save it as plain "
+            "text (ASCII or UTF-8)");
+}
+
 TEST(ReportError, WritesTheMessageFileAndClosesThePlotFile) {
   OptionsOn in("first line\n second  \n\tthird BAD\nEND");
   std::string screen_text;

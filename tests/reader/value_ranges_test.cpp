@@ -22,10 +22,12 @@ TEST(ValueRanges, BoundsOfEachKind) {
       {ValueId::CalcNox, nan, false},       {ValueId::IsopVoc, 0.0f, false},  // above 0
       {ValueId::IsopVoc, 1e-6f, true},      {ValueId::DravFutureO3, -1.0f, true},
       {ValueId::DravFutureO3, 1.5f, false}, {ValueId::AccuTension, 1e30f, true},
-      {ValueId::TimeEnd, 2400.0f, true},    {ValueId::TimeEnd, 2360.0f, false},
-      {ValueId::TimeEnd, 1859.0f, true},    {ValueId::TimeEnd, 1875.0f, false},
+      {ValueId::TimeEnd, 2400.0f, true},    {ValueId::TimeEnd, 2401.0f, false},
+      {ValueId::TimeEnd, 1859.0f, true},    {ValueId::TimeEnd, 1875.0f, true},  // 19:15
       {ValueId::TimeStart, 2400.0f, false}, {ValueId::TimeStart, 0.0f, true},
       {ValueId::TimeStart, -100.0f, false}, {ValueId::TimeEnd, 1830.5f, false},
+      {ValueId::PlaceDay, 31.0f, true},     {ValueId::PlaceDay, 30.5f, false},
+      {ValueId::CalcTst, 1.0f, true},       {ValueId::CalcTst, 0.999f, false},
   };
   for (const Case& c : cases) {
     const ValueRange& range = RangeOf(c.id);
@@ -34,10 +36,11 @@ TEST(ValueRanges, BoundsOfEachKind) {
   }
   EXPECT_EQ(AllowedText(RangeOf(ValueId::CalcNox)), "0 to 10 ppm");
   EXPECT_EQ(AllowedText(RangeOf(ValueId::IsopVoc)), "above 0 up to 100 ppmC");
-  EXPECT_EQ(AllowedText(RangeOf(ValueId::CalcTst)), "above 0 minutes");
+  EXPECT_EQ(AllowedText(RangeOf(ValueId::CalcTst)), "1 or more minutes");
+  EXPECT_EQ(AllowedText(RangeOf(ValueId::PlaceMonth)), "1 to 12, a whole number");
   EXPECT_EQ(AllowedText(RangeOf(ValueId::DravFutureNox)), "up to 10 ppm");
   EXPECT_EQ(AllowedText(RangeOf(ValueId::MetPres)), "0.3 to 1.2 atm");
-  EXPECT_EQ(AllowedText(RangeOf(ValueId::TimeStart)), "0000 to 2359 (HHMM, minutes below 60)");
+  EXPECT_EQ(AllowedText(RangeOf(ValueId::TimeStart)), "0000 to 2359 (HHMM, a whole number)");
 }
 
 TEST(ValueRanges, EveryEntryIsARangeWithItsReasons) {
@@ -68,16 +71,83 @@ TEST(ValueRanges, RefusalNamesTheNumberAsTypedAndWhereItBegan) {
 }
 
 TEST(ValueRanges, LimitedValueIsTakenAtItsBoundWithAWarning) {
-  ReaderOn in("150;");
+  ReaderOn in("120;");
   GetChar(in.r);
   GetReal(in.r);
-  EXPECT_EQ(LimitValue(in.r, ValueId::IsopNalr, in.r.realval), 121.0f);
+  EXPECT_EQ(LimitValue(in.r, ValueId::MetRh, in.r.realval), 100.0f);
   const std::string warning =
-      " *** WARNING *** cmd.INP line 1: ISOP NALR=150 is outside 0 to 121: 121 is used\n";
+      " *** WARNING *** cmd.INP line 1: MET RH=120 is outside 0 to 100 %: 100 is used\n";
   EXPECT_EQ(in.console_text, warning);
   EXPECT_EQ(in.report_text, warning);
-  EXPECT_EQ(LimitValue(in.r, ValueId::IsopNalr, 40.0f), 40.0f);
+  EXPECT_EQ(LimitValue(in.r, ValueId::MetRh, 40.0f), 40.0f);
   EXPECT_EQ(in.console_text, warning);
+}
+
+// Whole numbers are judged as typed, before anything is cut off: a fraction that single
+// precision would round away is refused too. A capped entry above its range keeps its limit.
+TEST(ValueRanges, WholeNumbersAreJudgedAsTyped) {
+  struct Case {
+    ValueId id;
+    const char* typed;
+    std::int32_t value;  // when taken
+    const char* last;    // the stop, or the warning; "" when taken without a word
+  } cases[] = {
+      {ValueId::PlaceDay, "31", 31, ""},
+      {ValueId::PlaceDay, "3.1E1", 31, ""},
+      {ValueId::PlaceDay, "31.000002", 0,
+       " Err: cmd.INP line 1: PLACE DAY=31.000002 is out of range: allowed 1 to 31, a whole "
+       "number"},
+      {ValueId::PlaceDay, "30.0000001", 0,
+       " Err: cmd.INP line 1: PLACE DAY=30.0000001 is not a whole number: allowed 1 to 31, a "
+       "whole number"},
+      {ValueId::PlaceYear, "9999.001", 0,
+       " Err: cmd.INP line 1: PLACE YEAR=9999.001 is out of range: allowed 1 to 9999, a whole "
+       "number"},
+      {ValueId::TimeStart, "875", 875, ""},
+      {ValueId::TimeStart, "-1", 0,
+       " Err: cmd.INP line 1: TIME start=-1 is not a clock time: allowed 0000 to 2359 (HHMM, a "
+       "whole number)"},
+      {ValueId::TimeStart, "0.5", 0,
+       " Err: cmd.INP line 1: TIME start=0.5 is not a whole number: allowed 0000 to 2359 (HHMM, "
+       "a whole number)"},
+      {ValueId::IsopNalr, "-1", 0,
+       " Err: cmd.INP line 1: ISOP NALR=-1 is out of range: allowed 0 to 121, a whole number"},
+      {ValueId::IsopNalr, "40.95", 0,
+       " Err: cmd.INP line 1: ISOP NALR=40.95 is not a whole number: allowed 0 to 121, a whole "
+       "number"},
+      {ValueId::IsopNalr, "150", 121,
+       " *** WARNING *** cmd.INP line 1: ISOP NALR=150 is more than 121: 121 is used"},
+  };
+  for (const Case& c : cases) {
+    ReaderOn in(std::string(c.typed) + ";");
+    GetChar(in.r);
+    GetReal(in.r);
+    std::int32_t value = -999;
+    const std::string stop = in.StopOf([&] { value = CheckWhole(in.r, c.id); });
+    const std::string last(c.last);
+    if (last.starts_with(" Err")) {
+      EXPECT_EQ(stop, last) << c.typed;
+      continue;
+    }
+    EXPECT_EQ(stop, "") << c.typed;
+    EXPECT_EQ(value, c.value) << c.typed;
+    EXPECT_EQ(in.console_text, last.empty() ? "" : last + "\n") << c.typed;
+  }
+}
+
+TEST(ValueRanges, CountsAreWholeNumbers) {
+  for (const char* typed : {"2.5", "-1", "1E10"}) {
+    ReaderOn in(std::string(typed) + ";");
+    GetChar(in.r);
+    GetReal(in.r);
+    EXPECT_EQ(in.StopOf([&] { CheckCount(in.r, " FIXED", "EMIS hours"); }),
+              std::string(" FIXED\n Err: cmd.INP line 1: EMIS hours ") + typed +
+                  " is no count: a whole number, 0 or more");
+  }
+  ReaderOn in("12.;");
+  GetChar(in.r);
+  GetReal(in.r);
+  EXPECT_EQ(CheckCount(in.r, "", "EMIS hours"), 12);
 }
 
 // The planner's reference quotes the table of the code as it is.

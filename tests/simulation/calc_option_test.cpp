@@ -77,14 +77,21 @@ TEST(ReadCalc, EveryMessageStopsWithItsLines) {
        " Unrecognized command in CALC option" + calc + "\"NOXX\""},
       {"VOCS=1;", "  Word read was: VOCS\n",
        " Unrecognized command in CALC option" + calc + "\"VOCS\""},
-      {"VOC=1.5,NOX=0.1;", "  Word read was: VOC \n", " Missing ; to end CALC sub cmd"},
+      {"VOC=1.5,NOX=0.1;", "  Word read was: VOC \n",
+       " Missing ; to end CALC sub cmd\n Err: cmd.INP line 5: CALC VOC ends with \";\", not \",\""},
       {"PRINT[FOO];", "",
        " Bad print control option in CALC" + at +
            "CALC PRINT[...] takes CON..., NOC..., NET, NON..., HV..., NOHV, RRAT, NOR..., FUL..., "
            "BRI..., not \"FOO\""},
-      {"PRINT[FUL]TIN=5;", "", " No = after ] in CALC/PRINT options"},
-      {"PRINT[FUL.NET];", "  Character read was .\n", " Bad chr read in CALC print options"},
-      {"PRINT/TIN=5;", "  Chr read was /\n", " Unrecognized character after PRINT"},
+      {"PRINT[FUL]TIN=5;", "",
+       " No = after ] in CALC/PRINT options\n Err: cmd.INP line 5: CALC PRINT[...] is followed by "
+       "= and its items, or by ;, not \"T\""},
+      {"PRINT[FUL.NET];", "  Character read was .\n",
+       " Bad chr read in CALC print options\n Err: cmd.INP line 5: the CALC PRINT[...] words are "
+       "separated by \",\" and end with \"]\"; found \".\""},
+      {"PRINT/TIN=5;", "  Chr read was /\n",
+       " Unrecognized character after PRINT\n Err: cmd.INP line 5: CALC PRINT is followed by [ or "
+       "=; found \"/\""},
       {"PRINT=TIX=5;", "  Word read was TIX \n",
        " Unrecognized command in CALC/PRINT" + at +
            "CALC PRINT=... takes TIN..., TST..., TAV..., NAM..., CDUM, RDUM, NOD..., AVG..., "
@@ -136,7 +143,8 @@ TEST(ReadCalc, EveryMessageStopsWithItsLines) {
       {"PRINT=NAME[1]=OZON;",
        "  Error: Tried to read unknown specie: OZON\n  Line read was: " +
            Pad("CALC;PRINT=NAME[1]=OZON;<", 81) + "\n",
-       " Error finding specie number"},
+       " Error finding specie number\n Err: cmd.INP line 5: CALC PRINT NAME(1): \"OZON\" is not a "
+       "species of the mechanism"},
       // Levels, the window (whole hours, 1 to 8) and a print interval that moves on.
       {"VOC=-0.8;", "",
        " Err: cmd.INP line 5: CALC VOC=-0.8 is out of range: allowed 0 to 100 ppmC"},
@@ -149,10 +157,11 @@ TEST(ReadCalc, EveryMessageStopsWithItsLines) {
       {"PRINT=TAV=9;", "",
        " Err: cmd.INP line 5: CALC PRINT TAV=9 is out of range: allowed 1 to 8 hours"},
       {"PRINT=TST=0;", "",
-       " Err: cmd.INP line 5: CALC PRINT TST=0 is out of range: allowed above 0 minutes"},
+       " Err: cmd.INP line 5: CALC PRINT TST=0 is out of range: allowed 1 or more minutes"},
       // Each recorded rate constant is that of a reaction of the mechanism.
       {"PRINT=RDUMP[2]=3,4;", "  Reaction number read was  4\n",
-       " Reaction number not in MECH in PRINT/RDUMP cmd"},
+       " Reaction number not in MECH in PRINT/RDUMP cmd\n Err: cmd.INP line 5: CALC PRINT "
+       "RDUMP(2)=4: the reactions of the mechanism are numbered 1 to 3"},
   };
   for (const Case& c : cases) {
     CalcOn in("CALC;" + c.text + "<\n");
@@ -188,13 +197,15 @@ TEST(ReadCalc, ListOverflowReportsStopBeforeAnythingIsStoredPastALimit) {
   };
   for (const Case& c : cases) {
     CalcOn in("CALC;" + c.text + ";<\n");
-    EXPECT_EQ(in.Calc(), " *** Array overflow ***") << c.text;
+    EXPECT_TRUE(in.Calc().starts_with(" *** Array overflow ***\n Err: cmd.INP line ")) << c.text;
     EXPECT_EQ(in.console_text, c.console) << c.text;
   }
 
   // Together the two dump lists are checked when the PRINT sub-command ends.
   CalcOn in("CALC;PRINT=CDUMP[8]=" + names(8) + ";PRINT=RDUMP[5]=" + numbers(5) + ";<");
-  EXPECT_EQ(in.Calc(), " *** Array overflow ***");
+  EXPECT_EQ(in.Calc(),
+            " *** Array overflow ***\n Err: cmd.INP line 6: more DUMP names than the "
+            "limit of 12");
   EXPECT_EQ(in.calc.dumps.ncdump, 8);
   EXPECT_EQ(in.calc.dumps.nrdump, 5);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,11 +39,6 @@ Outcome RunTavro(const std::string& text, const std::string& arg = "RUN1") {
   std::vector<const char*> argv = {"tavro", arg.c_str()};
   int status = TavroMain(2, argv.data(), console, FixedClock);
   return {status, console_text, TempDir::Read("RUN1.OUT"), TempDir::Exists("RUN1.PRN")};
-}
-
-std::string LastLine(const std::string& text) {
-  std::string t = text.substr(0, text.size() - 1);
-  return t.substr(t.rfind('\n') + 1);
 }
 
 // The report of a run ends after the banner and the start stamp.
@@ -94,22 +90,58 @@ TEST(TavroRun, MessagesOfTheOptionLoop) {
        "-NORMAL TAVRO exit", nullptr},
       {"TIME 800, 1800<\nEND\n", " Err: RUN1.INP line 1: TIME needs = before its value: TIME=800",
        nullptr},
-      {"ZENITH;\n", " ERROR:  ZENI option must follow MECH", ""},
-      {"BOUNDARY;\n", " ERROR: BOUN must follow MECH in input", ""},
-      {"MOLE;\n", "ERROR - MOLE option no longer supported; use MASS", ""},
-      {"CALC;\n", " Cannot run CALC without a MECHanism", ""},
-      {"CALCULATE;\n", " Cannot run CALC without a MECHanism", ""},
-      {"DRAV;\n", " Cannot run DRAV without a MECHanism", ""},
-      {"ISOPLETH;\n", " Cannot run ISOP without a MECHanism", ""},
-      {"TITLE;\n", "Stop - Program terminated.", ""},
-      {"9;\n", " Err: First letter of a word/command must be \"A\" - \"Z\"", ""},
+      // Each stop's fixed text, then where it was met and why.
+      {"ZENITH;\n",
+       " ERROR:  ZENI option must follow MECH\n Err: RUN1.INP line 1: ZENI gives the light "
+       "tables of a mechanism: a MECH option comes before it",
+       ""},
+      {"BOUNDARY;\n",
+       " ERROR: BOUN must follow MECH in input\n Err: RUN1.INP line 1: BOUN names species of a "
+       "mechanism: a MECH option comes before it",
+       ""},
+      {"MOLE;\n",
+       "ERROR - MOLE option no longer supported; use MASS\n Err: RUN1.INP line 1: MOLE is no "
+       "option any more: give the emitted masses with MASS",
+       ""},
+      {"CALC;\n",
+       " Cannot run CALC without a MECHanism\n Err: RUN1.INP line 1: CALC needs a MECH option "
+       "before it",
+       ""},
+      {"TITLE=x;\n\nCALCULATE;\n",
+       " Cannot run CALC without a MECHanism\n Err: RUN1.INP line 3: CALC needs a MECH option "
+       "before it",
+       ""},
+      {"DRAV;\n",
+       " Cannot run DRAV without a MECHanism\n Err: RUN1.INP line 1: DRAV needs a MECH option "
+       "before it",
+       ""},
+      {"ISOPLETH;\n",
+       " Cannot run ISOP without a MECHanism\n Err: RUN1.INP line 1: ISOP needs a MECH option "
+       "before it",
+       ""},
+      {"TITLE;\n",
+       "Stop - Program terminated.\n Err: RUN1.INP line 1: the command file ends here without "
+       "END",
+       ""},
+      {"9;\n",
+       " Err: First letter of a word/command must be \"A\" - \"Z\"\n Err: RUN1.INP line 1: a "
+       "word begins with a letter, not with \"9\"",
+       ""},
       {"MLIST; NOMLIST; MODE;AC=0.001;< END\n", "-NORMAL TAVRO exit", nullptr},
-      {"! END here is a comment line\n", "Stop - Program terminated.", ""},
+      {"! END here is a comment line\n",
+       "Stop - Program terminated.\n Err: RUN1.INP line 1: the command file ends here without "
+       "END",
+       ""},
+      {"EMIS=1,[VOC,0.1;<\nMASS=1,[VOC,1.0,2.0;<\n",
+       "ERROR - Only one EMIS or MASS per CALC, DRAV or ISOP\n Err: RUN1.INP line 2: a second "
+       "EMIS or MASS since the last calculation: the first would never be used",
+       nullptr},
       {"END\ngarbage that is never read\n", "-NORMAL TAVRO exit", nullptr},
   };
   for (const Case& c : cases) {
     Outcome o = RunTavro(c.text);
-    EXPECT_EQ(LastLine(o.console), c.stop) << c.text;
+    const std::string tail = c.stop + "\n";
+    EXPECT_TRUE(o.console.ends_with(tail)) << c.text << o.console;
     EXPECT_EQ(o.status, c.stop == "-NORMAL TAVRO exit" ? 0 : 1) << c.text;
     if (c.report_tail != nullptr) {
       EXPECT_EQ(AfterStart(o.report), c.report_tail) << c.text;
@@ -206,7 +238,21 @@ TEST(TavroRun, CommandLineErrors) {
   const char* missing[] = {"tavro", "NOPE"};
   EXPECT_EQ(TavroMain(2, missing, console, FixedClock), 1);
   EXPECT_EQ(console_text, " Error opening file," + std::string("NOPE.INP") + std::string(73, ' ') +
-                              "\n Error opening input file\n");
+                              "\n Error opening input file\n Err: the command file \"NOPE.INP\" "
+                              "cannot be opened (No such file or directory)\n");
+  // A folder or a device is no command file either.
+  std::filesystem::create_directory("AFOLDER.INP");
+  std::filesystem::create_symlink("/dev/zero", "ZERO.INP");
+  for (const char* name : {"AFOLDER.INP", "ZERO.INP"}) {
+    console_text.clear();
+    const char* other[] = {"tavro", name};
+    EXPECT_EQ(TavroMain(2, other, console, FixedClock), 1);
+    EXPECT_TRUE(console_text.ends_with(
+        "\n Error opening input file\n Err: the command file \"" + std::string(name) +
+        "\" cannot be opened (" + (name[0] == 'Z' ? "a device, not a file" : "Is a directory") +
+        ")\n"))
+        << console_text;
+  }
 
   console_text.clear();
   TempDir::Write("RO.INP", "END\n");

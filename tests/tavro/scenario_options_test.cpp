@@ -22,7 +22,10 @@ TEST(ReadTime, ClockTimesGiveMinutesAndLength) {
       {"TIME=800, 1800<", 800, 1900, 480, 1140, 600},
       {"TIME=2200,600;", 2200, 700, 1320, 420, 480},
       {"TIME=800,800;", 800, 900, 480, 540, 1440},
-      {"TIME=799.995,1800;", 800, 1900, 480, 1140, 600},
+      {"TIME=8.0E2,1800;", 800, 1900, 480, 1140, 600},
+      // Minutes of 60 or more carry into the hours: 875 is 9:15, 2299 is 00:39 the next day.
+      {"TIME=875,1830;", 875, 1930, 555, 1170, 555},
+      {"TIME=2299,1830;", 2299, 1930, 1419, 1170, 1131},
       {"TIME=1800,800;", 1800, 900, 1080, 540, 840},  // through midnight
       {"TIME=0,2400;", 0, 2500, 0, 1500, 1440},       // midnight to midnight
   };
@@ -38,31 +41,38 @@ TEST(ReadTime, ClockTimesGiveMinutesAndLength) {
   }
   ReaderOn bad("TIME=800,1800,");
   Scenario s;
-  EXPECT_EQ(ReadOption(bad, s, ReadTime), " Err reading START and END times in TIME option");
+  EXPECT_EQ(ReadOption(bad, s, ReadTime),
+            " Err reading START and END times in TIME option\n Err: cmd.INP line 1: TIME ends "
+            "after its two clock times with < or ;, as in TIME=800, 1800<; found \",\"");
   EXPECT_EQ(bad.console_text, "  Last line read was = " + Pad("TIME=800,1800,", 81) + "\n");
 }
 
-// A clock time is HHMM with minutes below 60, 0000 to 2359 to start, up to 2400 to end; so
-// no simulation is longer than a day.
+// A clock time is a whole number HHMM, 0000 to 2359 to start, up to 2400 to end, judged as it
+// was typed; and no simulation is longer than a day.
 TEST(ReadTime, ClockTimesThatAreNoneStop) {
+  const std::string start = "0000 to 2359 (HHMM, a whole number)";
+  const std::string end = "0000 to 2400 (HHMM, a whole number)";
   struct Case {
     const char* text;
-    const char* stop;
+    std::string stop;
   } cases[] = {
-      {"TIME=875,1830;", "TIME start=875 is not a clock time: allowed 0000 to 2359"},
-      {"TIME=2400,800;", "TIME start=2400 is not a clock time: allowed 0000 to 2359"},
-      {"TIME=-100,800;", "TIME start=-100 is not a clock time: allowed 0000 to 2359"},
-      {"TIME=800,2500;", "TIME end=2500 is not a clock time: allowed 0000 to 2400"},
-      {"TIME=800,\n2990<", "TIME end=2990 is not a clock time: allowed 0000 to 2400"},
-      {"TIME=0,1.0E30<", "TIME end=1.0E30 is not a clock time: allowed 0000 to 2400"},
+      {"TIME=2400,800;", "TIME start=2400 is not a clock time: allowed " + start},
+      {"TIME=-100,800;", "TIME start=-100 is not a clock time: allowed " + start},
+      {"TIME=-1, 2000<", "TIME start=-1 is not a clock time: allowed " + start},
+      {"TIME=0.5, 2000<", "TIME start=0.5 is not a whole number: allowed " + start},
+      {"TIME=799.995,1800;", "TIME start=799.995 is not a whole number: allowed " + start},
+      {"TIME=800,2500;", "TIME end=2500 is not a clock time: allowed " + end},
+      {"TIME=800,\n2990<", "TIME end=2990 is not a clock time: allowed " + end},
+      {"TIME=0,1.0E30<", "TIME end=1.0E30 is not a clock time: allowed " + end},
+      {"TIME=0,2399<",
+       "TIME=0, 2399 spans 1479 minutes: the day simulated is at most 1440 minutes (24 hours)"},
   };
   for (const Case& c : cases) {
     ReaderOn in(c.text);
     Scenario s;
     const std::string line = std::string(c.text).find('\n') == std::string::npos ? "1" : "2";
-    EXPECT_EQ(ReadOption(in, s, ReadTime),
-              " Err: cmd.INP line " + line + ": " + c.stop + " (HHMM, minutes below 60)")
-        << c.text;
+    EXPECT_EQ(ReadOption(in, s, ReadTime), " Err: cmd.INP line " + line + ": " + c.stop) << c.text;
+    EXPECT_EQ(s.startclock, 800) << c.text;  // nothing is taken from a refused option
   }
 }
 
@@ -83,7 +93,9 @@ TEST(ReadTitle, TakesUpTo72ColumnsRaw) {
   for (const std::string& text :
        {"TITLE=" + std::string(73, 'x') + ";", std::string("TITLE;no end\n;")}) {
     ReaderOn bad(text);
-    EXPECT_EQ(ReadOption(bad, s, ReadTitle), " Title can be up to 72 chr, Check for missing \";\"")
+    EXPECT_EQ(ReadOption(bad, s, ReadTitle),
+              " Title can be up to 72 chr, Check for missing \";\"\n Err: cmd.INP line 1: the "
+              "title is the text up to the ; or < on its own line, at most 72 characters")
         << text;
     EXPECT_EQ(bad.console_text.rfind("  Err in SIM/TITLE option: Line read = ", 0), 0u);
   }
@@ -101,7 +113,7 @@ TEST(ReadPlace, SubCommandsInAnyOrder) {
   EXPECT_EQ(s.month, 6);
   EXPECT_EQ(s.day, 21);
 
-  ReaderOn date("PLACE;YEAR=1988.9, MONTH=7, DATE=4;<");
+  ReaderOn date("PLACE;YEAR=1988, MONTH=7.0, DATE=4;<");
   EXPECT_EQ(ReadOption(date, s, ReadPlace), "");
   EXPECT_EQ(s.year, 1988);
   EXPECT_EQ(s.month, 7);
@@ -115,10 +127,12 @@ TEST(ReadPlace, Errors) {
     const char* console_start;
     const char* stop;
   } cases[] = {
-      {"PLACE;CITY=A name that is far too long;<",
-       "  Err in Place option: Line read = ", " City can be upto 24 chr, Check for missing \";\""},
-      {"PLACE;CITY=Atlanta\nGA;<",
-       "  Err in Place option: Line read = ", " City can be upto 24 chr, Check for missing \";\""},
+      {"PLACE;CITY=A name that is far too long;<", "  Err in Place option: Line read = ",
+       " City can be upto 24 chr, Check for missing \";\"\n Err: cmd.INP line 1: PLACE CITY is "
+       "the text up to the ; on its own line, at most 24 characters"},
+      {"PLACE;CITY=Atlanta\nGA;<", "  Err in Place option: Line read = ",
+       " City can be upto 24 chr, Check for missing \";\"\n Err: cmd.INP line 1: PLACE CITY is "
+       "the text up to the ; on its own line, at most 24 characters"},
       {"PLACE;ZONE=4;<", "  Word Read = ZONE",
        " Error reading a name in Place option\n Err: cmd.INP line 1: PLACE takes CITY, LAT..., "
        "LON..., TZ..., Y..., M..., D..., not \"ZONE\""},
@@ -151,10 +165,24 @@ TEST(ReadPlace, PositionsAndDatesOutsideTheirRangesStop) {
        " Err: cmd.INP line 1: PLACE LON=-181 is out of range: allowed -180 to 180 degrees; west "
        "of Greenwich positive"},
       {"PLACE; MONTH=13;<",
-       " Err: cmd.INP line 1: PLACE MONTH=13 is out of range: allowed 1 to 12"},
-      {"PLACE; DAY=0;<", " Err: cmd.INP line 1: PLACE DAY=0 is out of range: allowed 1 to 31"},
+       " Err: cmd.INP line 1: PLACE MONTH=13 is out of range: allowed 1 to 12, a whole number"},
+      {"PLACE; DAY=0;<",
+       " Err: cmd.INP line 1: PLACE DAY=0 is out of range: allowed 1 to 31, a whole number"},
       {"PLACE; YEAR=-5;<",
-       " Err: cmd.INP line 1: PLACE YEAR=-5 is out of range: allowed 1 to 9999"},
+       " Err: cmd.INP line 1: PLACE YEAR=-5 is out of range: allowed 1 to 9999, a whole number"},
+      // Judged as typed: a date is a whole number, not one cut from a fraction.
+      {"PLACE; YEAR=9999.001;<",
+       " Err: cmd.INP line 1: PLACE YEAR=9999.001 is out of range: allowed 1 to 9999, a whole "
+       "number"},
+      {"PLACE; MONTH=12.000001;<",
+       " Err: cmd.INP line 1: PLACE MONTH=12.000001 is out of range: allowed 1 to 12, a whole "
+       "number"},
+      {"PLACE; DAY=31.000002;<",
+       " Err: cmd.INP line 1: PLACE DAY=31.000002 is out of range: allowed 1 to 31, a whole "
+       "number"},
+      {"PLACE; YEAR=1988.9;<",
+       " Err: cmd.INP line 1: PLACE YEAR=1988.9 is not a whole number: allowed 1 to 9999, a "
+       "whole number"},
       // The day is held against its month once the option has given both.
       {"PLACE; DAY=31;<",
        " Err: cmd.INP line 1: PLACE DAY=31 is not a date: month 6 of 1990 has 30 days"},
