@@ -34,10 +34,10 @@ bool SameScale(float option, float file) {
 bool AlreadyDoneFile::Open(const std::string& name) {
   name_ = name;
   record_ = 0;
-  errno = 0;
-  file_.reset(OpenForReading(name));
+  std::string why;
+  file_.reset(OpenForReading(name, &why));
   if (file_ == nullptr) {
-    failure_ = std::strerror(errno != 0 ? errno : EISDIR);
+    failure_ = why;
     return false;
   }
   // A device (/dev/zero) is no copy of a data file and could be read for ever: it is met as a

@@ -100,7 +100,7 @@ TEST(OutputFiles, ADeviceOrAFolderGivenToReadIsMetAsAMissingFile) {
     const char* what;
     bool device;
     const char* reason;
-  } cases[] = {{"a device", true, "not a file"}, {"a folder", false, "Is a directory"}};
+  } cases[] = {{"a device", true, "a device, not a file"}, {"a folder", false, "Is a directory"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
