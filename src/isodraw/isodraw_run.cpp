@@ -1,5 +1,6 @@
 #include "isodraw/isodraw_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -141,6 +142,9 @@ void DrawAll(const Inputs& in, TextOut& console) {
   if (in.grid) gridscales = GridScales(in.plot, *in.grid, in.gridname, console);
   std::map<std::string, int> seen;
   bool pathdrawn = false;
+  // One budget for the label searches of all the diagrams: a file of many species is laid out
+  // in the same bounded time as a file of one.
+  std::size_t labelbudget = isodraw::labelbudget;
   // Every picture is made before the first is written: one that cannot be drawn leaves none.
   std::vector<Picture> pictures;
   for (const SpeciesPlot& species : in.plot.species) {
@@ -170,13 +174,21 @@ void DrawAll(const Inputs& in, TextOut& console) {
       notes += ", control path";
       pathdrawn = true;
     }
+    parts.labelbudget = labelbudget;
     const DiagramLayout layout = LayOutDiagram(in.plot, species, parts);
+    const LabelWork& work = layout.scene.work;
+    labelbudget -= std::min(labelbudget, work.spent);
     Picture picture;
     picture.name = SvgFileName(in.plotbase, species.name, ++seen[species.name]);
     picture.svg = DiagramSvg(layout, in.plot, species);
     if (layout.control)
       for (const std::string& note : layout.control->notes)
         picture.lines.push_back("isodraw: " + note);
+    if (work.cut > 0)
+      picture.lines.push_back("isodraw: " + in.plotname + ": " +
+                              Count(work.cut, "label", "labels") + " of " + species.name +
+                              " left out: the file has too many lines to place all their "
+                              "labels in a second");
     picture.lines.push_back("Wrote " + picture.name + " (" + species.name + ": " +
                             Count(species.lines.size(), "isopleth", "isopleths") + notes + ")");
     pictures.push_back(std::move(picture));

@@ -267,6 +267,67 @@ TEST(IsodrawProgram, TheGridEndsTheAxes) {
   EXPECT_NE(svg.find(">3.00</text>"), std::string::npos);  // XTIC=4: steps of 0.75
 }
 
+// The plot files that once kept isodraw placing labels for minutes each end at once: in each a
+// number gone wrong puts a point far beyond the axes, and the file is refused at its line.
+TEST(IsodrawProgram, PlotFilesThatOnceCrawledAreRefusedAtTheirLine) {
+  TempDir dir;
+  const struct {
+    int n;
+    int line;
+    const char* point;
+  } cases[] = {{1, 17, "142108785 0.27531692"}, {2, 32, "3341321 0.25491974"},
+               {3, 23, "171139506 0.25211456"}, {4, 23, "9031.1156 0.25211456"},
+               {5, 14, "1.9040148 08442"},      {6, 33, "063884 0.18271883"}};
+  for (const auto& c : cases) {
+    const std::string name = "slow" + std::to_string(c.n);
+    TempDir::Write(name + ".PRN", Fixture("label-search/" + name + ".prn"));
+    const Result r = RunIsodraw(name);
+    EXPECT_EQ(r.status, 1) << name;
+    EXPECT_EQ(r.console.rfind("isodraw: " + name + ".PRN, line " + std::to_string(c.line) +
+                                  ": the point \"" + c.point +
+                                  "\" lies too far outside the axes to be drawn",
+                              0),
+              0u)
+        << r.console;
+    EXPECT_FALSE(TempDir::Exists(name + "-O3.svg")) << name;
+  }
+}
+
+// A megabyte of short lines, far more than any grid gives: drawn with the labels the search
+// has room for, and the screen says how many are left out.
+TEST(IsodrawProgram, AMegabyteOfLinesIsDrawnWithTheLabelsThereIsRoomFor) {
+  TempDir dir;
+  std::string prn =
+      "ISOPLOTDATA\n   \"t\"\n  3.00E+00  3.00E-01\nOPTIONS\nXMAX= 2.00\n"
+      "YMAX= 0.28\nEND_OPTIONS\nBEGIN    O3  \nPPB \n";
+  unsigned int random = 24;
+  auto next = [&random](double scale) {
+    random = random * 1103515245u + 12345u;
+    return scale * static_cast<double>((random >> 8) % 100000u) / 100000.0;
+  };
+  int lines = 0;
+  while (prn.size() < 1000000) {
+    const double voc = next(2.0);
+    const double nox = next(0.28);
+    prn += "ISOPLETH 120\n " + std::to_string(voc) + " " + std::to_string(nox) + "\n " +
+           std::to_string(voc + 0.01) + " " + std::to_string(nox + 0.001) + "\n 9.9 9.9\n";
+    ++lines;
+  }
+  TempDir::Write("BIG.PRN", prn + "END       O3  \nDONE\n");
+  const Result r = RunIsodraw("BIG");
+  EXPECT_EQ(r.status, 0);
+  const std::string left = "isodraw: BIG.PRN: ";
+  ASSERT_EQ(r.console.rfind(left, 0), 0u) << r.console;
+  const std::size_t count = std::stoul(r.console.substr(left.size()));
+  EXPECT_GT(count, 0u);
+  EXPECT_LT(count, static_cast<std::size_t>(lines));
+  EXPECT_EQ(r.console.substr(r.console.find(':', left.size())),
+            ": the file has too many lines to place all their labels in a second\nWrote BIG-O3.svg "
+            "(O3: " +
+                std::to_string(lines) + " isopleths)\n");
+  EXPECT_EQ(XmlProblem(TempDir::Read("BIG-O3.svg")), "");
+}
+
 TEST(IsodrawProgram, AFileWithoutIsoplethsDrawsNothing) {
   TempDir dir;
   TempDir::Write("EMPTY.PRN",
