@@ -228,15 +228,19 @@ int IsodrawMain(int argc, const char* const* argv, TextOut& console) {
         in.plotbase = ::BaseName(cl->names[0]);
         in.plotname = in.plotbase + ".PRN";
         in.plot = ReadPlotFile(in.plotname);
+        std::vector<std::string> notes = in.plot.notes;
         if (cl->names.size() == 2) {
           in.gridname = ::BaseName(cl->names[1]) + ".ISO";
-          in.grid = ReadGridFile(in.gridname);
+          const InputLines grid = ReadInputLines(in.gridname);
+          notes.insert(notes.end(), grid.notes.begin(), grid.notes.end());
+          in.grid = ParseGridFile(grid);
         }
         if (cl->drav) {
           in.dravname = DravFileName(*cl->drav);
           in.drav = ReadDravFile(in.dravname);
+          notes.insert(notes.end(), in.drav->notes.begin(), in.drav->notes.end());
         }
-        for (const std::string& note : in.plot.notes) console.Line("isodraw: " + note);
+        for (const std::string& note : notes) console.Line("isodraw: " + note);
         if (in.plot.species.empty()) {
           console.Line("isodraw: " + in.plotname + " holds no isopleths; nothing to draw");
         } else {

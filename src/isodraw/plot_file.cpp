@@ -216,6 +216,7 @@ PlotFile ReadPlotFile(const std::string& filename) {
 
 PlotFile ParsePlotFile(const InputLines& input) {
   PlotFile plot;
+  plot.notes = input.notes;
   Cursor c{input};
   ReadHeader(c, plot);
   ReadOptions(c, plot);

@@ -2,6 +2,7 @@
 // sees: the console, the pictures left behind and the exit status.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -106,8 +107,8 @@ TEST(IsodrawProgram, MissingAndBrokenFilesStopWithStatusOneAndNoPicture) {
   for (int i = 0; i < 15; ++i) fifteen = iso.find('\n', fifteen) + 1;
   TempDir::Write("CUT.ISO", iso.substr(0, fifteen));  // the title, scales, names, 12 points
   const Case cases[] = {
-      {"NONE", "isodraw: cannot open NONE.PRN\n"},
-      {"O3 NONE", "isodraw: cannot open NONE.ISO\n"},
+      {"NONE", "isodraw: cannot open NONE.PRN: No such file or directory\n"},
+      {"O3 NONE", "isodraw: cannot open NONE.ISO: No such file or directory\n"},
       {"BAD",
        "isodraw: BAD.PRN, line 14: bad number \"1.95940590x\" in \"1.95940590x       "
        "9.89099964E-03\"\n"},
@@ -222,9 +223,9 @@ TEST(IsodrawProgram, AMissingOrBrokenEstimateStopsWithNoPicture) {
     const char* args;
     const char* console;
   } cases[] = {
-      {"O3 RUN --drav NONE", "isodraw: cannot open NONE-drav.csv\n"},
+      {"O3 RUN --drav NONE", "isodraw: cannot open NONE-drav.csv: No such file or directory\n"},
       {"O3 RUN --drav BAD",
-       "isodraw: BAD-drav.csv, line 6: base_nox must be in ppm; found \"ppb\"\n"},
+       "isodraw: BAD-drav.csv, line 6: field 4 (unit): base_nox must be in ppm; found \"ppb\"\n"},
   };
   for (const Case& c : cases) {
     Result r = RunIsodraw(c.args);
@@ -232,6 +233,59 @@ TEST(IsodrawProgram, AMissingOrBrokenEstimateStopsWithNoPicture) {
     EXPECT_EQ(r.console, c.console) << c.args;
     EXPECT_FALSE(TempDir::Exists("O3-O3.svg")) << c.args;
   }
+}
+
+// A folder or a device in place of any of the three files is refused as a missing file is, with
+// the system's reason, and nothing is read from it.
+TEST(IsodrawProgram, AFolderOrADeviceInPlaceOfAFileIsRefusedAsAMissingOneIs) {
+  TempDir dir;
+  DesignDay();
+  TempDir::Write("DAY-drav.csv", summary);
+  std::filesystem::create_directory("DIR.PRN");
+  std::filesystem::create_directory("DIR.ISO");
+  std::filesystem::create_directory("DIR-drav.csv");
+  for (const char* name : {"ZERO.PRN", "ZERO.ISO", "ZERO-drav.csv"})
+    std::filesystem::create_symlink("/dev/zero", name);
+  ASSERT_EQ(mkfifo("PIPE.PRN", 0600), 0);
+  const std::string folder = ": Is a directory\n";
+  const std::string device = ": not a file but a device, a pipe or a socket\n";
+  struct Case {
+    const char* args;
+    std::string console;
+  };
+  const Case cases[] = {
+      {"DIR", "isodraw: cannot open DIR.PRN" + folder},
+      {"O3 DIR", "isodraw: cannot open DIR.ISO" + folder},
+      {"O3 RUN --drav DIR", "isodraw: cannot open DIR-drav.csv" + folder},
+      {"ZERO", "isodraw: cannot open ZERO.PRN" + device},
+      {"O3 ZERO", "isodraw: cannot open ZERO.ISO" + device},
+      {"O3 RUN --drav ZERO", "isodraw: cannot open ZERO-drav.csv" + device},
+      {"PIPE", "isodraw: cannot open PIPE.PRN" + device},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunIsodraw(c.args);
+    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_EQ(r.console, c.console) << c.args;
+  }
+  EXPECT_FALSE(TempDir::Exists("O3-O3.svg"));
+}
+
+// A byte-order mark at the start of any of the files, as an editor or a spreadsheet may save
+// one, is passed over, and the screen says so.
+TEST(IsodrawProgram, AByteOrderMarkIsPassedOverAndSaid) {
+  TempDir dir;
+  const std::string mark = "\xEF\xBB\xBF";
+  TempDir::Write("O3.PRN", mark + Fixture("design_day.prn"));
+  TempDir::Write("RUN.ISO", mark + Fixture("design_day.iso"));
+  TempDir::Write("DAY-drav.csv", mark + summary);
+  const Result r = RunIsodraw("O3 RUN --drav DAY");
+  EXPECT_EQ(r.status, 0);
+  const std::string passed =
+      ", line 1: the file begins with a byte-order mark (the bytes EF BB BF that some editors "
+      "write); it is passed over\n";
+  EXPECT_EQ(r.console, "isodraw: O3.PRN" + passed + "isodraw: RUN.ISO" + passed +
+                           "isodraw: DAY-drav.csv" + passed +
+                           "Wrote O3-O3.svg (O3: 10 isopleths, ridge line, control path)\n");
 }
 
 // With the grid the axes end at its scales: 2.0 and 0.30 for the 3.00 and 0.40 of the header.

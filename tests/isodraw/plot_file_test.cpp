@@ -160,6 +160,8 @@ TEST(PlotFileReader, BrokenFilesNameTheFileAndTheLine) {
        "to 0.2)"},
       {"point below a thousand axes", [](auto& l) { Replace(l, 13, "   1.5   -200.01"); }, 13,
        "lies too far outside the axes"},
+      {"line too long", [](auto& l) { Replace(l, 13, std::string(70000, '1')); }, 13,
+       "the line is longer than 65536 characters"},
       {"point before ISOPLETH", [](auto& l) { Erase(l, 11); }, 11,
        "a point before the first ISOPLETH record"},
       {"point after line end", [](auto& l) { Erase(l, 15); }, 15,
