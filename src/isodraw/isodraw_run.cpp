@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -202,6 +203,32 @@ void DrawAll(const Inputs& in, TextOut& console) {
                  "ozone diagram, and " + in.plotname + " has no O3");
 }
 
+// Every file is read before the first picture is written, so that a broken one leaves none.
+void Run(const CommandLine& cl, TextOut& console) {
+  Inputs in;
+  in.plotbase = ::BaseName(cl.names[0]);
+  in.plotname = in.plotbase + ".PRN";
+  in.plot = ReadPlotFile(in.plotname);
+  std::vector<std::string> notes = in.plot.notes;
+  if (cl.names.size() == 2) {
+    in.gridname = ::BaseName(cl.names[1]) + ".ISO";
+    const InputLines grid = ReadInputLines(in.gridname);
+    notes.insert(notes.end(), grid.notes.begin(), grid.notes.end());
+    in.grid = ParseGridFile(grid);
+  }
+  if (cl.drav) {
+    in.dravname = DravFileName(*cl.drav);
+    in.drav = ReadDravFile(in.dravname);
+    notes.insert(notes.end(), in.drav->notes.begin(), in.drav->notes.end());
+  }
+  for (const std::string& note : notes) console.Line("isodraw: " + note);
+  if (in.plot.species.empty()) {
+    console.Line("isodraw: " + in.plotname + " holds no isopleths; nothing to draw");
+  } else {
+    DrawAll(in, console);
+  }
+}
+
 }  // namespace
 
 int IsodrawMain(int argc, const char* const* argv, TextOut& console) {
@@ -223,28 +250,13 @@ int IsodrawMain(int argc, const char* const* argv, TextOut& console) {
   // A normal end has no closing line: the pictures written are the last lines.
   const RunEnd end = RunUntilStop(
       [&] {
-        // Every file is read before the first picture is written, so that a broken one leaves none.
-        Inputs in;
-        in.plotbase = ::BaseName(cl->names[0]);
-        in.plotname = in.plotbase + ".PRN";
-        in.plot = ReadPlotFile(in.plotname);
-        std::vector<std::string> notes = in.plot.notes;
-        if (cl->names.size() == 2) {
-          in.gridname = ::BaseName(cl->names[1]) + ".ISO";
-          const InputLines grid = ReadInputLines(in.gridname);
-          notes.insert(notes.end(), grid.notes.begin(), grid.notes.end());
-          in.grid = ParseGridFile(grid);
-        }
-        if (cl->drav) {
-          in.dravname = DravFileName(*cl->drav);
-          in.drav = ReadDravFile(in.dravname);
-          notes.insert(notes.end(), in.drav->notes.begin(), in.drav->notes.end());
-        }
-        for (const std::string& note : notes) console.Line("isodraw: " + note);
-        if (in.plot.species.empty()) {
-          console.Line("isodraw: " + in.plotname + " holds no isopleths; nothing to draw");
-        } else {
-          DrawAll(in, console);
+        try {
+          Run(*cl, console);
+        } catch (const std::bad_alloc&) {
+          // Only files far larger than any the chain writes come here: the machine's limit, not
+          // a fault of the program.
+          throw ProgramStop("isodraw: not enough memory to draw " + ::BaseName(cl->names[0]) +
+                            ".PRN and its files");
         }
       },
       "", "isodraw: internal error: ");

@@ -135,7 +135,18 @@ bool Straight(const std::vector<ScreenPoint>& points, const std::vector<double>&
 }
 
 double SpreadCost(LabelScene& scene, ScreenPoint c) {
-  // Labels farther off cost nothing: only the nearer ones are summed, in the order placed.
+  auto cost = [&](std::size_t k) {
+    return std::max(0.0, 1.0 - Distance(c, scene.labels[k].ground.centre) / spreaddistance);
+  };
+  // Farther labels cost nothing: only the nearer ones need be summed, in the order placed, and
+  // they are found among all labels or in the cells around, whichever are fewer to look at.
+  constexpr double cellsaround = 2.0 * spreaddistance / PageGrid<std::uint32_t>::cellside + 1.0;
+  double sum = 0.0;
+  if (static_cast<double>(scene.labels.size()) <= cellsaround * cellsaround) {
+    scene.work.spent += scene.labels.size();
+    for (std::size_t k = 0; k < scene.labels.size(); ++k) sum += cost(k);
+    return sum;
+  }
   std::vector<std::uint32_t> nearer;
   const Box around{c.x - spreaddistance, c.y - spreaddistance, c.x + spreaddistance,
                    c.y + spreaddistance};
@@ -145,11 +156,8 @@ double SpreadCost(LabelScene& scene, ScreenPoint c) {
   });
   std::sort(nearer.begin(), nearer.end());
   nearer.erase(std::unique(nearer.begin(), nearer.end()), nearer.end());
-  double cost = 0.0;
-  for (std::uint32_t k : nearer) {
-    cost += std::max(0.0, 1.0 - Distance(c, scene.labels[k].ground.centre) / spreaddistance);
-  }
-  return cost;
+  for (std::uint32_t k : nearer) sum += cost(k);
+  return sum;
 }
 
 struct Candidate {

@@ -36,8 +36,8 @@ struct PlacedLabel {
 // What the label searches of a run may spend, in steps: a place tried, a cell of the page
 // looked at, a segment, label or point tested against a place. A search that runs out of it
 // gives up and its label is left out, so that a file of any size is drawn in a bounded time
-// (here about half a second); the example's two diagrams take under a thirtieth of it.
-constexpr std::size_t labelbudget = 40'000'000;
+// (here about a tenth of a second); the example's two diagrams take under a twentieth of it.
+constexpr std::size_t labelbudget = 10'000'000;
 
 struct LabelWork {
   std::size_t budget = labelbudget;

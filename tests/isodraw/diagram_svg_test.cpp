@@ -190,7 +190,7 @@ TEST(DiagramSvg, TheLabelSearchKeepsToItsBudget) {
   const SpeciesPlot& o3 = day.plot.species.at(0);
   const DiagramLayout whole = LayOutDiagram(day.plot, o3, day.Parts(true));
   EXPECT_EQ(whole.scene.work.cut, 0u);
-  EXPECT_LT(whole.scene.work.spent, labelbudget / 40);
+  EXPECT_LT(whole.scene.work.spent, labelbudget / 20);
 
   DiagramParts parts = day.Parts(true);
   parts.labelbudget = whole.scene.work.spent / 2;
