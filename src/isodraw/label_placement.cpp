@@ -183,7 +183,8 @@ double SegmentDistance(ScreenPoint p, ScreenPoint a, ScreenPoint b) {
 }
 
 // A label beside a line names that line only where no other line is nearer to it. The place
-// is within within of the line, so only the lines that near to it count.
+// lies at most within from a point of its own line, so only lines as near as that can be
+// nearer, and only the cells around it are looked at.
 bool NearestIsOwn(LabelScene& scene, ScreenPoint c, std::size_t owner, double within) {
   const double bound = within + 1.0;
   const Box around{c.x - bound, c.y - bound, c.x + bound, c.y + bound};
