@@ -24,9 +24,9 @@ ScreenPoint MapToScreen(const PlotFrame& frame, DataPoint p) {
 }
 
 bool WithinReach(const PlotFrame& frame, DataPoint p) {
-  const ScreenPoint s = MapToScreen(frame, p);
   // Written so that a NaN is outside too.
-  return std::fabs(s.x) <= pagereach && std::fabs(s.y) <= pagereach;
+  return std::fabs(p.voc) <= axisreach * frame.vocmax &&
+         std::fabs(p.nox) <= axisreach * frame.noxmax;
 }
 
 DataPoint MapToData(const PlotFrame& frame, ScreenPoint s) {

@@ -42,11 +42,12 @@ PlotFrame WithCaption(PlotFrame frame);
 ScreenPoint MapToScreen(const PlotFrame& frame, DataPoint p);
 DataPoint MapToData(const PlotFrame& frame, ScreenPoint s);
 
-// How far from the page a point may lie, in page units. A line's point far off the page is
-// drawn where it is and clipped, but past this reach its smoothing and the placing of its
-// labels would leave the finite numbers, and an SVG number cannot be infinite.
-constexpr double pagereach = 1e12;
-// True when the point's page position lies within that reach.
+// How far outside the axes a point may lie, in axis maxima from the origin. A line's point off
+// the page is drawn where it is and clipped, as the points of a grid beyond axes that zoom in
+// on a part of it are; a point a thousand times farther out than an axis reaches is a number
+// gone wrong in the file, and refusing it names the line.
+constexpr double axisreach = 1000.0;
+// True when the point lies within that reach.
 bool WithinReach(const PlotFrame& frame, DataPoint p);
 
 // Tick values from 0 to max: count equal intervals when count > 0, otherwise steps of 1, 2 or 5

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <map>
 #include <vector>
 
 #include "isodraw/axis_frame.h"
@@ -76,7 +77,8 @@ MiddleAndNormal MiddleOf(const std::vector<ScreenPoint>& line) {
 
 // A label on the line where it has room, or else beside it.
 void LabelLine(LabelScene& scene, std::size_t line, const std::string& text, LabelKind kind) {
-  if (!PlaceLabelOnLine(scene, line, text, kind)) PlaceLabelBesideLine(scene, line, text, kind);
+  if (!PlaceLabelOnLine(scene, line, text, kind) && !scene.work.Spent())
+    PlaceLabelBesideLine(scene, line, text, kind);
 }
 
 void PlaceRidgeTexts(LabelScene& scene, const std::vector<std::size_t>& ridgelines) {
@@ -210,28 +212,30 @@ std::string GapsId(std::size_t line) {
   return id;
 }
 
-// The clip of a line: the plot area, less the grounds of the labels that stand on the line.
-// Other lines pass under no label, so each gap is cut in its own line alone.
-std::string ClipOf(const DiagramLayout& layout, std::size_t line) {
-  for (const PlacedLabel& label : layout.scene.labels) {
-    if (label.line == line) return "url(#" + GapsId(line) + ")";
+// The grounds of the labels that stand on each line, as path data, by line.
+using Gaps = std::map<std::size_t, std::string>;
+
+Gaps GapsOf(const LabelScene& scene) {
+  Gaps gaps;
+  for (const PlacedLabel& label : scene.labels) {
+    if (label.line == noline) continue;
+    std::string& holes = gaps[label.line];
+    holes += ' ';
+    holes += GroundPath(label.ground);
   }
-  return "url(#plot-area)";
+  return gaps;
 }
 
-std::string ClipDefinitions(const DiagramLayout& layout) {
-  const LabelScene& scene = layout.scene;
+// The clip of a line: the plot area, less the grounds of the labels that stand on the line.
+// Other lines pass under no label, so each gap is cut in its own line alone.
+std::string ClipOf(const Gaps& gaps, std::size_t line) {
+  return gaps.contains(line) ? "url(#" + GapsId(line) + ")" : "url(#plot-area)";
+}
+
+std::string ClipDefinitions(const LabelScene& scene, const Gaps& gaps) {
   std::string defs =
       "<defs>\n<clipPath id=\"plot-area\"><path d=\"" + RectPath(scene.area) + "\"/></clipPath>\n";
-  for (std::size_t k = 0; k < scene.lines.size(); ++k) {
-    std::string holes;
-    for (const PlacedLabel& label : scene.labels) {
-      if (label.line == k) {
-        holes += ' ';
-        holes += GroundPath(label.ground);
-      }
-    }
-    if (holes.empty()) continue;
+  for (const auto& [k, holes] : gaps) {
     defs += "<clipPath id=\"";
     defs += GapsId(k);
     defs += "\"><path clip-rule=\"evenodd\" d=\"";
@@ -336,13 +340,13 @@ void LabelTexts(std::string& svg, const LabelScene& scene) {
   svg += "</g>\n";
 }
 
-void ControlPathSvg(std::string& svg, const DiagramLayout& layout) {
+void ControlPathSvg(std::string& svg, const DiagramLayout& layout, const Gaps& gaps) {
   const LabelScene& scene = layout.scene;
   const ControlPath& path = *layout.control;
   svg += "<g id=\"control-path\" stroke=\"#000\">\n";
   if (layout.ratioline != noline)
     svg += "<path d=\"" + Polyline(scene.lines[layout.ratioline]) + "\" clip-path=\"" +
-           ClipOf(layout, layout.ratioline) +
+           ClipOf(gaps, layout.ratioline) +
            "\" fill=\"none\" stroke-width=\"1.2\" stroke-dasharray=\"2 3\"/>\n";
   if (layout.arrow != noline) {
     const std::vector<ScreenPoint>& a = scene.lines[layout.arrow];
@@ -393,6 +397,7 @@ DiagramLayout LayOutDiagram(const PlotFile& plot, const SpeciesPlot& species,
   const PlotFrame& frame = layout.frame;
   LabelScene& scene = layout.scene;
   scene.area = {frame.left, frame.top, frame.left + frame.width, frame.top + frame.height};
+  scene.work.budget = parts.labelbudget;
   for (const IsoplethLine& line : species.lines) scene.lines.push_back(OnPage(frame, line.points));
   layout.isopleths = scene.lines.size();
   if (parts.ridge != nullptr) {
@@ -411,10 +416,9 @@ DiagramLayout LayOutDiagram(const PlotFile& plot, const SpeciesPlot& species,
   for (std::size_t k = 0; k < layout.isopleths; ++k) {
     std::string text = LevelText(species.lines[k].label);
     if (text.empty() || scene.lines[k].size() < 2) continue;
-    bool placed = false;
-    for (ArcRange branch : Branches(scene.lines[k], scene.area))
-      placed = PlaceLabelOnLine(scene, k, text, LabelKind::Level, branch) || placed;
-    if (!placed) PlaceLabelBesideLine(scene, k, text, LabelKind::Level);
+    const std::vector<ArcRange> branches = Branches(scene.lines[k], scene.area);
+    if (PlaceLabelsOnLine(scene, k, text, LabelKind::Level, branches) == 0 && !scene.work.Spent())
+      PlaceLabelBesideLine(scene, k, text, LabelKind::Level);
   }
   if (!layout.ridgelines.empty()) PlaceRidgeTexts(scene, layout.ridgelines);
   return layout;
@@ -446,7 +450,8 @@ std::string DiagramSvg(const DiagramLayout& layout, const PlotFile& plot,
     svg += "<text id=\"caption\"" + Attr("x", pagewidth / 2.0) + Attr("y", 62.0 + captionline) +
            " font-size=\"14\">" + XmlEscaped(layout.control->caption) + "</text>\n";
   svg += "</g>\n";
-  svg += ClipDefinitions(layout);
+  const Gaps gaps = GapsOf(scene);
+  svg += ClipDefinitions(scene, gaps);
   const Ticks ticks = TicksOf(frame, plot.options);
   GridLines(svg, frame, ticks);
   LabelGrounds(svg, scene);
@@ -455,7 +460,7 @@ std::string DiagramSvg(const DiagramLayout& layout, const PlotFile& plot,
       " stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
   for (std::size_t k = 0; k < layout.isopleths; ++k) {
     std::string d = SmoothPathData(scene.lines[k]);
-    if (!d.empty()) svg += "<path d=\"" + d + "\" clip-path=\"" + ClipOf(layout, k) + "\"/>\n";
+    if (!d.empty()) svg += "<path d=\"" + d + "\" clip-path=\"" + ClipOf(gaps, k) + "\"/>\n";
   }
   svg += "</g>\n";
   if (!layout.ridgelines.empty()) {
@@ -463,11 +468,11 @@ std::string DiagramSvg(const DiagramLayout& layout, const PlotFile& plot,
         "<g id=\"ridge-line\" fill=\"none\" stroke=\"#000\" stroke-width=\"1.6\""
         " stroke-dasharray=\"9 5\">\n";
     for (std::size_t k : layout.ridgelines)
-      svg += "<path d=\"" + SmoothPathData(scene.lines[k]) + "\" clip-path=\"" + ClipOf(layout, k) +
+      svg += "<path d=\"" + SmoothPathData(scene.lines[k]) + "\" clip-path=\"" + ClipOf(gaps, k) +
              "\"/>\n";
     svg += "</g>\n";
   }
-  if (layout.control) ControlPathSvg(svg, layout);
+  if (layout.control) ControlPathSvg(svg, layout, gaps);
   Axes(svg, frame, ticks);
   LabelTexts(svg, scene);
   svg += "</svg>\n";

@@ -31,6 +31,8 @@ struct DiagramParts {
   const RidgeLine* ridge = nullptr;     // the ridge line and the regimes
   const DravSummary* drav = nullptr;    // the control path
   std::string dravname;                 // its file, for the notes
+  // What the label searches may spend: the run's budget, less what its earlier diagrams spent.
+  std::size_t labelbudget = isodraw::labelbudget;
 };
 
 // The lines of the diagram on the page, with every label placed: the isopleths first, in the

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "isodraw/input_lines.h"
 
@@ -21,14 +22,16 @@ struct DravSummary {
   // The future VOC level and the requirement: absent when the estimate found none.
   std::optional<double> futurevoc;    // ppmC
   std::optional<double> requirement;  // percent of the base-year VOC
+  std::vector<std::string> notes;     // what was passed over while reading it, for the console
 };
 
 // The file a --drav argument names: NAME-drav.csv, or the argument itself when it ends in .csv.
 std::string DravFileName(const std::string& argument);
 
-// Reads the summary rows of the file; the rows of its other tables are passed over. A missing
-// or broken file stops the run with a message naming the file and the line.
+// Reads the summary rows of the file, one record at a time; the rows of its other tables are
+// passed over. A missing or broken file stops the run with a message naming the file and the
+// line, and the field where one is at fault.
 DravSummary ReadDravFile(const std::string& filename);
-DravSummary ParseDravFile(const InputLines& input);
+DravSummary ParseDravFile(LineReader lines);
 
 }  // namespace isodraw

@@ -1,8 +1,10 @@
 #include "isodraw/isodraw_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -141,6 +143,9 @@ void DrawAll(const Inputs& in, TextOut& console) {
   if (in.grid) gridscales = GridScales(in.plot, *in.grid, in.gridname, console);
   std::map<std::string, int> seen;
   bool pathdrawn = false;
+  // One budget for the label searches of all the diagrams: a file of many species is laid out
+  // in the same bounded time as a file of one.
+  std::size_t labelbudget = isodraw::labelbudget;
   // Every picture is made before the first is written: one that cannot be drawn leaves none.
   std::vector<Picture> pictures;
   for (const SpeciesPlot& species : in.plot.species) {
@@ -170,13 +175,21 @@ void DrawAll(const Inputs& in, TextOut& console) {
       notes += ", control path";
       pathdrawn = true;
     }
+    parts.labelbudget = labelbudget;
     const DiagramLayout layout = LayOutDiagram(in.plot, species, parts);
+    const LabelWork& work = layout.scene.work;
+    labelbudget -= std::min(labelbudget, work.spent);
     Picture picture;
     picture.name = SvgFileName(in.plotbase, species.name, ++seen[species.name]);
     picture.svg = DiagramSvg(layout, in.plot, species);
     if (layout.control)
       for (const std::string& note : layout.control->notes)
         picture.lines.push_back("isodraw: " + note);
+    if (work.cut > 0)
+      picture.lines.push_back("isodraw: " + in.plotname + ": " +
+                              Count(work.cut, "label", "labels") + " of " + species.name +
+                              " left out: the file has too many lines to place all their "
+                              "labels in a second");
     picture.lines.push_back("Wrote " + picture.name + " (" + species.name + ": " +
                             Count(species.lines.size(), "isopleth", "isopleths") + notes + ")");
     pictures.push_back(std::move(picture));
@@ -188,6 +201,32 @@ void DrawAll(const Inputs& in, TextOut& console) {
   if (in.drav && !pathdrawn)
     console.Line("isodraw: " + in.dravname + " is not drawn: the control path goes on the " +
                  "ozone diagram, and " + in.plotname + " has no O3");
+}
+
+// Every file is read before the first picture is written, so that a broken one leaves none.
+void Run(const CommandLine& cl, TextOut& console) {
+  Inputs in;
+  in.plotbase = ::BaseName(cl.names[0]);
+  in.plotname = in.plotbase + ".PRN";
+  in.plot = ReadPlotFile(in.plotname);
+  std::vector<std::string> notes = in.plot.notes;
+  if (cl.names.size() == 2) {
+    in.gridname = ::BaseName(cl.names[1]) + ".ISO";
+    const InputLines grid = ReadInputLines(in.gridname);
+    notes.insert(notes.end(), grid.notes.begin(), grid.notes.end());
+    in.grid = ParseGridFile(grid);
+  }
+  if (cl.drav) {
+    in.dravname = DravFileName(*cl.drav);
+    in.drav = ReadDravFile(in.dravname);
+    notes.insert(notes.end(), in.drav->notes.begin(), in.drav->notes.end());
+  }
+  for (const std::string& note : notes) console.Line("isodraw: " + note);
+  if (in.plot.species.empty()) {
+    console.Line("isodraw: " + in.plotname + " holds no isopleths; nothing to draw");
+  } else {
+    DrawAll(in, console);
+  }
 }
 
 }  // namespace
@@ -211,24 +250,13 @@ int IsodrawMain(int argc, const char* const* argv, TextOut& console) {
   // A normal end has no closing line: the pictures written are the last lines.
   const RunEnd end = RunUntilStop(
       [&] {
-        // Every file is read before the first picture is written, so that a broken one leaves none.
-        Inputs in;
-        in.plotbase = ::BaseName(cl->names[0]);
-        in.plotname = in.plotbase + ".PRN";
-        in.plot = ReadPlotFile(in.plotname);
-        if (cl->names.size() == 2) {
-          in.gridname = ::BaseName(cl->names[1]) + ".ISO";
-          in.grid = ReadGridFile(in.gridname);
-        }
-        if (cl->drav) {
-          in.dravname = DravFileName(*cl->drav);
-          in.drav = ReadDravFile(in.dravname);
-        }
-        for (const std::string& note : in.plot.notes) console.Line("isodraw: " + note);
-        if (in.plot.species.empty()) {
-          console.Line("isodraw: " + in.plotname + " holds no isopleths; nothing to draw");
-        } else {
-          DrawAll(in, console);
+        try {
+          Run(*cl, console);
+        } catch (const std::bad_alloc&) {
+          // Only files far larger than any the chain writes come here: the machine's limit, not
+          // a fault of the program.
+          throw ProgramStop("isodraw: not enough memory to draw " + ::BaseName(cl->names[0]) +
+                            ".PRN and its files");
         }
       },
       "", "isodraw: internal error: ");

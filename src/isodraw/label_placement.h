@@ -6,8 +6,10 @@
 // out.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "isodraw/axis_frame.h"
 #include "isodraw/line_arcs.h"
 #include "isodraw/page_box.h"
+#include "isodraw/page_grid.h"
 
 namespace isodraw {
 
@@ -30,11 +33,42 @@ struct PlacedLabel {
   std::size_t line = noline;  // the line it stands on, whose gap it is
 };
 
+// What the label searches of a run may spend, in steps: a place tried, a cell of the page
+// looked at, a segment, label or point tested against a place. A search that runs out of it
+// gives up and its label is left out, so that a file of any size is drawn in a bounded time
+// (here about a tenth of a second); the example's two diagrams take under a twentieth of it.
+constexpr std::size_t labelbudget = 10'000'000;
+
+struct LabelWork {
+  std::size_t budget = labelbudget;
+  std::size_t spent = 0;
+  std::size_t cut = 0;  // labels left out because the budget was spent
+  bool Spent() const { return spent >= budget; }
+};
+
+// A segment of a scene's line: segment i joins the points i - 1 and i; segment 0 is the only
+// point of a line of one point.
+struct SegmentRef {
+  std::uint32_t line = 0;
+  std::uint32_t segment = 0;
+};
+
+// The lines near the area and the labels, cell by cell, as far as they have been added: lines
+// and labels are only ever appended to a scene.
+struct SceneGrids {
+  PageGrid<SegmentRef> lines;
+  PageGrid<std::uint32_t> labels;
+  std::size_t linecount = 0;
+  std::size_t labelcount = 0;
+};
+
 // Everything drawn so far that a label must keep clear of.
 struct LabelScene {
   Box area;                                     // labels stay inside it
   std::vector<std::vector<ScreenPoint>> lines;  // every drawn line, on the page
   std::vector<PlacedLabel> labels;
+  LabelWork work;
+  SceneGrids grids;  // brought up to date by the placing functions before they look
 };
 
 // How far a label's ground keeps from the lines it does not stand on: the smooth curve drawn
@@ -49,16 +83,15 @@ double TextWidth(std::string_view text, double fontsize);
 Ground LabelGround(ScreenPoint centre, std::string_view text, LabelKind kind, double cosine = 1.0,
                    double sine = 0.0);
 
-// True when the ground lies within the clearance of any line of the scene but the one numbered
-// except (noline: every line).
-bool GroundNearLines(const LabelScene& scene, const Ground& ground, std::size_t except);
-
 // Adds the text as a label on scene.lines[line], within the stretch of it when one is given,
 // turned along the line: where nothing else is in the way, the line runs straight through the
 // label and passes through it only there, preferring the middle of the stretch and distance
 // from the labels already placed. False when the stretch has no such place.
 bool PlaceLabelOnLine(LabelScene& scene, std::size_t line, std::string text, LabelKind kind,
                       std::optional<ArcRange> within = std::nullopt);
+// The same on each of the stretches in turn; how many got a label.
+std::size_t PlaceLabelsOnLine(LabelScene& scene, std::size_t line, const std::string& text,
+                              LabelKind kind, std::span<const ArcRange> stretches);
 
 // Adds the text beside the line, as near to it as there is a free place; false when there is
 // none.

@@ -23,9 +23,9 @@ double Distance(ScreenPoint a, ScreenPoint b) {
 std::vector<ScreenPoint> Stretch(const std::vector<ScreenPoint>& line, const std::vector<double>& s,
                                  ArcRange r) {
   std::vector<ScreenPoint> points{PointAtArc(line, s, r.from)};
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (s[i] > r.from && s[i] < r.to) points.push_back(line[i]);
-  }
+  for (auto i = static_cast<std::size_t>(std::upper_bound(s.begin(), s.end(), r.from) - s.begin());
+       i < line.size() && s[i] < r.to; ++i)
+    points.push_back(line[i]);
   points.push_back(PointAtArc(line, s, r.to));
   return points;
 }

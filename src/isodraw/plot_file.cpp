@@ -6,6 +6,7 @@
 
 #include "isodraw/axis_frame.h"
 #include "isodraw/number_fields.h"
+#include "isofile/iso_layout.h"
 
 namespace isodraw {
 
@@ -13,6 +14,11 @@ namespace {
 
 // More tick intervals than this run the tick labels of an axis together.
 constexpr int maxtickcount = 20;
+// ganto writes a species section for each of its plot requests (at most 50) and each species
+// of the grid of the request's name (a grid holds at most maxisospecies); a file with more is
+// not one of its files, and each section costs a picture.
+constexpr std::size_t gantorequests = 50;
+constexpr std::size_t maxspeciessections = gantorequests * static_cast<std::size_t>(maxisospecies);
 
 // Walks the lines in order; every message names the line last taken.
 struct Cursor {
@@ -210,6 +216,7 @@ PlotFile ReadPlotFile(const std::string& filename) {
 
 PlotFile ParsePlotFile(const InputLines& input) {
   PlotFile plot;
+  plot.notes = input.notes;
   Cursor c{input};
   ReadHeader(c, plot);
   ReadOptions(c, plot);
@@ -222,6 +229,11 @@ PlotFile ParsePlotFile(const InputLines& input) {
       c.Stop("expected BEGIN of a species or DONE; found " + Quoted(line));
     std::string_view name = AfterFirstWord(line);
     if (name.empty()) c.Stop("BEGIN without a species name");
+    if (plot.species.size() == maxspeciessections)
+      c.Stop("more than " + std::to_string(maxspeciessections) +
+             " species sections; ganto writes one for each plot request (at most 50) and each "
+             "species of its name in the grid (at most " +
+             std::to_string(maxisospecies) + ")");
     plot.species.push_back(ReadSpecies(c, name, FrameOf(plot)));
   }
 }

@@ -16,6 +16,7 @@
 #include "isodraw/grid_file.h"
 #include "isodraw/label_geometry.h"
 #include "isodraw/line_arcs.h"
+#include "isodraw/number_fields.h"
 #include "isodraw/svg_text.h"
 #include "isodraw/xml_check.h"
 #include "support/temp_dir.h"
@@ -178,6 +179,70 @@ TEST(DiagramSvg, LabelsOfTheDesignDayAreOnTheirBranchesAndClearOfEverythingElse)
         }
       }
       EXPECT_TRUE(labelled) << o3.lines[k].label << " from " << branch.from << " to " << branch.to;
+    }
+  }
+}
+
+// The labels' search spends a small part of its budget on a diagram of a real grid, with the
+// control path; given less, it leaves labels out and says how many, and what it placed is clear.
+TEST(DiagramSvg, TheLabelSearchKeepsToItsBudget) {
+  DesignDay day;
+  const SpeciesPlot& o3 = day.plot.species.at(0);
+  const DiagramLayout whole = LayOutDiagram(day.plot, o3, day.Parts(true));
+  EXPECT_EQ(whole.scene.work.cut, 0u);
+  EXPECT_LT(whole.scene.work.spent, labelbudget / 20);
+
+  DiagramParts parts = day.Parts(true);
+  parts.labelbudget = whole.scene.work.spent / 2;
+  const DiagramLayout half = LayOutDiagram(day.plot, o3, parts);
+  EXPECT_GT(half.scene.work.cut, 0u);
+  EXPECT_LT(half.scene.labels.size(), whole.scene.labels.size());
+  EXPECT_LT(half.scene.work.spent, parts.labelbudget + parts.labelbudget / 100);
+  for (const PlacedLabel& l : half.scene.labels) {
+    for (std::size_t k = 0; k < half.scene.lines.size(); ++k) {
+      if (k == l.line) continue;
+      EXPECT_FALSE(labelcheck::LineEnters(half.scene.lines[k], l.ground));
+    }
+  }
+}
+
+// The lines of the plot files that kept the label search busy for minutes, laid out as they
+// stand, points far off the page included (the reader refuses the farthest of them): the search
+// looks only where the lines are near the frame.
+TEST(DiagramSvg, TheLinesThatOnceCrawledAreLaidOutInAFractionOfTheBudget) {
+  for (int n = 1; n <= 6; ++n) {
+    const std::string name = "slow" + std::to_string(n) + ".prn";
+    const std::string text = TempDir::Read(data + "label-search/" + name);
+    // The points and labels as a lenient reader takes them, whatever their reach.
+    PlotFile plot;
+    plot.vocaxis = 3.0;
+    plot.noxaxis = 0.3;
+    plot.options.xmax = 2.0;
+    plot.options.ymax = 0.28;
+    std::size_t from = 0;
+    while (from < text.size()) {
+      std::size_t end = std::min(text.find('\n', from), text.size());
+      const std::string_view line = Trimmed(std::string_view(text).substr(from, end - from));
+      from = end + 1;
+      const std::vector<std::string_view> fields = FreeFields(line);
+      if (line.starts_with("BEGIN")) {
+        plot.species.push_back({std::string(line.substr(5)), "PPB", {}});
+      } else if (line.starts_with("ISOPLETH") && !plot.species.empty()) {
+        plot.species.back().lines.push_back({std::string(Trimmed(line.substr(8))), {}, 0});
+      } else if (fields.size() == 2 && !plot.species.empty() &&
+                 !plot.species.back().lines.empty()) {
+        const std::optional<double> voc = ParseReal(fields[0]);
+        const std::optional<double> nox = ParseReal(fields[1]);
+        if (voc && nox && !IsLineEndMarker(*voc, *nox))
+          plot.species.back().lines.back().points.push_back({*voc, *nox});
+      }
+    }
+    ASSERT_EQ(plot.species.size(), 2u) << name;
+    for (const SpeciesPlot& species : plot.species) {
+      const DiagramLayout layout = LayOutDiagram(plot, species, {});
+      EXPECT_EQ(layout.scene.work.cut, 0u) << name;
+      EXPECT_LT(layout.scene.work.spent, labelbudget / 100) << name << " " << species.name;
+      EXPECT_EQ(XmlProblem(DiagramSvg(layout, plot, species)), "") << name;
     }
   }
 }

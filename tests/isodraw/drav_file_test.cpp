@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/program_stop.h"
 #include "isodraw/csv_records.h"
@@ -35,7 +37,7 @@ const std::string rest =
     "peaks,O3,0.25\n";
 
 DravSummary Parse(const std::string& text) {
-  return ParseDravFile(InputLinesOf("RUN-drav.csv", text));
+  return ParseDravFile(LineReader::OfText("RUN-drav.csv", text));
 }
 
 TEST(DravFile, ReadsTheSummaryAndPassesOverTheOtherTables) {
@@ -61,14 +63,45 @@ TEST(DravFile, ReadsTheSummaryAndPassesOverTheOtherTables) {
 }
 
 TEST(DravFile, CsvRecordsWithQuotes) {
-  InputLines input = InputLinesOf("T.csv", "a,\"b,c\",\"d\"\"e\"\n\"multi\nline\",x,\n\n,\n");
-  std::vector<CsvRecord> records = CsvRecords(input);
+  LineReader lines = LineReader::OfText("T.csv", "a,\"b,c\",\"d\"\"e\"\n\"multi\nline\",x,\n\n,\n");
+  CsvReader reader(lines);
+  std::vector<CsvRecord> records;
+  while (std::optional<CsvRecord> record = reader.Next()) records.push_back(*record);
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0].fields, (std::vector<std::string>{"a", "b,c", "d\"e"}));
   EXPECT_EQ(records[1].fields, (std::vector<std::string>{"multi\nline", "x", ""}));
   EXPECT_EQ(records[1].lineno, 2u);
+  EXPECT_EQ(records[1].firstline, "\"multi");
   EXPECT_EQ(records[2].fields, (std::vector<std::string>{"", ""}));
   EXPECT_EQ(records[2].lineno, 5u);
+}
+
+// A byte-order mark, as a spreadsheet saves one, is passed over and said; the file is read a
+// record at a time, so a long one takes no more room than its longest line, and a line longer
+// than any the file has is refused before it is held.
+TEST(DravFile, AByteOrderMarkAndLongLines) {
+  DravSummary d = Parse("\xEF\xBB\xBF" + header + base + found);
+  EXPECT_EQ(d.designo3, 0.25);
+  EXPECT_EQ(d.notes, (std::vector<std::string>{
+                         "RUN-drav.csv, line 1: the file begins with a byte-order mark (the bytes "
+                         "EF BB BF that some editors write); it is passed over"}));
+  EXPECT_TRUE(Parse(header + base + found).notes.empty());
+  // A mark further on is no mark: the header is not found.
+  EXPECT_THROW(Parse("\n\xEF\xBB\xBF" + header + base + found), ProgramStop);
+
+  const std::string full(longestline, 'x');
+  d = Parse(header + base + found + "simulations," + full.substr(12) + "\r\n");
+  EXPECT_EQ(d.requirement, 56.9);
+  for (const std::string& text : {header + base + "simulations," + full + "\n" + found,
+                                  header + base + std::string(10'000'000, ',')}) {
+    try {
+      Parse(text);
+      ADD_FAILURE() << "no stop";
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(stop.StopText(),
+                "isodraw: RUN-drav.csv, line 10: the line is longer than 65536 characters");
+    }
+  }
 }
 
 TEST(DravFile, BrokenFilesStopWithTheFileAndTheLine) {
@@ -95,11 +128,28 @@ TEST(DravFile, BrokenFilesStopWithTheFileAndTheLine) {
       {without("summary,design_o3,0.25,ppm\n"),
        "isodraw: RUN-drav.csv, line 11: the file ends without the summary row design_o3"},
       {with("0.154,ppm", "0.15x,ppm"),
-       "isodraw: RUN-drav.csv, line 6: base_nox needs a number; found \"0.15x\""},
+       "isodraw: RUN-drav.csv, line 6: field 3 (value): base_nox needs a number; found \"0.15x\""},
       {with("0.154,ppm", "0.154,ppb"),
-       "isodraw: RUN-drav.csv, line 6: base_nox must be in ppm; found \"ppb\""},
+       "isodraw: RUN-drav.csv, line 6: field 4 (unit): base_nox must be in ppm; found \"ppb\""},
       {with("0.154,ppm", "-0.154,ppm"),
-       "isodraw: RUN-drav.csv, line 6: base_nox must be above 0; found \"-0.154\""},
+       "isodraw: RUN-drav.csv, line 6: field 3 (value): base_nox must be above 0; found "
+       "\"-0.154\""},
+      {with("0.123,ppm", "-1E-9,ppm"),
+       "isodraw: RUN-drav.csv, line 8: field 3 (value): future_nox must not be below 0; found "
+       "\"-1E-9\""},
+      // A number beyond the range of a real is none; a requirement beyond the whole base-year
+      // VOC is none either, and would not fit its caption.
+      {with("0.154,ppm", "1e400,ppm"),
+       "isodraw: RUN-drav.csv, line 6: field 3 (value): base_nox needs a number; found \"1e400\""},
+      {with("56.9,percent", "-1e308,percent"),
+       "isodraw: RUN-drav.csv, line 11: field 3 (value): requirement must lie from -100 to 100 "
+       "percent of the base-year VOC; found \"-1e308\""},
+      {with("56.9,percent", "100.01,percent"),
+       "isodraw: RUN-drav.csv, line 11: field 3 (value): requirement must lie from -100 to 100 "
+       "percent of the base-year VOC; found \"100.01\""},
+      {with("summary,window,1,hours", "summary,window,\"1\n" + std::string(longestline, '1')),
+       "isodraw: RUN-drav.csv, line 4: a quoted field runs on for more than 65536 characters; is "
+       "its closing quote missing?"},
       {with("summary,future_co,1.5,ppm", "summary,target,0.08,ppm"),
        "isodraw: RUN-drav.csv, line 9: target is given twice (first on line 3)"},
       {with("summary,window,1,hours", "summary,window,1"),

@@ -2,6 +2,7 @@
 // sees: the console, the pictures left behind and the exit status.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -106,8 +107,8 @@ TEST(IsodrawProgram, MissingAndBrokenFilesStopWithStatusOneAndNoPicture) {
   for (int i = 0; i < 15; ++i) fifteen = iso.find('\n', fifteen) + 1;
   TempDir::Write("CUT.ISO", iso.substr(0, fifteen));  // the title, scales, names, 12 points
   const Case cases[] = {
-      {"NONE", "isodraw: cannot open NONE.PRN\n"},
-      {"O3 NONE", "isodraw: cannot open NONE.ISO\n"},
+      {"NONE", "isodraw: cannot open NONE.PRN: No such file or directory\n"},
+      {"O3 NONE", "isodraw: cannot open NONE.ISO: No such file or directory\n"},
       {"BAD",
        "isodraw: BAD.PRN, line 14: bad number \"1.95940590x\" in \"1.95940590x       "
        "9.89099964E-03\"\n"},
@@ -222,9 +223,9 @@ TEST(IsodrawProgram, AMissingOrBrokenEstimateStopsWithNoPicture) {
     const char* args;
     const char* console;
   } cases[] = {
-      {"O3 RUN --drav NONE", "isodraw: cannot open NONE-drav.csv\n"},
+      {"O3 RUN --drav NONE", "isodraw: cannot open NONE-drav.csv: No such file or directory\n"},
       {"O3 RUN --drav BAD",
-       "isodraw: BAD-drav.csv, line 6: base_nox must be in ppm; found \"ppb\"\n"},
+       "isodraw: BAD-drav.csv, line 6: field 4 (unit): base_nox must be in ppm; found \"ppb\"\n"},
   };
   for (const Case& c : cases) {
     Result r = RunIsodraw(c.args);
@@ -232,6 +233,59 @@ TEST(IsodrawProgram, AMissingOrBrokenEstimateStopsWithNoPicture) {
     EXPECT_EQ(r.console, c.console) << c.args;
     EXPECT_FALSE(TempDir::Exists("O3-O3.svg")) << c.args;
   }
+}
+
+// A folder or a device in place of any of the three files is refused as a missing file is, with
+// the system's reason, and nothing is read from it.
+TEST(IsodrawProgram, AFolderOrADeviceInPlaceOfAFileIsRefusedAsAMissingOneIs) {
+  TempDir dir;
+  DesignDay();
+  TempDir::Write("DAY-drav.csv", summary);
+  std::filesystem::create_directory("DIR.PRN");
+  std::filesystem::create_directory("DIR.ISO");
+  std::filesystem::create_directory("DIR-drav.csv");
+  for (const char* name : {"ZERO.PRN", "ZERO.ISO", "ZERO-drav.csv"})
+    std::filesystem::create_symlink("/dev/zero", name);
+  ASSERT_EQ(mkfifo("PIPE.PRN", 0600), 0);
+  const std::string folder = ": Is a directory\n";
+  const std::string device = ": not a file but a device, a pipe or a socket\n";
+  struct Case {
+    const char* args;
+    std::string console;
+  };
+  const Case cases[] = {
+      {"DIR", "isodraw: cannot open DIR.PRN" + folder},
+      {"O3 DIR", "isodraw: cannot open DIR.ISO" + folder},
+      {"O3 RUN --drav DIR", "isodraw: cannot open DIR-drav.csv" + folder},
+      {"ZERO", "isodraw: cannot open ZERO.PRN" + device},
+      {"O3 ZERO", "isodraw: cannot open ZERO.ISO" + device},
+      {"O3 RUN --drav ZERO", "isodraw: cannot open ZERO-drav.csv" + device},
+      {"PIPE", "isodraw: cannot open PIPE.PRN" + device},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunIsodraw(c.args);
+    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_EQ(r.console, c.console) << c.args;
+  }
+  EXPECT_FALSE(TempDir::Exists("O3-O3.svg"));
+}
+
+// A byte-order mark at the start of any of the files, as an editor or a spreadsheet may save
+// one, is passed over, and the screen says so.
+TEST(IsodrawProgram, AByteOrderMarkIsPassedOverAndSaid) {
+  TempDir dir;
+  const std::string mark = "\xEF\xBB\xBF";
+  TempDir::Write("O3.PRN", mark + Fixture("design_day.prn"));
+  TempDir::Write("RUN.ISO", mark + Fixture("design_day.iso"));
+  TempDir::Write("DAY-drav.csv", mark + summary);
+  const Result r = RunIsodraw("O3 RUN --drav DAY");
+  EXPECT_EQ(r.status, 0);
+  const std::string passed =
+      ", line 1: the file begins with a byte-order mark (the bytes EF BB BF that some editors "
+      "write); it is passed over\n";
+  EXPECT_EQ(r.console, "isodraw: O3.PRN" + passed + "isodraw: RUN.ISO" + passed +
+                           "isodraw: DAY-drav.csv" + passed +
+                           "Wrote O3-O3.svg (O3: 10 isopleths, ridge line, control path)\n");
 }
 
 // With the grid the axes end at its scales: 2.0 and 0.30 for the 3.00 and 0.40 of the header.
@@ -265,6 +319,67 @@ TEST(IsodrawProgram, TheGridEndsTheAxes) {
             "NOx 0.14 ppm), so the grid is another run's; the axes are the plot file's");
   svg = TempDir::Read("O3-O3.svg");
   EXPECT_NE(svg.find(">3.00</text>"), std::string::npos);  // XTIC=4: steps of 0.75
+}
+
+// The plot files that once kept isodraw placing labels for minutes each end at once: in each a
+// number gone wrong puts a point far beyond the axes, and the file is refused at its line.
+TEST(IsodrawProgram, PlotFilesThatOnceCrawledAreRefusedAtTheirLine) {
+  TempDir dir;
+  const struct {
+    int n;
+    int line;
+    const char* point;
+  } cases[] = {{1, 17, "142108785 0.27531692"}, {2, 32, "3341321 0.25491974"},
+               {3, 23, "171139506 0.25211456"}, {4, 23, "9031.1156 0.25211456"},
+               {5, 14, "1.9040148 08442"},      {6, 33, "063884 0.18271883"}};
+  for (const auto& c : cases) {
+    const std::string name = "slow" + std::to_string(c.n);
+    TempDir::Write(name + ".PRN", Fixture("label-search/" + name + ".prn"));
+    const Result r = RunIsodraw(name);
+    EXPECT_EQ(r.status, 1) << name;
+    EXPECT_EQ(r.console.rfind("isodraw: " + name + ".PRN, line " + std::to_string(c.line) +
+                                  ": the point \"" + c.point +
+                                  "\" lies too far outside the axes to be drawn",
+                              0),
+              0u)
+        << r.console;
+    EXPECT_FALSE(TempDir::Exists(name + "-O3.svg")) << name;
+  }
+}
+
+// A megabyte of short lines, far more than any grid gives: drawn with the labels the search
+// has room for, and the screen says how many are left out.
+TEST(IsodrawProgram, AMegabyteOfLinesIsDrawnWithTheLabelsThereIsRoomFor) {
+  TempDir dir;
+  std::string prn =
+      "ISOPLOTDATA\n   \"t\"\n  3.00E+00  3.00E-01\nOPTIONS\nXMAX= 2.00\n"
+      "YMAX= 0.28\nEND_OPTIONS\nBEGIN    O3  \nPPB \n";
+  unsigned int random = 24;
+  auto next = [&random](double scale) {
+    random = random * 1103515245u + 12345u;
+    return scale * static_cast<double>((random >> 8) % 100000u) / 100000.0;
+  };
+  int lines = 0;
+  while (prn.size() < 1000000) {
+    const double voc = next(2.0);
+    const double nox = next(0.28);
+    prn += "ISOPLETH 120\n " + std::to_string(voc) + " " + std::to_string(nox) + "\n " +
+           std::to_string(voc + 0.01) + " " + std::to_string(nox + 0.001) + "\n 9.9 9.9\n";
+    ++lines;
+  }
+  TempDir::Write("BIG.PRN", prn + "END       O3  \nDONE\n");
+  const Result r = RunIsodraw("BIG");
+  EXPECT_EQ(r.status, 0);
+  const std::string left = "isodraw: BIG.PRN: ";
+  ASSERT_EQ(r.console.rfind(left, 0), 0u) << r.console;
+  const std::size_t count = std::stoul(r.console.substr(left.size()));
+  EXPECT_GT(count, 0u);
+  EXPECT_LT(count, static_cast<std::size_t>(lines));
+  EXPECT_EQ(r.console.substr(r.console.find(':', left.size())),
+            ": the file has too many lines to place all their labels in a second\nWrote BIG-O3.svg "
+            "(O3: " +
+                std::to_string(lines) + " isopleths)\n");
+  EXPECT_EQ(XmlProblem(TempDir::Read("BIG-O3.svg")), "");
 }
 
 TEST(IsodrawProgram, AFileWithoutIsoplethsDrawsNothing) {

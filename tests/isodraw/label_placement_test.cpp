@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "isodraw/label_geometry.h"
@@ -219,6 +220,96 @@ TEST(LabelPlacement, NearAPointInTheNearestFreePlace) {
   ExpectClear(scene);
   // None within reach.
   EXPECT_FALSE(PlaceLabelNear(scene, {205, 145}, "future year", LabelKind::Point, 10.0));
+}
+
+// A line that runs far off the page, as one with a number gone wrong in its file does, is
+// searched only where it is near the area: the walk beside it once went along its whole length
+// in steps of a few pixels, for minutes.
+TEST(LabelPlacement, ALineFarOffThePageIsSearchedOnlyNearTheArea) {
+  for (double far : {1e4, 1e11}) {
+    LabelScene scene;
+    scene.area = {0, 0, 400, 300};
+    std::vector<ScreenPoint> out_and_back = Straight({20, 150}, {380, 150});
+    for (ScreenPoint p : {ScreenPoint{far, 150}, ScreenPoint{far, 100}, ScreenPoint{380, 100}})
+      out_and_back.push_back(p);
+    scene.lines.push_back(out_and_back);
+    // A line just under the first everywhere inside, so that no label fits on it.
+    scene.lines.push_back(Straight({20, 154}, {380, 154}));
+    EXPECT_FALSE(PlaceLabelOnLine(scene, 0, "120", LabelKind::Level)) << far;
+    ASSERT_TRUE(PlaceLabelBesideLine(scene, 0, "120", LabelKind::Level)) << far;
+    EXPECT_EQ(scene.work.cut, 0u);
+    EXPECT_LT(scene.work.spent, labelbudget / 100) << far;
+    ExpectClear(scene);
+  }
+}
+
+// The searches stop where the budget is spent and their labels are left out, counted: a
+// search the budget cut short places nothing, and after it nothing more is tried.
+TEST(LabelPlacement, ASearchThatSpendsTheBudgetPlacesNothing) {
+  auto scene_of = [](std::size_t budget) {
+    LabelScene scene;
+    scene.area = {0, 0, 400, 300};
+    scene.work.budget = budget;
+    for (int k = 0; k < 5; ++k)
+      scene.lines.push_back(Straight({20, 40.0 + 50 * k}, {380, 60.0 + 50 * k}));
+    return scene;
+  };
+  LabelScene full = scene_of(labelbudget);
+  ASSERT_TRUE(PlaceLabelOnLine(full, 0, "120", LabelKind::Level));
+  const std::size_t needs = full.work.spent;
+  ASSERT_GT(needs, 100u);
+
+  LabelScene scene = scene_of(needs / 2);
+  EXPECT_FALSE(PlaceLabelOnLine(scene, 0, "120", LabelKind::Level));
+  EXPECT_TRUE(scene.labels.empty());
+  EXPECT_EQ(scene.work.cut, 1u);
+  // Past the budget by no more than the tests of the place that spent it.
+  EXPECT_GE(scene.work.spent, needs / 2);
+  EXPECT_LT(scene.work.spent, needs / 2 + 200);
+  const std::size_t spent = scene.work.spent;
+  std::vector<ScreenPoint> leader;
+  EXPECT_FALSE(PlaceLabelBesideLine(scene, 1, "140", LabelKind::Level));
+  EXPECT_FALSE(PlaceLabelNear(scene, {200, 150}, "future year", LabelKind::Point, 40.0));
+  EXPECT_FALSE(
+      PlaceLabelWithLeader(scene, {200, 150}, "design", LabelKind::Point, 200.0, 5.0, leader));
+  EXPECT_FALSE(PlaceLabelInRegion(scene, "VOC-limited", LabelKind::Region,
+                                  [](ScreenPoint) { return true; }, {200, 150}));
+  EXPECT_EQ(scene.work.cut, 5u);
+  EXPECT_LT(scene.work.spent - spent, 20u);
+}
+
+// Lines every which way, crossing each other and the frame: the places are looked for among
+// the pieces of lines near them only, and every label found is clear of every line but its
+// own and of every other label, as a look at all of them shows.
+TEST(LabelPlacement, ClearOfEverythingOnATangledScene) {
+  std::mt19937 random(24);
+  std::uniform_real_distribution<double> x(-100.0, 500.0);
+  std::uniform_real_distribution<double> y(-100.0, 400.0);
+  LabelScene scene;
+  scene.area = {0, 0, 400, 300};
+  for (int k = 0; k < 40; ++k) {
+    std::vector<ScreenPoint> line;
+    const int points = 1 + k % 7;
+    for (int i = 0; i < points; ++i) line.push_back({x(random), y(random)});
+    scene.lines.push_back(line);
+  }
+  std::size_t placed = 0;
+  for (std::size_t k = 0; k < scene.lines.size(); ++k) {
+    if (PlaceLabelOnLine(scene, k, "80", LabelKind::Level)) ++placed;
+    if (PlaceLabelBesideLine(scene, k, "100", LabelKind::Level)) ++placed;
+  }
+  std::vector<ScreenPoint> leader;
+  for (ScreenPoint p : {ScreenPoint{100, 100}, ScreenPoint{300, 200}}) {
+    if (PlaceLabelNear(scene, p, "future year", LabelKind::Point, 40.0)) ++placed;
+    if (PlaceLabelWithLeader(scene, p, "design 0.2 ppm", LabelKind::Point, 220.0, 5.0, leader))
+      ++placed;
+  }
+  if (PlaceLabelInRegion(scene, "VOC-limited", LabelKind::Region,
+                         [](ScreenPoint p) { return p.x < 200; }, {100, 150}))
+    ++placed;
+  EXPECT_GT(placed, 10u);
+  EXPECT_EQ(scene.work.cut, 0u);
+  ExpectClear(scene);
 }
 
 // The branches of a line: an L turns at its knee into two, a gentle curve and a closed loop

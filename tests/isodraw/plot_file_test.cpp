@@ -154,6 +154,14 @@ TEST(PlotFileReader, BrokenFilesNameTheFileAndTheLine) {
          Replace(l, 13, "   1E300   0.012");
        },
        13, "lies too far outside the axes to be drawn (VOC to 1e-300, NOx to 0.2)"},
+      // A number gone wrong: more than a thousand axis maxima out, on either side.
+      {"point beyond a thousand axes", [](auto& l) { Replace(l, 13, "   2000.01   0.012"); }, 13,
+       "the point \"2000.01   0.012\" lies too far outside the axes to be drawn (VOC to 2, NOx "
+       "to 0.2)"},
+      {"point below a thousand axes", [](auto& l) { Replace(l, 13, "   1.5   -200.01"); }, 13,
+       "lies too far outside the axes"},
+      {"line too long", [](auto& l) { Replace(l, 13, std::string(70000, '1')); }, 13,
+       "the line is longer than 65536 characters"},
       {"point before ISOPLETH", [](auto& l) { Erase(l, 11); }, 11,
        "a point before the first ISOPLETH record"},
       {"point after line end", [](auto& l) { Erase(l, 15); }, 15,
@@ -176,6 +184,26 @@ TEST(PlotFileReader, BrokenFilesNameTheFileAndTheLine) {
     EXPECT_EQ(stop.rfind(where, 0), 0u) << c.what << ": " << stop;
     EXPECT_NE(stop.find(c.message), std::string::npos) << c.what << ": " << stop;
   }
+}
+
+// Points outside the axes are kept up to a thousand axis maxima out; a file has at most as many
+// species sections as ganto can write.
+TEST(PlotFileReader, PointsOutsideTheAxesAndTheNumberOfSpecies) {
+  std::vector<std::string> lines = goodlines;
+  Replace(lines, 12, "   2000   -200");
+  Replace(lines, 13, "   -2000   200");
+  const PlotFile plot = Parse(Join(lines));
+  ASSERT_EQ(plot.species.at(0).lines.at(0).points.size(), 2u);
+  EXPECT_EQ(plot.species[0].lines[0].points[0].voc, 2000.0);
+  EXPECT_EQ(plot.species[0].lines[0].points[1].nox, 200.0);
+
+  std::string sections;
+  for (int k = 0; k < 500; ++k) sections += "BEGIN    O3  \nPPB \nEND       O3  \n";
+  const std::string head = Join({goodlines.begin(), goodlines.begin() + 8});
+  EXPECT_EQ(Parse(head + sections + "DONE\n").species.size(), 500u);
+  EXPECT_EQ(StopText(head + sections + "BEGIN    NO2 \nPPB \nEND       NO2 \nDONE\n"),
+            "isodraw: O3.PRN, line 1509: more than 500 species sections; ganto writes one for each "
+            "plot request (at most 50) and each species of its name in the grid (at most 10)");
 }
 
 TEST(PlotFileReader, LineEndMarkerIsTheSinglePrecisionPair) {
