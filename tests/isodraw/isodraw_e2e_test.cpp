@@ -52,6 +52,23 @@ TEST(IsodrawProgram, DrawsTheDesignDayWithItsRidge) {
   EXPECT_EQ(TempDir::Read("runs/O3-O3.svg"), svg);
 }
 
+// Under a file-size limit smaller than the picture, the write fails with its reason and the
+// earlier picture stays as it was; the signal of the limit does not end the program unheard.
+TEST(IsodrawProgram, AFileSizeLimitLeavesTheEarlierPicture) {
+  TempDir dir;
+  DesignDay();
+  TempDir::Write("O3-O3.svg", "earlier picture\n");
+  Result r = RunProgram("sh -c '(ulimit -f 4; exec \"$0\" \"$@\"); echo $? > status.txt'",
+                        std::string(KESTO_ISODRAW_BIN) + " O3 RUN");
+  EXPECT_EQ(TempDir::Read("status.txt"), "1\n") << r.console;
+  EXPECT_NE(
+      r.console.find("cannot write O3-O3.svg.tmp: File too large; O3-O3.svg is left as it was"),
+      std::string::npos)
+      << r.console;
+  EXPECT_EQ(TempDir::Read("O3-O3.svg"), "earlier picture\n");
+  EXPECT_FALSE(std::filesystem::exists("O3-O3.svg.tmp"));
+}
+
 TEST(IsodrawProgram, WithoutTheGridOrItsSpeciesThereIsNoRidge) {
   TempDir dir;
   DesignDay();
