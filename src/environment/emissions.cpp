@@ -48,7 +48,8 @@ void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control) {
     StopAt(" ERROR: Negative emissions hours requested.", r.tokenmark,
            option + " hours " + std::string(r.numtyped.Trimmed()) + ": 0 or more");
   }
-  const std::int32_t hours = CheckCount(r, "", option + " hours");
+  // The hours are cut as the value plus 0.1: 2.95 hours are 3.
+  const std::int32_t hours = CheckCount(r, "", option + " hours", 0, 0.1f);
   emis.nemishours = hours;
   emis.emisend = static_cast<float>(hours) * 60.0f;
   emis.emismixinit = mixinit;

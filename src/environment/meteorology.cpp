@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,17 +43,22 @@ std::string Indexed(std::string_view list, int i) {
   StopAt(stop, Here(r), why);
 }
 
-// The count of a value list, from the number just read, whole as typed. The tables are fixed,
-// so a count that does not fit stops the run before anything is stored.
+// The counts of the value lists are cut as the value plus 0.1: 2.95 values are 3.
+constexpr float countcut = 0.1f;
+
+// The count of a value list, from the number just read, whole as typed (or within the cut of
+// a whole number). The tables are fixed, so a count that does not fit stops the run before
+// anything is stored.
 std::int32_t CheckedCount(Reader& r, int low, int high, const ValueList& list) {
   const float v = r.realval;
-  if (!(v >= static_cast<float>(low) && v <= static_cast<float>(high)) || !TypedWhole(r)) {
-    WriteList(*r.console, {" Count read was", TruncToInt(v + 0.1f), "limit is", high});
+  const std::optional<std::int32_t> n = WholeOf(r, countcut);
+  if (!(v >= static_cast<float>(low) && v <= static_cast<float>(high)) || !n) {
+    WriteList(*r.console, {" Count read was", TruncToInt(v + countcut), "limit is", high});
     StopAt(list.badcount, r.tokenmark,
-           "MET " + std::string(list.name) + " count " + std::string(r.numtyped.Trimmed()) +
-               ": a whole number, " + std::to_string(low) + " to " + std::to_string(high));
+           "MET " + std::string(list.name) + " count " + std::string(r.numtyped.Trimmed()) + ": " +
+               WholeText(countcut) + ", " + std::to_string(low) + " to " + std::to_string(high));
   }
-  return static_cast<std::int32_t>(v);
+  return *n;
 }
 
 // The separator after value i of n; moves on to the next value when there is one.

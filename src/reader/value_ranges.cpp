@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/convert.h"
 #include "common/printable.h"
 #include "common/program_stop.h"
 
@@ -13,6 +14,13 @@ namespace {
 std::string BoundText(float v) {
   char buf[64];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  return ec == std::errc() ? std::string(buf, end) : std::string("?");
+}
+
+// A tolerance as the table writes it: 0.01, 0.1.
+std::string ToleranceText(float v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
   return ec == std::errc() ? std::string(buf, end) : std::string("?");
 }
 
@@ -82,12 +90,18 @@ bool Allows(const ValueRange& range, float v) {
   return InBounds(range, v) && !(TakesWhole(range) && std::trunc(v) != v);
 }
 
+std::string WholeText(float tolerance) {
+  if (!(tolerance > 0.0f)) return "a whole number";
+  return "a whole number or within " + ToleranceText(tolerance) + " of one";
+}
+
 namespace {
 
 // The allowed values, the unit written after the numbers or left to a column of its own.
 std::string BoundsText(const ValueRange& range, bool withunit) {
   if (range.kind == RangeKind::Clock) {
-    return ClockText(range.low) + " to " + ClockText(range.high) + " (HHMM, a whole number)";
+    return ClockText(range.low) + " to " + ClockText(range.high) + " (HHMM, " +
+           WholeText(range.tolerance) + ")";
   }
   std::string text;
   const bool nolow = std::isinf(range.low);
@@ -105,7 +119,7 @@ std::string BoundsText(const ValueRange& range, bool withunit) {
     text += ' ';
     text += range.unit;
   }
-  if (range.whole) text += ", a whole number";
+  if (range.whole) text += ", " + WholeText(range.tolerance);
   return text;
 }
 
@@ -130,10 +144,22 @@ bool TypedWhole(const Reader& r) {
   return std::trunc(r.realexact) == r.realexact;
 }
 
+std::optional<std::int32_t> WholeOf(const Reader& r, float tolerance) {
+  const double typed = r.realexact;
+  if (!(std::fabs(typed) < 1.0e9)) return std::nullopt;
+  if (std::trunc(typed) == typed) return static_cast<std::int32_t>(typed);
+  if (!(tolerance > 0.0f)) return std::nullopt;
+  // The cut as the documents make it, in single precision; it is taken only where it lands on
+  // the whole number the value was meant for, not on the one below.
+  const std::int32_t cut = TruncToInt(r.realval + tolerance);
+  if (std::fabs(static_cast<double>(cut) - typed) < static_cast<double>(tolerance)) return cut;
+  return std::nullopt;
+}
+
 std::int32_t CheckWhole(Reader& r, ValueId id, std::string_view label) {
   const ValueRange& range = RangeOf(id);
   const float v = r.realval;
-  const bool whole = TypedWhole(r);
+  const std::optional<std::int32_t> whole = WholeOf(r, range.tolerance);
   if (!InBounds(range, v)) {
     if (range.kind == RangeKind::Capped && v > range.high) {
       if (!whole) Refuse(r, range, label, {}, "is not a whole number");
@@ -143,7 +169,7 @@ std::int32_t CheckWhole(Reader& r, ValueId id, std::string_view label) {
            range.kind == RangeKind::Clock ? "is not a clock time" : "is out of range");
   }
   if (TakesWhole(range) && !whole) Refuse(r, range, label, {}, "is not a whole number");
-  return static_cast<std::int32_t>(v);
+  return whole ? *whole : static_cast<std::int32_t>(v);
 }
 
 float LimitValue(Reader& r, ValueId id, float v, std::string_view label) {
@@ -157,14 +183,13 @@ float LimitValue(Reader& r, ValueId id, float v, std::string_view label) {
   return limited;
 }
 
-std::int32_t CheckCount(Reader& r, std::string_view fixed, std::string_view what,
-                        std::int32_t low) {
-  const double v = r.realexact;
-  if (TypedWhole(r) && v >= static_cast<double>(low) && v < 1.0e9) {
-    return static_cast<std::int32_t>(v);
-  }
+std::int32_t CheckCount(Reader& r, std::string_view fixed, std::string_view what, std::int32_t low,
+                        float tolerance) {
+  const std::optional<std::int32_t> n = WholeOf(r, tolerance);
+  if (n && r.realexact >= static_cast<double>(low)) return *n;
   const std::string why = std::string(what) + " " + TypedNumber(r) +
-                          " is no count: a whole number, " + std::to_string(low) + " or more";
+                          " is no count: " + WholeText(tolerance) + ", " + std::to_string(low) +
+                          " or more";
   if (fixed.empty()) throw ProgramStop(ErrLine(r.tokenmark, why));
   StopAt(fixed, r.tokenmark, why);
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,7 @@ enum class ValueId : std::uint8_t {
   PlaceDay,
   AccuEps,
   AccuTension,
+  AccuWidth,
   MetTemp,
   MetPres,
   MetWater,
@@ -100,6 +102,10 @@ struct ValueRange {
   // The value is a whole number (a date, a count): a fraction is refused, not cut off. Clock
   // times are whole by their kind.
   bool whole = false;
+  // The documented cut of a whole number: the value plus this, cut off. A value within it of a
+  // whole number is taken as the cut gives it (799.995 for 800); any other fraction is refused.
+  // 0 where the documents cut nothing off: only a whole number is taken.
+  float tolerance = 0;
 };
 
 namespace value_range_table {
@@ -111,6 +117,7 @@ inline constexpr float inf = std::numeric_limits<float>::infinity();
 inline constexpr bool above = true;  // the low bound itself is refused
 inline constexpr bool from = false;
 inline constexpr bool whole = true;
+inline constexpr bool clocktime = false;  // a clock time is whole by its kind
 
 // The ranges are wide: nothing a real design day or chamber run needs is refused, while a value
 // that the model cannot mean (a negative level, more water than air, a box of no height) stops
@@ -120,11 +127,11 @@ inline constexpr std::array<ValueRange, valuerangecount> kRanges{{
      "start of the simulated day, local daylight time; 2400 ends a day and starts none; "
      "minutes of 60 or more carry into the hours (875 is 9:15); the day simulated is at most "
      "24 hours",
-     ""},
+     "", clocktime, 0.01f},
     {TimeEnd, "TIME", "end", 0, 2400, from, "HHMM", Clock,
      "end of the simulated day, local daylight time; an end not after the start runs through "
      "midnight",
-     ""},
+     "", clocktime, 0.01f},
     {PlaceLat, "PLACE", "LAT", -90, 90, from, "degrees", Refused, "a latitude", "north positive"},
     {PlaceLon, "PLACE", "LON", -180, 180, from, "degrees", Refused, "a longitude",
      "west of Greenwich positive"},
@@ -143,6 +150,9 @@ inline constexpr std::array<ValueRange, valuerangecount> kRanges{{
      ""},
     {AccuTension, "ACCU", "TEN", 0, inf, above, "", Refused,
      "the control-strategy spline divides by the tension", ""},
+    {AccuWidth, "ACCU", "WID", 1, 1000, from, "columns", Refused,
+     "the report is laid out for 80 or 132 columns; another width mixes the two layouts", "", whole,
+     0.001f},
     {MetTemp, "MET", "TEMP", 220, 330, from, "K", Refused,
      "air near the ground, -53 to 57 degrees C; far outside, the humidity formula gives more "
      "water than air",
@@ -159,9 +169,9 @@ inline constexpr std::array<ValueRange, valuerangecount> kRanges{{
      "a mixed layer from 10 m to the top of the troposphere; the dilution divides by the height",
      ""},
     {MetTin, "MET", "DILUTION TIN", 0, 2400, from, "HHMM", Clock,
-     "start of the rise of the mixing height; before TFI", ""},
+     "start of the rise of the mixing height; before TFI", "", clocktime, 0.1f},
     {MetTfi, "MET", "DILUTION TFI", 0, 2400, from, "HHMM", Clock,
-     "end of the rise; after TIN, as the growth curve describes a rise", ""},
+     "end of the rise; after TIN, as the growth curve describes a rise", "", clocktime, 0.1f},
     {MetMhi, "MET", "DILUTION MHI", 10, 10000, from, "m", Refused,
      "initial mixing height, as MIXING", ""},
     {MetMhf, "MET", "DILUTION MHF", 10, 10000, from, "m", Refused,
@@ -258,7 +268,7 @@ inline constexpr std::array<ValueRange, valuerangecount> kRanges{{
     {IsopNox, "ISOP", "NOX", 0, 10, above, "ppm", Refused, "the NOx scale, as VOC", ""},
     {IsopCo, "ISOP", "CO", 0, 100, from, "ppm", Refused, "the CO level of every grid point", ""},
     {IsopNalr, "ISOP", "NALR", 0, 121, from, "", Capped,
-     "grid points taken from the already-done file; the grid has 121", "", whole},
+     "grid points taken from the already-done file; the grid has 121", "", whole, 0.1f},
 }};
 
 consteval bool InIdOrder() {
@@ -298,19 +308,27 @@ std::string ValueText(float v);
 // convention, and the file and line where the number began.
 void CheckValue(Reader& r, ValueId id, float v, std::string_view label = {},
                 std::string_view suffix = {});
+// The whole number the number the reader read last stands for: itself when it was typed
+// whole; within tolerance of a whole number (a documented cut: the value plus tolerance, cut
+// off), what that cut gives; nothing for any other fraction, or a number beyond 1E9.
+std::optional<std::int32_t> WholeOf(const Reader& r, float tolerance = 0);
 // The number the reader read last, judged as it was typed, before any cut: a clock time, or
 // an entry that takes whole numbers, with a fraction (0.5, 31.000002) is refused as well as
-// one outside the range. A capped entry above its range is taken at its bound with a warning.
-// Returns the whole number.
+// one outside the range; a fraction within the entry's tolerance is taken as its documented
+// cut gives it. A capped entry above its range is taken at its bound with a warning. Returns
+// the whole number.
 std::int32_t CheckWhole(Reader& r, ValueId id, std::string_view label = {});
 // A value the documents limit on purpose: outside the range it is taken at the nearer bound
 // and a warning goes to the console and the report.
 float LimitValue(Reader& r, ValueId id, float v, std::string_view label = {});
 // A count (of hours, values, names) as typed: a whole number from low on, or the run stops
-// with the fixed text (if any), then where the count was read and what it was. Returns the
-// count.
+// with the fixed text (if any), then where the count was read and what it was. A count the
+// documents cut (the value plus tolerance, cut off) is taken within that tolerance of a whole
+// number, as the cut gives it. Returns the count.
 std::int32_t CheckCount(Reader& r, std::string_view fixed, std::string_view what,
-                        std::int32_t low = 0);
+                        std::int32_t low = 0, float tolerance = 0);
+// "a whole number" and, for a documented cut, how near one a value is taken for it.
+std::string WholeText(float tolerance);
 // True when the number the reader read last was typed as a whole number.
 bool TypedWhole(const Reader& r);
 // Stops the run for a value that contradicts another one; the text says how, the message adds

@@ -1,6 +1,5 @@
 #include "tavro/scenario_options.h"
 
-#include "common/convert.h"
 #include "common/field_format.h"
 #include "common/program_stop.h"
 #include "reader/value_ranges.h"
@@ -181,7 +180,7 @@ void ReadAccu(Reader& r, Scenario& s) {
         s.tension = r.realval;
         break;
       case AccuWord::Width:
-        s.width = TruncToInt(r.realval + 0.001f);
+        s.width = CheckWhole(r, ValueId::AccuWidth);
         break;
     }
     GetChar(r);

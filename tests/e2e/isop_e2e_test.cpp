@@ -96,8 +96,15 @@ TEST(IsopProgram, ResumeFromAlreadyDoneFile) {
     const char* nalr;
     std::size_t records;  // data records in the already-done file
     std::size_t simulated;
-  } cases[] = {{"1", 1, 120},   {"41", 41, 80},  {"77", 80, 44},
-               {"120", 120, 1}, {"121", 121, 0}, {"500", 121, 0}};
+  } cases[] = {{"1", 1, 120},
+               {"41", 41, 80},
+               {"77", 80, 44},
+               // NALR is cut as the value plus 0.1: 40.95 takes 41 points, 41.05 still 41.
+               {"40.95", 41, 80},
+               {"41.05", 41, 80},
+               {"120", 120, 1},
+               {"121", 121, 0},
+               {"500", 121, 0}};
   for (const Case& c : cases) {
     std::string alr;
     for (std::size_t k = 0; k < 3 + c.records; ++k) alr += lines[k] + "\n";

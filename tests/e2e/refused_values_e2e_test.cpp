@@ -42,14 +42,21 @@ TEST(RefusedValues, StopWhereTheyAreReadWithTheReason) {
        "BOUN TRAN O3AL=5.0 is out of range: allowed 0 to 1 ppm"},
       // Judged as typed, before any cut to a whole number.
       {"TIME=-1, 2000<\nCALC; VOC=1.0; NOX=0.12;<\n", 1,
-       "TIME start=-1 is not a clock time: allowed 0000 to 2359 (HHMM, a whole number)"},
+       "TIME start=-1 is not a clock time: allowed 0000 to 2359 (HHMM, a whole number or within "
+       "0.01 of one)"},
       {"TIME=0.5, 2000<\nCALC; VOC=1.0; NOX=0.12;<\n", 1,
-       "TIME start=0.5 is not a whole number: allowed 0000 to 2359 (HHMM, a whole number)"},
+       "TIME start=0.5 is not a whole number: allowed 0000 to 2359 (HHMM, a whole number or "
+       "within 0.01 of one)"},
       {"MET; DILUTION; TIN=-1;<\nCALC; VOC=1.0; NOX=0.12;<\n", 1,
-       "MET DILUTION TIN=-1 is not a clock time: allowed 0000 to 2400 (HHMM, a whole number)"},
+       "MET DILUTION TIN=-1 is not a clock time: allowed 0000 to 2400 (HHMM, a whole number or "
+       "within 0.1 of one)"},
       {"CALC; VOC=1.0; NOX=0.12; PRINT=TIN=-1;<\n", 1,
        "CALC PRINT TIN=-1 is out of range: allowed 0 to 1440 minutes"},
-      {"ISOP; NALR=-1;<\n", 1, "ISOP NALR=-1 is out of range: allowed 0 to 121, a whole number"},
+      {"ISOP; NALR=-1;<\n", 1,
+       "ISOP NALR=-1 is out of range: allowed 0 to 121, a whole number or within 0.1 of one"},
+      {"ISOP; NALR=40.5;<\n", 1,
+       "ISOP NALR=40.5 is not a whole number: allowed 0 to 121, a whole number or within 0.1 of "
+       "one"},
       {"PLACE; YEAR=9999.001;<\nCALC; VOC=1.0; NOX=0.12;<\n", 1,
        "PLACE YEAR=9999.001 is out of range: allowed 1 to 9999, a whole number"},
       {"PLACE; MONTH=12.000001;<\nCALC; VOC=1.0; NOX=0.12;<\n", 1,
@@ -59,7 +66,8 @@ TEST(RefusedValues, StopWhereTheyAreReadWithTheReason) {
       {"CALC; VOC=1.0; NOX=0.12; PRINT=AVG[1.5]=O3;<\n", 1,
        "CALC PRINT AVG count 1.5 is no count: a whole number, 0 or more"},
       {"TIME=800, 2590<\nCALC; VOC=1.0; NOX=0.12;<\n", 1,
-       "TIME end=2590 is not a clock time: allowed 0000 to 2400 (HHMM, a whole number)"},
+       "TIME end=2590 is not a clock time: allowed 0000 to 2400 (HHMM, a whole number or within "
+       "0.01 of one)"},
   };
   for (const Case& c : cases) {
     TempDir dir;

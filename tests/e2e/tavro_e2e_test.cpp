@@ -236,7 +236,7 @@ TEST(TavroProgram, BadCommandTextsEndWithAMessage) {
          "@cb4.mec\n@light.zen\nBOUN; REAC=PAR,1,1,1;<\nTIME=800, 4200<\n"
          "CALC; VOC=1.0; NOX=0.12;<\nEND\n"}},
        " Err: RUN1.INP line 4: TIME end=4200 is not a clock time: allowed 0000 to 2400 (HHMM, a "
-       "whole number)",
+       "whole number or within 0.01 of one)",
        "",
        true},
   };

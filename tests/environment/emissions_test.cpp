@@ -40,11 +40,13 @@ TEST(ReadEmis, EveryMessageStopsWithItsLines) {
       {"EMIS=1,[HCHO,0.1;<", "", "", kOnlyGroups + "\"HCHO\""},
       {"EMIS=1,[voc,0.1;<", "", "", kOnlyGroups + "\"voc\""},
       // A value after a blank instead of its delimiter would be misread.
-      // The hours are a count, whole as typed.
-      {"EMIS=2.95,[VOC,0.1,0.1,0.1;<", "", "",
-       " Err: cmd.INP line 5: EMIS hours 2.95 is no count: a whole number, 0 or more"},
+      // The hours are a count, whole as typed or within the 0.1 of their cut.
+      {"EMIS=2.5,[VOC,0.1,0.1,0.1;<", "", "",
+       " Err: cmd.INP line 5: EMIS hours 2.5 is no count: a whole number or within 0.1 of one, 0 "
+       "or more"},
       {"MASS=1.5,[VOC,1.0,5,5;<", "", "",
-       " Err: cmd.INP line 5: MASS hours 1.5 is no count: a whole number, 0 or more"},
+       " Err: cmd.INP line 5: MASS hours 1.5 is no count: a whole number or within 0.1 of one, 0 "
+       "or more"},
       {"EMIS 2,[VOC,0.1,0.1;<", "", "",
        " Err: cmd.INP line 5: EMIS needs = before its value: EMIS=2"},
       {"EMIS=2,[VOC 0.1,0.1;<", "", "",
@@ -104,7 +106,7 @@ TEST(ReadEmis, ValuesOutsideTheirRangesStop) {
 }
 
 TEST(ReadEmis, FractionsByHourWithTheirCurves) {
-  EmisOn in("EMIS=3,[VOC,0.1,0.2,0.3,NOX,0.05,0.05,0.05;<\nEMIS=3.0,[CO,0.1,0.2,0.4;<");
+  EmisOn in("EMIS=3,[VOC,0.1,0.2,0.3,NOX,0.05,0.05,0.05;<\nEMIS=2.95,[CO,0.1,0.2,0.4;<");
   ASSERT_EQ(in.Emis(), "");
   const Emissions& e = in.emis;
   EXPECT_TRUE(in.control.haveemis);
@@ -123,7 +125,7 @@ TEST(ReadEmis, FractionsByHourWithTheirCurves) {
   FitHourly(3, e.emisval[1], expected);
   for (int i = 1; i <= 15; ++i) EXPECT_EQ(e.emiscoef[1][i], expected[i]) << i;
 
-  // The next option replaces every group.
+  // The next option replaces every group; 2.95 hours count as 3.
   ASSERT_EQ(in.Emis(), "");
   ASSERT_EQ(e.nemis, 1);
   EXPECT_EQ(e.nemishours, 3);

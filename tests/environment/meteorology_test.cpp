@@ -90,25 +90,29 @@ TEST(ReadMet, EveryMessageStopsWithItsLines) {
       // Counts that do not fit the tables, and negative ones, stop before anything is stored.
       {"MET; MIXING=28,[1;<", "  Count read was 28 limit is 27\n",
        " Bad count read in MET MIXI cmd\n Err: cmd.INP line 1: MET MIXING count 28: a whole "
-       "number, 1 to 27"},
+       "number or within 0.1 of one, 1 to 27"},
       {"MET; MIXING=0,[;<", "  Count read was 0 limit is 27\n",
-       " Bad count read in MET MIXI cmd\n Err: cmd.INP line 1: MET MIXING count 0: a whole number, "
-       "1 to 27"},
+       " Bad count read in MET MIXI cmd\n Err: cmd.INP line 1: MET MIXING count 0: a whole number "
+       "or "
+       "within 0.1 of one, 1 to 27"},
       {"MET; TEMP=29;[1;<", "  Count read was 29 limit is 28\n",
-       " Bad count read in MET TEMP cmd\n Err: cmd.INP line 1: MET TEMP count 29: a whole number, "
-       "0 to 28"},
+       " Bad count read in MET TEMP cmd\n Err: cmd.INP line 1: MET TEMP count 29: a whole number "
+       "or "
+       "within 0.1 of one, 0 to 28"},
       {"MET; TEMP=2.5;[1,2,3;<", "  Count read was 2 limit is 28\n",
-       " Bad count read in MET TEMP cmd\n Err: cmd.INP line 1: MET TEMP count 2.5: a whole number, "
-       "0 to 28"},
+       " Bad count read in MET TEMP cmd\n Err: cmd.INP line 1: MET TEMP count 2.5: a whole number "
+       "or "
+       "within 0.1 of one, 0 to 28"},
       {"MET; TEMP=-2;[1;<", "  Count read was -1 limit is 28\n",
-       " Bad count read in MET TEMP cmd\n Err: cmd.INP line 1: MET TEMP count -2: a whole number, "
-       "0 to 28"},
+       " Bad count read in MET TEMP cmd\n Err: cmd.INP line 1: MET TEMP count -2: a whole number "
+       "or "
+       "within 0.1 of one, 0 to 28"},
       {"MET; WATER=29,[1;<", "  Count read was 29 limit is 28\n",
        " Bad count read in MET WATER cmd\n Err: cmd.INP line 1: MET WATER count 29: a whole "
-       "number, 0 to 28"},
+       "number or within 0.1 of one, 0 to 28"},
       {"MET; RH=40,[1;<", "  Count read was 40 limit is 28\n",
-       " Bad count read in MET RH cmd\n Err: cmd.INP line 1: MET RH count 40: a whole number, 0 to "
-       "28"},
+       " Bad count read in MET RH cmd\n Err: cmd.INP line 1: MET RH count 40: a whole number or "
+       "within 0.1 of one, 0 to 28"},
   };
   for (const Case& c : cases) {
     ReaderOn in(c.text);
@@ -147,10 +151,10 @@ TEST(ReadMet, ValuesOutsideTheirRangesStop) {
       {"MET; DILUTION; TIN=829, TFI=1275;<", ""},
       {"MET; DILUTION; TIN=-1;<",
        " Err: cmd.INP line 1: MET DILUTION TIN=-1 is not a clock time: allowed 0000 to 2400 "
-       "(HHMM, a whole number)"},
+       "(HHMM, a whole number or within 0.1 of one)"},
       {"MET; DILUTION; TIN=800.5;<",
        " Err: cmd.INP line 1: MET DILUTION TIN=800.5 is not a whole number: allowed 0000 to 2400 "
-       "(HHMM, a whole number)"},
+       "(HHMM, a whole number or within 0.1 of one)"},
       {"MET; DILUTION; TIN=1500, TFI=800;<",
        " Err: cmd.INP line 1: MET DILUTION TIN=1500 is not before TFI=800: the mixing height "
        "rises from TIN to TFI"},
@@ -169,6 +173,27 @@ TEST(ReadMet, ValuesOutsideTheirRangesStop) {
     RunControl control;
     EXPECT_EQ(RunMet(in, met, control), c.stop) << c.text;
   }
+}
+
+// The counts and the DILUTION clock times are cut as the value plus 0.1: within that of a
+// whole number a value is taken as the cut gives it (MIXING's rise keeps the count as read).
+TEST(ReadMet, DocumentedCutsKeepTheirTolerance) {
+  ReaderOn in(
+      "MET; TEMP=2.95;[300,301,302; WATER=1.05,[15000; MIXING=2.95,[500,600,700;\n"
+      "     DILUTION; TIN=759.95, TFI=1500.05;<");
+  Meteorology met;
+  RunControl control;
+  ASSERT_EQ(RunMet(in, met, control), "");
+  EXPECT_EQ(met.ntemp, 3);
+  EXPECT_FLOAT_EQ(met.temptab[3], 302.0f);
+  EXPECT_EQ(met.nwater, 1);
+  EXPECT_EQ(met.nmixi, 3);
+  EXPECT_FLOAT_EQ(met.tin, 760.0f);
+  EXPECT_FLOAT_EQ(met.tfi, 1500.0f);
+
+  ReaderOn mixing("MET; MIXING=2.95,[500,600,700;<");
+  ASSERT_EQ(RunMet(mixing, met, control), "");
+  EXPECT_FLOAT_EQ(met.riselen, (2.95f - 1.0f) * 60.0f);
 }
 
 // The humidity keeps its limits of 0 and 100 %, and each value outside them is reported.

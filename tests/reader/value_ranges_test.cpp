@@ -40,7 +40,10 @@ TEST(ValueRanges, BoundsOfEachKind) {
   EXPECT_EQ(AllowedText(RangeOf(ValueId::PlaceMonth)), "1 to 12, a whole number");
   EXPECT_EQ(AllowedText(RangeOf(ValueId::DravFutureNox)), "up to 10 ppm");
   EXPECT_EQ(AllowedText(RangeOf(ValueId::MetPres)), "0.3 to 1.2 atm");
-  EXPECT_EQ(AllowedText(RangeOf(ValueId::TimeStart)), "0000 to 2359 (HHMM, a whole number)");
+  EXPECT_EQ(AllowedText(RangeOf(ValueId::TimeStart)),
+            "0000 to 2359 (HHMM, a whole number or within 0.01 of one)");
+  EXPECT_EQ(AllowedText(RangeOf(ValueId::IsopNalr)),
+            "0 to 121, a whole number or within 0.1 of one");
 }
 
 TEST(ValueRanges, EveryEntryIsARangeWithItsReasons) {
@@ -84,13 +87,18 @@ TEST(ValueRanges, LimitedValueIsTakenAtItsBoundWithAWarning) {
 }
 
 // Whole numbers are judged as typed, before anything is cut off: a fraction that single
-// precision would round away is refused too. A capped entry above its range keeps its limit.
+// precision would round away is refused too, and the range is that of the value as typed. A
+// documented cut (the value plus its tolerance, cut off) keeps its tolerance: a value that near
+// a whole number is taken as the cut gives it, from either side. A capped entry above its
+// range keeps its limit.
 TEST(ValueRanges, WholeNumbersAreJudgedAsTyped) {
+  const std::string start = "allowed 0000 to 2359 (HHMM, a whole number or within 0.01 of one)";
+  const std::string nalr = "allowed 0 to 121, a whole number or within 0.1 of one";
   struct Case {
     ValueId id;
     const char* typed;
     std::int32_t value;  // when taken
-    const char* last;    // the stop, or the warning; "" when taken without a word
+    std::string last;    // the stop, or the warning; "" when taken without a word
   } cases[] = {
       {ValueId::PlaceDay, "31", 31, ""},
       {ValueId::PlaceDay, "3.1E1", 31, ""},
@@ -100,23 +108,47 @@ TEST(ValueRanges, WholeNumbersAreJudgedAsTyped) {
       {ValueId::PlaceDay, "30.0000001", 0,
        " Err: cmd.INP line 1: PLACE DAY=30.0000001 is not a whole number: allowed 1 to 31, a "
        "whole number"},
+      {ValueId::PlaceMonth, "12.000001", 0,
+       " Err: cmd.INP line 1: PLACE MONTH=12.000001 is out of range: allowed 1 to 12, a whole "
+       "number"},
+      {ValueId::PlaceMonth, "5.9999", 0,
+       " Err: cmd.INP line 1: PLACE MONTH=5.9999 is not a whole number: allowed 1 to 12, a whole "
+       "number"},
       {ValueId::PlaceYear, "9999.001", 0,
        " Err: cmd.INP line 1: PLACE YEAR=9999.001 is out of range: allowed 1 to 9999, a whole "
        "number"},
       {ValueId::TimeStart, "875", 875, ""},
+      {ValueId::TimeStart, "799.995", 800, ""},
+      {ValueId::TimeStart, "800.005", 800, ""},
+      {ValueId::TimeStart, "0.005", 0, ""},
       {ValueId::TimeStart, "-1", 0,
-       " Err: cmd.INP line 1: TIME start=-1 is not a clock time: allowed 0000 to 2359 (HHMM, a "
-       "whole number)"},
+       " Err: cmd.INP line 1: TIME start=-1 is not a clock time: " + start},
+      {ValueId::TimeStart, "-0.005", 0,
+       " Err: cmd.INP line 1: TIME start=-0.005 is not a clock time: " + start},
       {ValueId::TimeStart, "0.5", 0,
-       " Err: cmd.INP line 1: TIME start=0.5 is not a whole number: allowed 0000 to 2359 (HHMM, "
-       "a whole number)"},
-      {ValueId::IsopNalr, "-1", 0,
-       " Err: cmd.INP line 1: ISOP NALR=-1 is out of range: allowed 0 to 121, a whole number"},
-      {ValueId::IsopNalr, "40.95", 0,
-       " Err: cmd.INP line 1: ISOP NALR=40.95 is not a whole number: allowed 0 to 121, a whole "
-       "number"},
+       " Err: cmd.INP line 1: TIME start=0.5 is not a whole number: " + start},
+      {ValueId::TimeStart, "799.98", 0,
+       " Err: cmd.INP line 1: TIME start=799.98 is not a whole number: " + start},
+      {ValueId::TimeStart, "800.02", 0,
+       " Err: cmd.INP line 1: TIME start=800.02 is not a whole number: " + start},
+      {ValueId::TimeEnd, "2399.995", 2400, ""},
+      {ValueId::MetTin, "759.95", 760, ""},
+      {ValueId::AccuWidth, "131.9995", 132, ""},
+      {ValueId::AccuWidth, "80.0005", 80, ""},
+      {ValueId::AccuWidth, "80.5", 0,
+       " Err: cmd.INP line 1: ACCU WID=80.5 is not a whole number: allowed 1 to 1000 columns, a "
+       "whole number or within 0.001 of one"},
+      {ValueId::IsopNalr, "-1", 0, " Err: cmd.INP line 1: ISOP NALR=-1 is out of range: " + nalr},
+      {ValueId::IsopNalr, "40.95", 41, ""},
+      {ValueId::IsopNalr, "40.05", 40, ""},
+      {ValueId::IsopNalr, "40.5", 0,
+       " Err: cmd.INP line 1: ISOP NALR=40.5 is not a whole number: " + nalr},
       {ValueId::IsopNalr, "150", 121,
        " *** WARNING *** cmd.INP line 1: ISOP NALR=150 is more than 121: 121 is used"},
+      {ValueId::IsopNalr, "149.95", 121,
+       " *** WARNING *** cmd.INP line 1: ISOP NALR=149.95 is more than 121: 121 is used"},
+      {ValueId::IsopNalr, "150.5", 0,
+       " Err: cmd.INP line 1: ISOP NALR=150.5 is not a whole number: " + nalr},
   };
   for (const Case& c : cases) {
     ReaderOn in(std::string(c.typed) + ";");
@@ -124,14 +156,13 @@ TEST(ValueRanges, WholeNumbersAreJudgedAsTyped) {
     GetReal(in.r);
     std::int32_t value = -999;
     const std::string stop = in.StopOf([&] { value = CheckWhole(in.r, c.id); });
-    const std::string last(c.last);
-    if (last.starts_with(" Err")) {
-      EXPECT_EQ(stop, last) << c.typed;
+    if (c.last.starts_with(" Err")) {
+      EXPECT_EQ(stop, c.last) << c.typed;
       continue;
     }
     EXPECT_EQ(stop, "") << c.typed;
     EXPECT_EQ(value, c.value) << c.typed;
-    EXPECT_EQ(in.console_text, last.empty() ? "" : last + "\n") << c.typed;
+    EXPECT_EQ(in.console_text, c.last.empty() ? "" : c.last + "\n") << c.typed;
   }
 }
 
@@ -148,6 +179,26 @@ TEST(ValueRanges, CountsAreWholeNumbers) {
   GetChar(in.r);
   GetReal(in.r);
   EXPECT_EQ(CheckCount(in.r, "", "EMIS hours"), 12);
+
+  // A count the documents cut as the value plus 0.1 keeps that tolerance, and no more.
+  struct Cut {
+    const char* typed;
+    std::int32_t count;  // -1: refused
+  } cuts[] = {{"2.95", 3}, {"3.05", 3}, {"2.5", -1}, {"-0.05", -1}};
+  for (const Cut& c : cuts) {
+    ReaderOn cut(std::string(c.typed) + ";");
+    GetChar(cut.r);
+    GetReal(cut.r);
+    std::int32_t n = -1;
+    const std::string stop = cut.StopOf([&] { n = CheckCount(cut.r, "", "EMIS hours", 0, 0.1f); });
+    if (c.count < 0) {
+      EXPECT_EQ(stop, std::string(" Err: cmd.INP line 1: EMIS hours ") + c.typed +
+                          " is no count: a whole number or within 0.1 of one, 0 or more");
+    } else {
+      EXPECT_EQ(stop, "") << c.typed;
+      EXPECT_EQ(n, c.count) << c.typed;
+    }
+  }
 }
 
 // The planner's reference quotes the table of the code as it is.

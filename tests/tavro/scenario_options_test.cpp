@@ -23,6 +23,9 @@ TEST(ReadTime, ClockTimesGiveMinutesAndLength) {
       {"TIME=2200,600;", 2200, 700, 1320, 420, 480},
       {"TIME=800,800;", 800, 900, 480, 540, 1440},
       {"TIME=8.0E2,1800;", 800, 1900, 480, 1140, 600},
+      // The documented cut (the value plus 0.01, cut off) keeps its tolerance.
+      {"TIME=799.995,1800;", 800, 1900, 480, 1140, 600},
+      {"TIME=800.005,1799.995;", 800, 1900, 480, 1140, 600},
       // Minutes of 60 or more carry into the hours: 875 is 9:15, 2299 is 00:39 the next day.
       {"TIME=875,1830;", 875, 1930, 555, 1170, 555},
       {"TIME=2299,1830;", 2299, 1930, 1419, 1170, 1131},
@@ -47,11 +50,11 @@ TEST(ReadTime, ClockTimesGiveMinutesAndLength) {
   EXPECT_EQ(bad.console_text, "  Last line read was = " + Pad("TIME=800,1800,", 81) + "\n");
 }
 
-// A clock time is a whole number HHMM, 0000 to 2359 to start, up to 2400 to end, judged as it
-// was typed; and no simulation is longer than a day.
+// A clock time is a whole number HHMM (or within 0.01 of one), 0000 to 2359 to start, up to
+// 2400 to end, judged as it was typed; and no simulation is longer than a day.
 TEST(ReadTime, ClockTimesThatAreNoneStop) {
-  const std::string start = "0000 to 2359 (HHMM, a whole number)";
-  const std::string end = "0000 to 2400 (HHMM, a whole number)";
+  const std::string start = "0000 to 2359 (HHMM, a whole number or within 0.01 of one)";
+  const std::string end = "0000 to 2400 (HHMM, a whole number or within 0.01 of one)";
   struct Case {
     const char* text;
     std::string stop;
@@ -60,7 +63,8 @@ TEST(ReadTime, ClockTimesThatAreNoneStop) {
       {"TIME=-100,800;", "TIME start=-100 is not a clock time: allowed " + start},
       {"TIME=-1, 2000<", "TIME start=-1 is not a clock time: allowed " + start},
       {"TIME=0.5, 2000<", "TIME start=0.5 is not a whole number: allowed " + start},
-      {"TIME=799.995,1800;", "TIME start=799.995 is not a whole number: allowed " + start},
+      {"TIME=799.98,1800;", "TIME start=799.98 is not a whole number: allowed " + start},
+      {"TIME=800,1800.5;", "TIME end=1800.5 is not a whole number: allowed " + end},
       {"TIME=800,2500;", "TIME end=2500 is not a clock time: allowed " + end},
       {"TIME=800,\n2990<", "TIME end=2990 is not a clock time: allowed " + end},
       {"TIME=0,1.0E30<", "TIME end=1.0E30 is not a clock time: allowed " + end},
@@ -207,10 +211,21 @@ TEST(ReadAccu, SettingsAndErrors) {
   EXPECT_EQ(s.width, 132);
   EXPECT_FLOAT_EQ(s.tension, 2.0f);
 
-  ReaderOn cut("MOD;WIDTH=80.5; TENSION=3;<");
+  // The width is cut as the value plus 0.001: within that of a whole number it is taken,
+  // another fraction is refused.
+  ReaderOn cut("MOD;WIDTH=80.0005; TENSION=3;<");
   EXPECT_EQ(ReadOption(cut, s, ReadAccu), "");
   EXPECT_EQ(s.width, 80);
   EXPECT_FLOAT_EQ(s.tension, 3.0f);
+  for (const char* value : {"80.5", "-80", "0"}) {
+    ReaderOn bad(std::string("MOD;WID=") + value + ";<");
+    const std::string problem = value[0] == '8' ? " is not a whole number" : " is out of range";
+    EXPECT_EQ(ReadOption(bad, s, ReadAccu),
+              std::string(" Err: cmd.INP line 1: ACCU WID=") + value + problem +
+                  ": allowed 1 to 1000 columns, a whole number or within 0.001 of one")
+        << value;
+    EXPECT_EQ(s.width, 80) << value;
+  }
 
   ReaderOn unknown("MOD;XX=1;<");
   EXPECT_EQ(ReadOption(unknown, s, ReadAccu),
