@@ -1,14 +1,15 @@
 #include "mechanism/mechanism_reader.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "common/convert.h"
 #include "common/field_format.h"
 #include "common/program_stop.h"
 #include "mechanism/overflow_report.h"
 #include "mechanism/species.h"
 #include "reader/stop_lines.h"
+#include "reader/value_ranges.h"
 
 namespace {
 
@@ -54,6 +55,13 @@ struct MechRead {
     WriteList(console(), {" character read was: ", Current()});
     throw ProgramStop(ErrLine(Here(r), "the rate expression of " + Reaction() + ": " +
                                            Trim(message) + "; found " + Quoted(Current())));
+  }
+  // A number of a rate expression that is whole by its meaning (a form, a table, a reaction)
+  // and was typed with a fraction: it is refused where it was read, not cut to another one.
+  [[noreturn]] void NotWhole(std::string_view written, std::string_view why) {
+    throw ProgramStop(
+        ErrLine(r.tokenmark, "the rate expression of " + Reaction() + ": " + std::string(written) +
+                                 std::string(r.numtyped.Trimmed()) + " " + std::string(why)));
   }
   [[noreturn]] void GetRateError(std::string_view message) {
     WriteList(console(), {" Error in rate in reaction ", mech.nreact});
@@ -324,7 +332,10 @@ void MechRead::ReadRate() {
 void MechRead::SpecialRate() {
   GetChar(r);
   GetReal(r);
-  int which = TruncToInt(r.realval + 0.001f);
+  // The form is cut as the value plus 0.001: within that of 1 or 2 it is taken for it.
+  const std::optional<std::int32_t> form = WholeOf(r, 0.001f);
+  if (!form) NotWhole("%", "is no form: the form after % is 1 or 2");
+  const std::int32_t which = *form;
   if (which == 1) {
     if (r.curchr != '#') RateError("Expected # after %1 in special rate");
     mech.ratetype[mech.nreact] = ratepressure;
@@ -386,7 +397,12 @@ void MechRead::Modifiers() {
     linkmarks[mech.nlinkrate] = Here(r);
     GetChar(r);
     GetReal(r);
-    mech.linkref[mech.nlinkrate] = TruncToInt(r.realval);
+    const std::optional<std::int32_t> ref = WholeOf(r);
+    if (!ref) {
+      NotWhole(kind == 'K' ? "*K" : "*E",
+               "names no reaction: the reactions are numbered with whole numbers");
+    }
+    mech.linkref[mech.nlinkrate] = *ref;
     if (r.curchr == '*') RateError("ERROR - Cannot use \"*K\" and \"*E\" in same rate");
   }
   if (r.curchr == '/') {
@@ -403,7 +419,12 @@ void MechRead::Modifiers() {
     mech.photkind[i] = std::string_view(&kind, 1);
     GetChar(r);
     GetReal(r);
-    mech.phottable[i] = TruncToInt(r.realval);
+    const std::optional<std::int32_t> table = WholeOf(r);
+    if (!table) {
+      NotWhole(kind == 'L' ? "/L" : "/R",
+               "names no light table: the tables are numbered with whole numbers (L1, R2)");
+    }
+    mech.phottable[i] = *table;
     mech.photptr[i] = firstparam;
     if (i == 1 && !(kind == 'L' && mech.phottable[i] == 1)) {
       WriteList(console(), {"Error in MECH - First hv reaction must be /L1"});

@@ -1,9 +1,12 @@
 #include "photolysis/light_tables.h"
 
-#include "common/convert.h"
+#include <optional>
+#include <string>
+
 #include "common/field_format.h"
 #include "common/program_stop.h"
 #include "reader/stop_lines.h"
+#include "reader/value_ranges.h"
 
 namespace {
 
@@ -32,7 +35,13 @@ void ReadZeni(Reader& r, Mechanism& mech, Photolysis& phot, RunControl& control)
     }
     GetChar(r);
     GetReal(r);
-    const std::int32_t table = TruncToInt(r.realval);
+    // The number names a table: L1.5 is none, and is not taken for L1.
+    const std::optional<std::int32_t> number = WholeOf(r);
+    if (!number) {
+      RefuseInput(r, "ZENI table " + std::string(1, kind) + ValueTextOf(r) +
+                         ": a light table is numbered with a whole number (L1, R2)");
+    }
+    const std::int32_t table = *number;
     if (kind == 'R' && !phot.l1read) {
       WriteList(*r.console, {"In ZENI the L1 table must precede R tables"});
       StopAt(" ERROR in ZENI - Light tables in wrong order", r.tokenmark,

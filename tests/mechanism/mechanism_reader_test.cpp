@@ -263,6 +263,41 @@ TEST(ReadMech, StructureAndGetRateErrorsNameTheReaction) {
   }
 }
 
+// The numbers that pick a form, a light table or a reaction are whole by their meaning: a
+// fraction is refused where it was read, not cut to another number. The form after "%" is cut
+// as the value plus 0.001, and keeps that tolerance.
+TEST(ReadMech, NumbersThatNameSomethingAreWhole) {
+  const std::string at = " Err: cmd.INP line 2: the rate expression of reaction ";
+  struct Case {
+    const char* reactions;
+    std::string stop;
+    int ratetype = 0;  // of reaction 1, when read
+  } cases[] = {
+      {"A = B %1.0005#1.5E-13;", "", 11},
+      {"A = B %0.9995#1.5E-13;", "", 11},
+      {"A = B %2.0#1.0&2.0&3.0@30;", "", 51},
+      {"A = B %1.5#1.5E-13;", at + "1: %1.5 is no form: the form after % is 1 or 2"},
+      {"A = B #1.0/L1.0;", "", 1},
+      {"A = B #1.0/L1.5;",
+       at + "1: /L1.5 names no light table: the tables are numbered with whole numbers (L1, R2)"},
+      {"A = B #1.0/L1; C = D #1.0/R2.0001;",
+       at + "2: /R2.0001 names no light table: the tables are numbered with whole numbers (L1, "
+            "R2)"},
+      {"A = B #1.0*K2.; C = D #1.0;", "", 1},
+      {"A = B #1.0*K1.5; C = D #1.0;",
+       at + "1: *K1.5 names no reaction: the reactions are numbered with whole numbers"},
+      {"A = B #1.0@5*E1.9; C = D #1.0;",
+       at + "1: *E1.9 names no reaction: the reactions are numbered with whole numbers"},
+  };
+  for (const Case& c : cases) {
+    MechOn in(std::string(kHead) + c.reactions + "<");
+    EXPECT_EQ(in.Read(), c.stop) << c.reactions;
+    if (c.stop.empty()) {
+      EXPECT_EQ(in.mech.ratetype[1], c.ratetype) << c.reactions;
+    }
+  }
+}
+
 TEST(ReadMech, OptionLevelErrors) {
   struct Case {
     const char* text;

@@ -141,6 +141,10 @@ TEST(ReadZeni, StopsWithItsMessages) {
       {true, "ZENI; L2, " + kL1 + "\nR2, " + tail, order,
        " ERROR in ZENI - Light tables in wrong order\n Err: cmd.INP line 8: table R2 before the L1 "
        "table its values are ratios to"},
+      // A table number names a table: L1.5 is none, and is not taken for L1.
+      {true, "ZENI; L1.5, " + tail, "",
+       " Err: cmd.INP line 7: ZENI table L1.5: a light table is numbered with a whole number (L1, "
+       "R2)"},
       // Bad numbers are the command reader's to report.
       {true, "ZENI; L1, 0.5, x, " + tail,
        " inbuf = " + Pad("ZENI; L1, 0.5, x, " + tail, 81) + "\n  numstring = " + Pad("x.", 15) +
