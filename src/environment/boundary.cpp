@@ -61,17 +61,17 @@ void ReadReac(Reader& r, Boundary& b, const Mechanism& mech, ReacSums& sums, Run
     const std::string name(r.curword.Trimmed());
     // The initial, aloft and surface fractions, in this order.
     GetChar(r);
-    GetReal(r);
+    GetEntryReal(r, "BOUN REAC " + name + "(1)");
     CheckValue(r, ValueId::BounReac, r.realval, "REAC " + name + "(1)");
     b.reacinit[h] = r.realval;
     sums.init += r.realval;
     GetChar(r);
-    GetReal(r);
+    GetEntryReal(r, "BOUN REAC " + name + "(2)");
     CheckValue(r, ValueId::BounReac, r.realval, "REAC " + name + "(2)");
     b.reacaloft[h] = r.realval;
     sums.aloft += r.realval;
     GetChar(r);
-    GetReal(r);
+    GetEntryReal(r, "BOUN REAC " + name + "(3)");
     CheckValue(r, ValueId::BounReac, r.realval, "REAC " + name + "(3)");
     b.reacsurf[h] = r.realval;
     sums.surf += r.realval;
@@ -153,8 +153,9 @@ void ReadAloft(Reader& r, Boundary& b, const Mechanism& mech) {
     b.aloftspec[j] = r.specnum;
     ExpectDelimiter(r, ',');
     GetChar(r);
-    GetReal(r);
-    CheckValue(r, ValueId::BounAloft, r.realval, "ALOF " + std::string(r.curword.Trimmed()));
+    const std::string entry = "ALOF " + std::string(r.curword.Trimmed());
+    GetEntryReal(r, "BOUN " + entry);
+    CheckValue(r, ValueId::BounAloft, r.realval, entry);
     b.aloftlevel[j] = r.realval;
     if (r.curchr == ';') return;
     GetChar(r);
@@ -190,8 +191,9 @@ void ReadInit(Reader& r, Boundary& b) {
     b.initmark[j] = r.wordmark;
     ExpectDelimiter(r, ',');
     GetChar(r);
-    GetReal(r);
-    CheckValue(r, ValueId::BounInit, r.realval, "INIT " + std::string(b.initname[j].Trimmed()));
+    const std::string entry = "INIT " + std::string(b.initname[j].Trimmed());
+    GetEntryReal(r, "BOUN " + entry);
+    CheckValue(r, ValueId::BounInit, r.realval, entry);
     b.initlevel[j] = r.realval;
     if (r.curchr == ';') return;
     GetChar(r);
@@ -238,10 +240,11 @@ void ReadDepo(Reader& r, Boundary& b, const Mechanism& mech) {
     HourlyValues& val = b.depoval[g];
     GetChar(r);
     for (int k = 1; k <= hours; ++k) {
-      GetReal(r);
+      const std::string entry =
+          "DEPO " + std::string(b.deponame[g].Trimmed()) + "(" + std::to_string(k) + ")";
+      GetEntryReal(r, "BOUN " + entry);
       float x = r.realval;
-      CheckValue(r, ValueId::BounDepo, x,
-                 "DEPO " + std::string(b.deponame[g].Trimmed()) + "(" + std::to_string(k) + ")");
+      CheckValue(r, ValueId::BounDepo, x, entry);
       if (r.curchr == ',') GetChar(r);
       if (r.curchr == ';') {
         if (k != hours) {
@@ -266,8 +269,9 @@ void ReadConstDepo(Reader& r, Boundary& b, const Mechanism& mech) {
   for (;;) {
     int g = NewDepoGroup(r, b, mech);
     GetChar(r);
-    GetReal(r);
-    CheckValue(r, ValueId::BounDepo, r.realval, "CDEP " + std::string(b.deponame[g].Trimmed()));
+    const std::string entry = "CDEP " + std::string(b.deponame[g].Trimmed());
+    GetEntryReal(r, "BOUN " + entry);
+    CheckValue(r, ValueId::BounDepo, r.realval, entry);
     b.depoval[g].Fill(r.realval * cmstomh);
     bool last = false;
     if (r.curchr == ',') GetChar(r);

@@ -95,7 +95,7 @@ void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control) {
     ExpectDelimiter(r, ',');
     if (mass && r.curchr == '[') {
       GetChar(r);
-      GetReal(r);
+      GetEntryReal(r, option + " " + shown + "[weight]");
       CheckValue(r, ValueId::MassWeight, r.realval, shown + "[weight]");
       emis.emismw[g] = r.realval;
       GetChar(r);
@@ -120,7 +120,7 @@ void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control) {
             break;
         }
       }
-      GetReal(r);
+      GetEntryReal(r, option + " " + shown + " level");
       CheckValue(r, ValueId::MassLevel, r.realval, shown + " level");
       emis.emislevel[g] = r.realval;
       GetChar(r);
@@ -128,8 +128,9 @@ void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control) {
 
     HourlyValues& val = emis.emisval[g];
     for (int k = 1; k <= hours; ++k) {
-      GetReal(r);
-      CheckValue(r, valueid, r.realval, shown + "(" + std::to_string(k) + ")");
+      const std::string entry = shown + "(" + std::to_string(k) + ")";
+      GetEntryReal(r, option + " " + entry);
+      CheckValue(r, valueid, r.realval, entry);
       val[k] = r.realval;
       if (r.curchr == ',' || r.curchr == ';') {
         GetChar(r);

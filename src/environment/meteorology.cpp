@@ -166,7 +166,7 @@ void ReadMixing(Reader& r, Meteorology& met) {
   GetChar(r);
   GetChar(r);
   for (int i = 1; i <= met.nmixi; ++i) {
-    GetReal(r);
+    GetEntryReal(r, "MET " + Indexed("MIXING", i));
     CheckValue(r, ValueId::MetMixing, r.realval, Indexed("MIXING", i));
     met.mixitab[i] = r.realval;
     AfterValue(r, i, met.nmixi, kMixiList);
@@ -190,7 +190,7 @@ void ReadTemp(Reader& r, Meteorology& met) {
   GetChar(r);
   GetChar(r);
   for (int i = 1; i <= n; ++i) {
-    GetReal(r);
+    GetEntryReal(r, "MET " + Indexed("TEMP", i));
     float v = r.realval;
     const auto* found = FindKeyword(kTempUnits, FixedText<1>(std::string_view(&unit, 1)));
     if (found == nullptr) {
@@ -300,7 +300,7 @@ void ReadWater(Reader& r, Meteorology& met, bool humidity) {
   }
   met.waterspan = static_cast<float>(n - 1) * 60.0f;
   for (int i = 1; i <= n; ++i) {
-    GetReal(r);
+    GetEntryReal(r, "MET " + Indexed(list.name, i));
     float x = r.realval;
     if (!humidity) {
       CheckValue(r, ValueId::MetWater, x, Indexed("WATER", i));

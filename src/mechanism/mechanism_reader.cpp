@@ -157,7 +157,7 @@ void MechRead::Cnum() {
     GetWord(r);
     mech.hcname[mech.nhcspecie] = r.curword;
     GetChar(r);
-    GetReal(r);
+    GetEntryReal(r, "MECH CNUM " + std::string(r.curword.Trimmed()));
     mech.hccarbon[mech.nhcspecie] = r.realval;
   } while (r.curchr != ';');
 }
@@ -236,7 +236,7 @@ void MechRead::GetProduct() {
     float coef = 1.0f;
     if (IsDigit(r.curchr) || r.curchr == '-' || r.curchr == '.') {
       // The "*" after a coefficient is judged here, with a message of its own.
-      GetReal(r, AfterNumber::Anything);
+      GetEntryReal(r, "the products of " + Reaction(), AfterNumber::Anything);
       coef = r.realval;
       if (r.curchr != '*') {
         StructureError("   Error in reaction ", " The '*' must follow product coefficients");
@@ -277,7 +277,7 @@ void MechRead::StoreParameter(double value) {
 void MechRead::GetRateNum() {
   double sign = r.curchr == '@' ? -1.0 : 1.0;
   GetChar(r);
-  GetReal(r);
+  GetEntryReal(r, "the rate expression of " + Reaction());
   StoreParameter(static_cast<double>(r.realval) * sign);
 }
 
@@ -331,7 +331,7 @@ void MechRead::ReadRate() {
 
 void MechRead::SpecialRate() {
   GetChar(r);
-  GetReal(r);
+  GetEntryReal(r, "the rate expression of " + Reaction());
   // The form is cut as the value plus 0.001: within that of 1 or 2 it is taken for it.
   const std::optional<std::int32_t> form = WholeOf(r, 0.001f);
   if (!form) NotWhole("%", "is no form: the form after % is 1 or 2");
@@ -396,7 +396,7 @@ void MechRead::Modifiers() {
     mech.linkkind[mech.nlinkrate] = std::string_view(&kind, 1);
     linkmarks[mech.nlinkrate] = Here(r);
     GetChar(r);
-    GetReal(r);
+    GetEntryReal(r, "the rate expression of " + Reaction());
     const std::optional<std::int32_t> ref = WholeOf(r);
     if (!ref) {
       NotWhole(kind == 'K' ? "*K" : "*E",
@@ -418,7 +418,7 @@ void MechRead::Modifiers() {
     mech.photrxn[i] = rxn;
     mech.photkind[i] = std::string_view(&kind, 1);
     GetChar(r);
-    GetReal(r);
+    GetEntryReal(r, "the rate expression of " + Reaction());
     const std::optional<std::int32_t> table = WholeOf(r);
     if (!table) {
       NotWhole(kind == 'L' ? "/L" : "/R",

@@ -34,7 +34,7 @@ void ReadZeni(Reader& r, Mechanism& mech, Photolysis& phot, RunControl& control)
                  Quoted(std::string_view(&r.curchr, 1)));
     }
     GetChar(r);
-    GetReal(r);
+    GetEntryReal(r, "ZENI table " + std::string(1, kind));
     // The number names a table: L1.5 is none, and is not taken for L1.
     const std::optional<std::int32_t> number = WholeOf(r);
     if (!number) {
@@ -52,8 +52,9 @@ void ReadZeni(Reader& r, Mechanism& mech, Photolysis& phot, RunControl& control)
     // so its values are the L1 table the ratios refer to.
     GetChar(r);
     Table<float, nzennodes> values;
+    const std::string name = "ZENI " + std::string(1, kind) + ValueTextOf(r);
     for (int m = 1; m <= nzennodes; ++m) {
-      GetReal(r);
+      GetEntryReal(r, name + "(" + std::to_string(m) + ")");
       values[m] = kind == 'L' ? r.realval : r.realval * mech.lighttab[1][m];
       GetChar(r);
       if (r.curchr == '<') control.havezeni = true;

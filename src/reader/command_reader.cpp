@@ -59,7 +59,8 @@ struct EndOfCommandText {};
   if (blank) WriteList(*r.console, {"Blank space found in Real number on input"});
   WriteList(*r.console, {"inbuf = ", r.inbuf});
   WriteList(*r.console, {" numstring = ", r.numstring});
-  StopAt(numberstop, r.tokenmark, why);
+  if (r.entry.empty()) StopAt(numberstop, r.tokenmark, why);
+  StopAt(numberstop, r.tokenmark, std::string(r.entry) + ": " + std::string(why));
 }
 
 // A warning about the line just read, on the console and in the report.
@@ -344,6 +345,16 @@ void GetReal(Reader& r, AfterNumber after) {
   if (after == AfterNumber::Delimiter && ((r.blankseen && IsLetter(r.curchr)) || r.curchr == '%')) {
     RefuseUnitAfterValue(r, r.numtyped.Trimmed());
   }
+}
+
+void GetEntryReal(Reader& r, std::string_view entry, AfterNumber after) {
+  // The entry names only this number: a stop leaves it behind as well as the end of the read.
+  struct Naming {
+    Reader& r;
+    ~Naming() { r.entry = {}; }
+  } naming{r};
+  r.entry = entry;
+  GetReal(r, after);
 }
 
 bool WordStarts(const FixedText<4>& word, const char* text) {

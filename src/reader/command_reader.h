@@ -48,6 +48,9 @@ struct Reader {
   FixedText<15> wordbeforeblank;
   FixedText<15> numberafterblank;
   FixedText<30> incname;
+  // The list entry whose number GetEntryReal is reading ("MET TEMP(3)"), for the stop of a
+  // number that does not read; empty outside it.
+  std::string_view entry;
 
   // The command file, then the first and second include files.
   SourceStack sources;
@@ -77,6 +80,9 @@ void GetWord(Reader& r);
 // refused), or anything, where the caller judges the next character itself.
 enum class AfterNumber : std::uint8_t { Delimiter, Anything };
 void GetReal(Reader& r, AfterNumber after = AfterNumber::Delimiter);
+// GetReal for an entry of a list: a number that does not read is named as that entry ("MET
+// TEMP(3)", in the style of the range messages) after the place where it began.
+void GetEntryReal(Reader& r, std::string_view entry, AfterNumber after = AfterNumber::Delimiter);
 // Steps over the delimiter after a keyword and reads the number behind it: realval, returned.
 float NumberAfterDelimiter(Reader& r);
 

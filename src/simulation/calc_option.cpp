@@ -298,7 +298,7 @@ void ReadCdump(Reader& r, const Mechanism& mech, DumpLists& d) {
 void ReadRdump(Reader& r, const Mechanism& mech, DumpLists& d) {
   d.nrdump = ListCount(r, kRdumpTexts, maxdumpspecies, kDumpOverflow);
   for (std::int32_t k = 1; k <= d.nrdump; ++k) {
-    GetReal(r);
+    GetEntryReal(r, Entry(kRdumpTexts, k));
     const std::int32_t rxn = TruncToInt(r.realval);
     // The dump records the rate constant of the reaction at every print time.
     if (rxn < 1 || rxn > mech.nreact || !TypedWhole(r)) {

@@ -106,6 +106,35 @@ TEST(CommandText, AUnitAfterAValueIsNamedAsSuch) {
   EXPECT_EQ(r.console.find("\"pm\""), std::string::npos);
 }
 
+// A number of a list that does not read names the entry it was read as, after the file and line:
+// in a long table the line alone leaves the user counting.
+TEST(CommandText, ANumberThatDoesNotReadNamesItsListEntry) {
+  struct Case {
+    const char* options;
+    int line;  // of the options
+    const char* why;
+  } cases[] = {
+      {"MET; TEMP=3;[300,30-1,302;<\nCALC; VOC=1.0; NOX=0.12;<\n", 1,
+       "MET TEMP(2): \"30-1\" is not a number"},
+      {"BOUN; REAC=PAR,0.61,0.61,0.61, OLE,0.04,O.04,0.04;<\nCALC; VOC=1.0; NOX=0.12;<\n", 1,
+       "BOUN REAC OLE(2): \"O.04\" is not a number"},
+      {"CALC; VOC=1.0; NOX=0.12; PRINT=RDUMP[2]=1,\n 2E;<\n", 2,
+       "CALC PRINT RDUMP(2): \"2E\" is not a number"},
+      {"MECH; CNUM; PAR,1; REACTIONS;\nNO2 = NO + O #1.0/L1;\nO = O3 #1.4E+@-1175;\n<\n", 3,
+       "the rate expression of reaction 2: \"1.4E+\" is not a number"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteScenario("R", c.options);
+    const ProgramResult r = Tavro("R");
+    EXPECT_EQ(r.status, 1) << c.options << r.console;
+    EXPECT_TRUE(r.console.ends_with(" Error reading number in GetReal\n Err: R.INP line " +
+                                    std::to_string(ScenarioOptionsLine() + c.line - 1) + ": " +
+                                    c.why + "\n"))
+        << c.options << r.console;
+  }
+}
+
 // Some editors save a byte-order mark at the start of a file. The UTF-8 one is skipped with a
 // warning and the run is the run without it; a UTF-16 file is named as such.
 TEST(CommandText, AByteOrderMarkIsSkippedWithAWarning) {

@@ -58,8 +58,8 @@ TEST(ReadEmis, EveryMessageStopsWithItsLines) {
        "Illegal character or delimiter in emissions\n Err: cmd.INP line 5: EMIS VOC(1) is followed "
        "by \":\": the hourly values are separated by \",\" or \";\""},
       {"EMIS=2,[VOC,0.1 2;<", " Blank space found in Real number on input\n", "",
-       " Error reading number in GetReal\n Err: cmd.INP line 5: a number is written without blanks "
-       "inside it",
+       " Error reading number in GetReal\n Err: cmd.INP line 5: EMIS VOC(1): a number is written "
+       "without blanks inside it",
        false},
       {"EMIS=1,[" + Repeat(11, [](int) { return std::string("CO,0.1"); }) + ";<",
        " ERROR--> Too many EMISSION groups requested.\n Current limit is  10\n"

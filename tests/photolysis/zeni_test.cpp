@@ -149,7 +149,8 @@ TEST(ReadZeni, StopsWithItsMessages) {
       {true, "ZENI; L1, 0.5, x, " + tail,
        " inbuf = " + Pad("ZENI; L1, 0.5, x, " + tail, 81) + "\n  numstring = " + Pad("x.", 15) +
            "\n",
-       " Error reading number in GetReal\n Err: cmd.INP line 7: \"x\" is not a number"},
+       " Error reading number in GetReal\n Err: cmd.INP line 7: ZENI L1(2): \"x\" is not a "
+       "number"},
   };
   for (const Case& c : cases) {
     ZeniOn in(c.mech ? std::string(kMech) + c.zeni : c.zeni);

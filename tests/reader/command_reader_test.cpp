@@ -87,6 +87,27 @@ TEST(GetReal, StopsOnBlanksAndUnreadableNumbers) {
   }
 }
 
+// A number read as an entry of a list names the entry in its stop; the entry is left behind with
+// that number, read or not.
+TEST(GetReal, AnEntryOfAListIsNamedInTheStop) {
+  ReaderOn in("1.5, 2.5, x;");
+  GetChar(in.r);
+  GetEntryReal(in.r, "MET TEMP(1)");
+  EXPECT_FLOAT_EQ(in.r.realval, 1.5f);
+  EXPECT_TRUE(in.r.entry.empty());
+  GetChar(in.r);
+  EXPECT_EQ(in.StopOf([&] { GetEntryReal(in.r, "MET TEMP(2)", AfterNumber::Anything); }), "");
+  GetChar(in.r);
+  EXPECT_EQ(in.StopOf([&] { GetEntryReal(in.r, "MET TEMP(3)"); }),
+            " Error reading number in GetReal\n Err: cmd.INP line 1: MET TEMP(3): \"x\" is not a "
+            "number");
+  EXPECT_TRUE(in.r.entry.empty());
+  ReaderOn plain("y;");
+  GetChar(plain.r);
+  EXPECT_EQ(plain.StopOf([&] { GetReal(plain.r); }),
+            " Error reading number in GetReal\n Err: cmd.INP line 1: \"y\" is not a number");
+}
+
 // A unit written after a value would have its first letter taken for the delimiter and the rest
 // for the next keyword ("pm"); the value is refused with what was written.
 TEST(GetReal, AUnitAfterAValueIsRefusedAsSuch) {
