@@ -6,11 +6,14 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "common/field_format.h"
 #include "common/printable.h"
 #include "common/program_stop.h"
 #include "reader/source_files.h"
+#include "reader/stop_lines.h"
+#include "reader/value_ranges.h"
 
 namespace {
 
@@ -61,10 +64,9 @@ void AlreadyDoneFile::NextRecord() {
     if (ch == '\n') break;
     if (line_.size() == maxrecordchars) {
       WriteList(console_, {" File:", name_});
-      throw ProgramStop(" ERR:  ALR file cannot be read\n " + name_ + ", record " +
-                        std::to_string(record_) + ": longer than " +
-                        std::to_string(maxrecordchars) +
-                        " characters, no record of an isopleth data file");
+      StopOnRecord(" ERR:  ALR file cannot be read", {},
+                   "longer than " + std::to_string(maxrecordchars) +
+                       " characters, no record of an isopleth data file");
     }
     line_ += static_cast<char>(ch);
   }
@@ -72,8 +74,26 @@ void AlreadyDoneFile::NextRecord() {
   if (!any) {
     Write(console_, kNameLine, {" ERR:  ALR file ended before record ", std::to_string(record_)});
     WriteList(console_, {" File:", name_});
-    throw ProgramStop(" ERR:  ALR file too short");
+    const std::int32_t points = record_ - firstdatarecord;
+    StopOnRecord(" ERR:  ALR file too short", {},
+                 points < 0 ? std::string("the file ends before its three header records")
+                            : "the file ends after " + std::to_string(points) + " grid point" +
+                                  (points == 1 ? "" : "s") + ", where " + std::to_string(nalr_) +
+                                  " are asked for");
   }
+}
+
+void AlreadyDoneFile::StopOnRecord(std::string_view fixed, const FieldPlace& place,
+                                   std::string_view why) {
+  std::string line = " Err: " + Printable(name_) + " record " + std::to_string(record_);
+  if (place.width > 0) {
+    line += ", columns " + std::to_string(place.first) + "-" + std::to_string(place.Last());
+  }
+  line += ": " + std::string(why);
+  if (asked_.line > 0) {
+    line += "; read for ISOP NALR=" + std::to_string(nalr_) + " at " + PlaceText(asked_);
+  }
+  throw ProgramStop(std::string(fixed) + "\n" + line);
 }
 
 // After the fixed lines, the line that says where and what: the columns of the field and why
@@ -96,9 +116,7 @@ void AlreadyDoneFile::Unreadable(const IsoFailure& f) {
     text = text.substr(0, text.find_last_not_of(' ') + 1);
     why = "\"" + Printable(text) + "\" is no number";
   }
-  throw ProgramStop(" ERR:  ALR file cannot be read\n " + name_ + ", record " +
-                    std::to_string(record_) + ", columns " + std::to_string(f.place.first) + "-" +
-                    std::to_string(f.place.Last()) + ": " + why);
+  StopOnRecord(" ERR:  ALR file cannot be read", f.place, why);
 }
 
 float AlreadyDoneFile::Item(IsoItem item) {
@@ -113,15 +131,23 @@ void AlreadyDoneFile::ReadHeader(float vocscale, float noxscale, const ReportSpe
   const float filevoc = Item(IsoItem::VocScale);
   const float filenox = Item(IsoItem::NoxScale);
   if (!SameScale(vocscale, filevoc)) {
-    throw ProgramStop(" ERR:  ALR VOC scales not same as ISOP scales");
+    StopOnRecord(" ERR:  ALR VOC scales not same as ISOP scales", PlaceOf(IsoItem::VocScale),
+                 "the VOC scale " + ValueText(filevoc) +
+                     " differs from ISOP VOC=" + ValueText(vocscale) + " by more than 0.2 percent");
   }
   if (!SameScale(noxscale, filenox)) {
-    throw ProgramStop(" ERR:  ALR NOx scales not same as ISOP scales");
+    StopOnRecord(" ERR:  ALR NOx scales not same as ISOP scales", PlaceOf(IsoItem::NoxScale),
+                 "the NOx scale " + ValueText(filenox) +
+                     " differs from ISOP NOX=" + ValueText(noxscale) + " by more than 0.2 percent");
   }
   NextRecord();
   for (std::int32_t j = 1; j <= rep.nrepspec; ++j) {
-    if (!(NameOf(line_, j) == rep.repname[j])) {
-      throw ProgramStop(" ERR:  Order of ALR species not same as ISOP");
+    const IsoName name = NameOf(line_, j);
+    if (!(name == rep.repname[j])) {
+      StopOnRecord(" ERR:  Order of ALR species not same as ISOP", PlaceOf(IsoItem::Name, j),
+                   "species " + std::to_string(j) + " is " + Quoted(name.Trimmed()) +
+                       ", where ISOP has " + Quoted(rep.repname[j].Trimmed()) +
+                       ": O3 first, then the PLOT names in their order");
     }
   }
 }

@@ -8,14 +8,23 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/text_out.h"
 #include "isofile/iso_reader.h"
 #include "mechanism/report_species.h"
+#include "reader/source_files.h"
 
 class AlreadyDoneFile {
  public:
   explicit AlreadyDoneFile(TextOut& console) : console_(console) {}
+
+  // The NALR that asks for the points and where it was read: each stop on the file names it
+  // after the record, so the user sees both what to mend in the file and what asked for it.
+  void AskedFor(std::int32_t nalr, const SourceMark& where) {
+    nalr_ = nalr;
+    asked_ = where;
+  }
 
   // False when the file does not open (OpenFailure tells why); a folder or a device does not.
   bool Open(const std::string& name);
@@ -36,6 +45,10 @@ class AlreadyDoneFile {
   void NextRecord();
   float Item(IsoItem item);
   [[noreturn]] void Unreadable(const IsoFailure& f);
+  // Stops with the fixed text, then " Err: NAME.ALR record N, columns a-b: why" and the NALR
+  // that asked for the record (place.width 0: no columns).
+  [[noreturn]] void StopOnRecord(std::string_view fixed, const FieldPlace& place,
+                                 std::string_view why);
 
   TextOut& console_;
   std::unique_ptr<std::FILE, Closer> file_;
@@ -43,4 +56,6 @@ class AlreadyDoneFile {
   std::string failure_;
   std::int32_t record_ = 0;  // the number of the record in line_
   std::string line_;
+  std::int32_t nalr_ = 0;
+  SourceMark asked_;
 };

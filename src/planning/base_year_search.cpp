@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "common/field_format.h"
 #include "common/program_stop.h"
+#include "reader/stop_lines.h"
+#include "reader/value_ranges.h"
 #include "spline/tension_spline.h"
 
 namespace {
@@ -29,6 +32,11 @@ constexpr float kCollinearSlack = 1.0e-5f;
 constexpr float kTwoPointTension = -3.0f;  // times the tension factor
 constexpr float kSideTension = -60.0f;     // times the factor, over (n - 2) squared
 constexpr float kTensionGrowth = 10.0f;
+
+// "1 try", "4 tries".
+std::string Tries(std::int32_t n) {
+  return std::to_string(n) + (n == 1 ? " try" : " tries");
+}
 
 void Both(const SearchOutput& out, const Format& f, std::initializer_list<FieldValue> v) {
   Write(out.report, f, v);
@@ -189,11 +197,17 @@ BaseYearLocation BaseYearSearch(const BaseYearInputs& in, const OzoneSimulation&
                                        {o3.begin(), static_cast<std::size_t>(N)});
   if (peak.K + 1 >= N) {
     Both(out, kNoMaximum, {N});
-    throw ProgramStop("Program Terminated");
+    StopAt("Program Terminated", in.where,
+           "DRAV: the base-year search for BASE O3=" + ValueText(T) +
+               " ppm found no ozone maximum within its " + Tries(N) +
+               " (EXT TRYS=" + std::to_string(in.trys) + ")");
   }
   if (peak.Y < T) {
     Both(out, kBelowDesign, {T, peak.Y});
-    throw ProgramStop("Program Terminated");
+    StopAt("Program Terminated", in.where,
+           "DRAV: BASE O3=" + ValueText(T) + " ppm lies above the highest ozone the base-year " +
+               "search can reach, " + ValueText(peak.Y) +
+               " ppm, on the line of BASE RATI=" + ValueText(in.ratio));
   }
 
   // Each side with ozone ascending, ending at the maximum.
@@ -236,11 +250,17 @@ BaseYearLocation BaseYearSearch(const BaseYearInputs& in, const OzoneSimulation&
   if (outside(chosen)) {
     Write(out.console, kOutsideRange);
     Write(out.report, kOutsideRange);
-    throw ProgramStop(" Program Terminated");
+    StopAt(" Program Terminated", in.where,
+           "DRAV: the base-year locations of BASE O3=" + ValueText(T) +
+               " ppm lie outside the VOC range tried, " + ValueText(lowest) + " to " +
+               ValueText(highest) + " ppmC");
   }
 
   const TrySet again = RunSet(chosen, in, simulate, previous);
   if (again.converged) return again.found;
   Both(out, kSecondSetFailed, {T});
-  throw ProgramStop(" Program Terminated");
+  StopAt(" Program Terminated", in.where,
+         "DRAV: the second set of base-year tries did not reach BASE O3=" + ValueText(T) +
+             " ppm within 0.2 percent in " + Tries(again.n) +
+             " (EXT TRYS=" + std::to_string(in.trys) + ")");
 }

@@ -12,6 +12,7 @@
 #include "common/fixed_text.h"
 #include "common/table.h"
 #include "common/text_out.h"
+#include "reader/source_files.h"
 
 constexpr std::int32_t maxtrys = 10;      // tries of one set of iterations
 constexpr float ozonetolerance = 0.002f;  // relative error of a converged peak
@@ -41,6 +42,7 @@ struct BaseYearInputs {
   float noxm;
   float tension;         // spline tension factor, above 0
   FixedText<4> species;  // the report species whose peak is searched (O3)
+  SourceMark where;      // the DRAV option, which the stops of the search name
 };
 
 struct BaseYearLocation {

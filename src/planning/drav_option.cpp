@@ -458,7 +458,7 @@ std::string TableRowName(DravTableKind kind, std::int32_t k) {
          std::string(varied[at]) + " change of " + std::to_string(tablestep * (k - 1)) + " percent";
 }
 
-void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
+void RunCalculation(Model& m, DravSettings& s, DravKept& kept, const SourceMark& dravmark) {
   RunControl& c = m.control;
   if (!s.designgiven) {
     Write(m.report, kNoDesign);
@@ -491,7 +491,8 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
   if (!s.locationsgiven) {
     PreviousTry previous;
     const BaseYearInputs in{
-        s.design, s.ratio, co, s.trys, s.vocm, s.noxm, m.scenario.tension, m.repspec.repname[1]};
+        s.design, s.ratio, co, s.trys, s.vocm, s.noxm, m.scenario.tension, m.repspec.repname[1],
+        dravmark};
     base = BaseYearSearch(in,
                           [&m, &o](float voc0, float nox0, float co0) {
                             const DravRun run =
@@ -529,7 +530,12 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept) {
       o.end = f.novoc ? DravEnd::NoVoc : DravEnd::NotFound;
       o.searched = f.made;
       Conclude(m, o, baseyear, csvname);
-      throw ProgramStop(" Program Terminated");
+      StopAt(" Program Terminated", dravmark,
+             "DRAV: the future-year search did not reach " + ValueText(s.target) + " ppm ozone " +
+                 (f.novoc ? std::string("at any VOC level: at no VOC the ozone is still above it")
+                          : "in " + std::to_string(f.made) +
+                                (f.made == 1 ? " simulation" : " simulations") +
+                                " (EXT TRYS=" + std::to_string(s.trys) + ")"));
     }
     // The search returns at the simulation that met the target.
     FuturePoint(o, *o.futureruns.Last());
@@ -613,7 +619,9 @@ void ReadDrav(Model& m, DravSettings& s, DravKept& kept) {
 }
 
 void RunDrav(Model& m, DravKept& kept) {
+  // The option's word: the stops of its searches name it.
+  const SourceMark dravmark = m.reader.wordmark;
   DravSettings s;
   ReadDrav(m, s, kept);
-  RunCalculation(m, s, kept);
+  RunCalculation(m, s, kept, dravmark);
 }

@@ -41,37 +41,39 @@ static_assert(maxisospecie <= maxisospecies, "a data record holds every report s
 
 struct IsopRead {
   std::int32_t nalr = 0;
+  SourceMark nalrmark;  // where NALR was read
+  SourceMark fullmark;  // the PLOT name that filled the list, which the check after refuses
 };
 
-// The fixed lines, then the reason.
-[[noreturn]] void CannotOpen(TextOut& console, const std::string& name, std::string_view doing,
-                             std::string_view why) {
-  WriteList(console, {" ERROR: Creating File", name});
-  throw ProgramStop(" Error in MAIN, ISOP option\n Error " + std::string(doing) + " file " + name +
-                    ": " + std::string(why));
+// A report species list that is full for a grid: O3 and the PLOT names, at most
+// maxisospecie - 1 in all.
+std::string TooManySpecies() {
+  return "the grid records at most " + std::to_string(maxisospecie - 1) + " species, O3 and " +
+         std::to_string(maxisospecie - 2) + " PLOT names besides it";
 }
 
-void AddReportSpecies(Model& m) {
+void AddReportSpecies(Model& m, IsopRead& read) {
   ReportSpecies& rep = m.repspec;
   // The list holds maxisospecie names; the check after the keywords rejects a full one.
   Reader& r = m.reader;
   if (rep.nrepspec >= maxisospecie) {
     StopAt("- increase maxisospecie", r.wordmark,
-           "ISOP PLOT names more species than " + std::to_string(maxisospecie - 1) + " besides O3");
+           "ISOP PLOT names more species than the list holds: " + TooManySpecies());
   }
   r.specname = r.curword;
   FindSpecie(r, m.mech, "ISOP PLOT");
   ++rep.nrepspec;
   rep.repname[rep.nrepspec] = r.curword;
   rep.repindex[rep.nrepspec] = r.specnum;
+  if (rep.nrepspec == maxisospecie) read.fullmark = r.wordmark;
 }
 
-void ReadPlotList(Model& m) {
+void ReadPlotList(Model& m, IsopRead& read) {
   Reader& r = m.reader;
   for (;;) {
     GetChar(r);
     GetWord(r);
-    if (!(r.curword == "O3")) AddReportSpecies(m);
+    if (!(r.curword == "O3")) AddReportSpecies(m, read);
     if (r.curchr == ';') return;
     if (r.curchr != ',') {
       WriteList(*r.console, {" Character read was ", std::string_view(&r.curchr, 1)});
@@ -129,12 +131,13 @@ IsopRead ReadKeywords(Model& m, IsopSettings& s) {
         m.control.runkind = RunKind::Timed;
         break;
       case IsopWord::Plot:
-        ReadPlotList(m);
+        ReadPlotList(m, read);
         break;
       case IsopWord::Nalr: {
         ExpectDelimiter(r);
         NumberAfterDelimiter(r);
         read.nalr = CheckWhole(r, ValueId::IsopNalr);
+        read.nalrmark = r.tokenmark;
         break;
       }
     }
@@ -151,13 +154,21 @@ struct AlreadyDone {
   Table<DataRecord, maxnalr> points;
 };
 
-void ReadAlreadyDone(Model& m, const IsopSettings& s, std::int32_t nalr, const std::string& name,
+void ReadAlreadyDone(Model& m, const IsopSettings& s, const IsopRead& read, const std::string& name,
                      AlreadyDone& done) {
   AlreadyDoneFile alr(m.console);
-  if (!alr.Open(name)) CannotOpen(m.console, name, "opening", alr.OpenFailure());
+  alr.AskedFor(read.nalr, read.nalrmark);
+  if (!alr.Open(name)) {
+    WriteList(m.console, {" ERROR: Creating File", name});
+    StopAt(" Error in MAIN, ISOP option", read.nalrmark,
+           "the already-done file " + Quoted(name) + " of ISOP NALR=" + std::to_string(read.nalr) +
+               " cannot be opened: " + alr.OpenFailure());
+  }
   alr.ReadHeader(s.vocscale, s.noxscale, m.repspec);
-  for (std::int32_t k = 1; k <= nalr; ++k) alr.ReadPoint(m.repspec.nrepspec, done.points[k]);
-  done.n = nalr;
+  for (std::int32_t k = 1; k <= read.nalr; ++k) {
+    alr.ReadPoint(m.repspec.nrepspec, done.points[k]);
+  }
+  done.n = read.nalr;
 }
 
 // Copies the already-done points into the data file and lists them.
@@ -192,6 +203,8 @@ void CopyAlreadyDone(Model& m, const AlreadyDone& done, TextOut& isofile, TextOu
 void RunIsop(Model& m, IsopSettings& s, TextOut& isofile, const std::string& basename,
              std::int32_t workers) {
   ReportSpecies& rep = m.repspec;
+  // The option's word: what the option makes is said to be made there.
+  const SourceMark isopmark = m.reader.wordmark;
   rep.nrepspec = 1;
   rep.repname[1] = FixedText<4>("O3");
   m.reader.specname = rep.repname[1];
@@ -199,16 +212,24 @@ void RunIsop(Model& m, IsopSettings& s, TextOut& isofile, const std::string& bas
   rep.repindex[1] = m.reader.specnum;
 
   const IsopRead read = ReadKeywords(m, s);
-  if (rep.nrepspec >= maxisospecie) throw ProgramStop("- increase maxisospecie");
+  if (rep.nrepspec >= maxisospecie) {
+    StopAt("- increase maxisospecie", read.fullmark,
+           "ISOP PLOT names " + std::to_string(rep.nrepspec - 1) +
+               " species besides O3: " + TooManySpecies());
+  }
   auto done = std::make_unique<AlreadyDone>();
-  if (read.nalr >= 1) ReadAlreadyDone(m, s, read.nalr, basename + ".ALR", *done);
+  if (read.nalr >= 1) ReadAlreadyDone(m, s, read, basename + ".ALR", *done);
 
   // Made only once the option has been read: an option refused on its own text leaves the data
   // file of an earlier run as it was.
   const std::string isoname = basename + ".ISO";
   errno = 0;
   if (!isofile.Create(isoname)) {
-    CannotOpen(m.console, isoname, "creating", std::strerror(errno != 0 ? errno : EIO));
+    const std::string why = std::strerror(errno != 0 ? errno : EIO);
+    WriteList(m.console, {" ERROR: Creating File", isoname});
+    StopAt(" Error in MAIN, ISOP option", isopmark,
+           "the isopleth data file " + Quoted(isoname) +
+               " of this ISOP option cannot be created: " + why);
   }
   WriteTitleRecord(isofile, m.scenario.title.View());
   WriteCountRecord(isofile, static_cast<float>(rep.nrepspec), s.vocscale, s.noxscale);

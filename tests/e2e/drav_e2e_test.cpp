@@ -75,6 +75,32 @@ TEST(DravProgram, ControlRequirementOfTheExample) {
   EXPECT_NEAR(requirement, independent, 0.5f) << base << " " << future;
 }
 
+// A search that runs out of tries ends with " Program Terminated" and then the line of the DRAV
+// option, what was searched for and the TRYS that bounded it.
+TEST(DravProgram, ASearchOutOfTriesNamesTheOption) {
+  const std::string at = " Err: D.INP line " + std::to_string(ScenarioOptionsLine()) + ": DRAV: ";
+  struct Case {
+    const char* options;
+    std::string last;
+  } cases[] = {
+      {"DRAV/BASE/O3=0.25, VOC=0.83, NOX=0.104, CO=1.5; EXT/TARG=0.075, TRYS=1;<\n",
+       at + "the future-year search did not reach 0.075 ppm ozone in 1 simulation (EXT TRYS=1)"},
+      {"DRAV/BASE/O3=0.9,RATI=8;EXT/TRYS=3;<\n",
+       at + "the base-year search for BASE O3=0.9 ppm found no ozone maximum within its 3 tries "
+            "(EXT TRYS=3)"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteScenario("D", c.options);
+    const ProgramResult r = Tavro("D");
+    EXPECT_EQ(r.status, 1) << c.options << r.console;
+    const std::vector<std::string> lines = Lines(r.console);
+    ASSERT_GE(lines.size(), 2u) << r.console;
+    EXPECT_NE(lines[lines.size() - 2].find("Program Terminated"), std::string::npos) << r.console;
+    EXPECT_EQ(lines.back(), c.last) << r.console;
+  }
+}
+
 // Tries that fall from the lowest VOC on, the highest above the design ozone: the base-year
 // search neither says the ozone does not occur nor shows a maximum below a try it made, and
 // it converges on the falling side.

@@ -177,6 +177,12 @@ TEST(IsopProgram, ListingVariants) {
 }
 
 TEST(IsopProgram, ErrorsEndWithTheirMessage) {
+  const std::string line = std::to_string(ScenarioOptionsLine());
+  const std::string at = " Err: G.INP line " + line + ": ";
+  // The NALR that asked for the record, after what is wrong with it.
+  const auto asked = [&](const char* n) {
+    return std::string("; read for ISOP NALR=") + n + " at G.INP line " + line;
+  };
   struct Case {
     std::string options;
     std::string alr;  // written as G.ALR when not empty
@@ -191,10 +197,14 @@ TEST(IsopProgram, ErrorsEndWithTheirMessage) {
        " Err: G.INP line " + std::to_string(ScenarioOptionsLine()) +
            ": the ISOP PLOT names are separated by \",\" and end with \";\"; found \"<\"",
        " Character read was <\n Bad chr read while reading species in ISOP\n"},
-      {"ISOP; PLOT=O3,NO2,NO,PAN,HNO3,H2O2,FORM,ALD2,OH,HO2; <\n", "", "- increase maxisospecie",
-       ""},
+      {"ISOP; PLOT=O3,NO2,NO,PAN,HNO3,H2O2,FORM,ALD2,OH,HO2; <\n", "",
+       at + "ISOP PLOT names 9 species besides O3: the grid records at most 9 species, O3 and 8 "
+            "PLOT names besides it",
+       "\n- increase maxisospecie\n"},
       {"ISOP; PLOT=O3,ABCD; <\n", "", "", "ABCD"},
-      {"ISOP; NALR=3; <\n", "", " Error opening file G.ALR: No such file or directory",
+      {"ISOP; NALR=3; <\n", "",
+       at + "the already-done file \"G.ALR\" of ISOP NALR=3 cannot be opened: No such file or "
+            "directory",
        " ERROR: Creating FileG.ALR\n Error in MAIN, ISOP option\n"},
       {"CALC; VOC=1.0; NOX=0.12; CO=1.5;<\nEMIS=2,[CO,0.1,0.1;<\n"
        "CALC; VOC=1.0; NOX=0.12; CO=1.5;<\nISOP; CO=1.6; <\n",
@@ -204,36 +214,52 @@ TEST(IsopProgram, ErrorsEndWithTheirMessage) {
        " ERR:  6-9 [CO] mismatch betw. ISOP & EMIS\n"},
       {"ISOP; NALR=3; <\n", "   \"x\"\n   1.00000   2.10000   0.14000\nO3    \n", "", ""},
       {"ISOP; NALR=1; <\n", "   \"x\"\n   1.00000   2.00000   0.15000\nO3    \n",
-       " ERR:  ALR NOx scales not same as ISOP scales", ""},
+       " Err: G.ALR record 2, columns 21-30: the NOx scale 0.15 differs from ISOP NOX=0.14 by more "
+       "than 0.2 percent" +
+           asked("1"),
+       "\n ERR:  ALR NOx scales not same as ISOP scales\n"},
       {"ISOP; NALR=1; <\n", "   \"x\"\n   1.00000   1.90000   0.14000\nO3    \n",
-       " ERR:  ALR VOC scales not same as ISOP scales", ""},
+       " Err: G.ALR record 2, columns 11-20: the VOC scale 1.9 differs from ISOP VOC=2 by more "
+       "than 0.2 percent" +
+           asked("1"),
+       "\n ERR:  ALR VOC scales not same as ISOP scales\n"},
       {"ISOP; PLOT=O3,NO2; NALR=1; <\n", "   \"x\"\n   2.00000   2.00000   0.14000\nNO2   O3    \n",
-       " ERR:  Order of ALR species not same as ISOP", ""},
+       " Err: G.ALR record 3, columns 1-4: species 1 is \"NO2\", where ISOP has \"O3\": O3 first, "
+       "then the PLOT names in their order" +
+           asked("1"),
+       "\n ERR:  Order of ALR species not same as ISOP\n"},
       {"ISOP; NALR=2; <\n",
        "   \"x\"\n   1.00000   2.00000   0.14000\nO3    \n    0.0000E+00   0.0000E+00   "
        "0.6411E-01\n",
-       " ERR:  ALR file too short", " ERR:  ALR file ended before record 5"},
+       " Err: G.ALR record 5: the file ends after 1 grid point, where 2 are asked for" + asked("2"),
+       " ERR:  ALR file ended before record 5\n  File:G.ALR\n ERR:  ALR file too short\n"},
       {"ISOP; NALR=1; <\n",
        "   \"x\"\n   1.00000   2.00000   0.14000\nO3    \n    0.0000E+00   0.0000E+0x\n",
-       " G.ALR, record 4, columns 15-27: \"0.0000E+0x\" is no number",
+       " Err: G.ALR record 4, columns 15-27: \"0.0000E+0x\" is no number" + asked("1"),
        " ERR:  Unreadable number in ALR record 4\n  File:G.ALR\n ERR:  ALR file cannot be read\n"},
       // A record cut inside a field is never read as another number: 0.1538E-0 is not
       // 0.1538E+00, 0. is not 0.
       {"ISOP; NALR=2; <\n",
        "   \"x\"\n   1.00000   2.00000   0.14000\nO3    \n    0.0000E+00   0.0000E+00   "
        "0.6411E-01\n    0.0000E+00   0.1400E-01   0.1538E-0\n",
-       " G.ALR, record 5, columns 28-40: the record ends at column 39, inside the field: it was "
-       "cut there",
+       " Err: G.ALR record 5, columns 28-40: the record ends at column 39, inside the field: it "
+       "was "
+       "cut there" +
+           asked("2"),
        ""},
       {"ISOP; NALR=1; <\n",
        "   \"x\"\n   1.00000   2.00000   0.14000\nO3    \n    0.0000E+00   0.0000E+00   0.\n",
-       " G.ALR, record 4, columns 28-40: the record ends at column 32, inside the field: it was "
-       "cut there",
+       " Err: G.ALR record 4, columns 28-40: the record ends at column 32, inside the field: it "
+       "was "
+       "cut there" +
+           asked("1"),
        ""},
       {"ISOP; NALR=1; <\n",
        "   \"x\"\n   1.00000   2.00000   0.14000\nO3    \n    0.0000E+00   0.0000E+00   ****\n",
-       " G.ALR, record 4, columns 28-40: the record ends at column 34, inside the field: it was "
-       "cut there",
+       " Err: G.ALR record 4, columns 28-40: the record ends at column 34, inside the field: it "
+       "was "
+       "cut there" +
+           asked("1"),
        ""},
       {"ISOP; VOC=-2.0; <\n", "", "", "ISOP VOC"},
   };
@@ -248,7 +274,10 @@ TEST(IsopProgram, ErrorsEndWithTheirMessage) {
     ProgramResult r = Tavro("G");
     if (c.stop.empty() && c.console_part.empty()) {
       // The VOC scale of the file is 2.1 against 2.0: beyond the 0.2 percent allowed.
-      EXPECT_EQ(LastLine(r.console), " ERR:  ALR VOC scales not same as ISOP scales");
+      EXPECT_EQ(LastLine(r.console),
+                " Err: G.ALR record 2, columns 11-20: the VOC scale 2.1 differs from ISOP VOC=2 by "
+                "more than 0.2 percent" +
+                    asked("3"));
       continue;
     }
     EXPECT_EQ(r.status, 1) << c.options;

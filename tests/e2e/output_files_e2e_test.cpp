@@ -80,8 +80,10 @@ TEST(OutputFiles, AFileThatCannotBeMadeGivesTheSystemsReason) {
            std::to_string(ScenarioOptionsLine()) +
            ": the print file \"R.PRN\" of this FILE request cannot be created: Is a directory\n"},
       {"R.ISO", "ISOP; PLOT=O3; <\n",
-       "  ERROR: Creating FileR.ISO\n Error in MAIN, ISOP option\n"
-       " Error creating file R.ISO: Is a directory\n"},
+       "  ERROR: Creating FileR.ISO\n Error in MAIN, ISOP option\n Err: R.INP line " +
+           std::to_string(ScenarioOptionsLine()) +
+           ": the isopleth data file \"R.ISO\" of this ISOP option cannot be created: Is a "
+           "directory\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -115,10 +117,11 @@ TEST(OutputFiles, ADeviceOrAFolderGivenToReadIsMetAsAMissingFile) {
     }
     const ProgramResult t = Tavro("R");
     EXPECT_EQ(t.status, 1);
-    EXPECT_TRUE(
-        t.console.ends_with("  ERROR: Creating FileR.ALR\n Error in MAIN, ISOP option\n"
-                            " Error opening file R.ALR: " +
-                            std::string(c.reason) + "\n"))
+    EXPECT_TRUE(t.console.ends_with(
+        "  ERROR: Creating FileR.ALR\n Error in MAIN, ISOP option\n Err: R.INP line " +
+        std::to_string(ScenarioOptionsLine()) +
+        ": the already-done file \"R.ALR\" of ISOP NALR=5 cannot be opened: " +
+        std::string(c.reason) + "\n"))
         << t.console;
     const ProgramResult g = Ganto("O3 DAY");
     EXPECT_EQ(g.status, 42);

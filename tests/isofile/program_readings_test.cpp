@@ -139,7 +139,7 @@ TEST(ProgramReadings, RefusalsNameTheRecordInEachProgramsWords) {
             "isodraw: DAY.ISO, line 4: bad number \"****\" for the peak of O3 (columns 28-40)");
   EXPECT_EQ(Tavro(file, IsoItem::Peak).message,
             " ERR:  Unreadable number in ALR record 4\n  File:DAY.ALR\n ERR:  ALR file cannot be "
-            "read\n DAY.ALR, record 4, columns 28-40: \"****\" is no number");
+            "read\n Err: DAY.ALR record 4, columns 28-40: \"****\" is no number");
   EXPECT_EQ(Isodraw(FileWith(IsoItem::Peak, ""), IsoItem::Peak).message,
             "isodraw: DAY.ISO, line 4: the peak of O3 is missing (columns 28-40)");
 }
@@ -165,7 +165,7 @@ TEST(ProgramReadings, AFieldCutByTheEndOfTheRecordIsRefusedEverywhere) {
             "28-40)");
   EXPECT_EQ(Tavro(file, IsoItem::Peak).message,
             " ERR:  Unreadable number in ALR record 4\n  File:DAY.ALR\n ERR:  ALR file cannot be "
-            "read\n DAY.ALR, record 4, columns 28-40: the record ends at column 39, inside the "
+            "read\n Err: DAY.ALR record 4, columns 28-40: the record ends at column 39, inside the "
             "field: it was cut there");
   // The whole field reads, and so does a number that fills its field in another form.
   Expect(Tavro(whole, IsoItem::Peak), 0.01538f, "tavro", "0.1538E-01");

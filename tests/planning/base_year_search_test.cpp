@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/program_stop.h"
+#include "reader/value_ranges.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ struct Search {
 
   Search(float design, std::int32_t trys, float (*ozone)(float voc), float vocm = 0.0f,
          float noxm = 0.0f) {
-    const BaseYearInputs in{design, 8.0f, 1.5f, trys, vocm, noxm, 2.0f, "O3"};
+    const BaseYearInputs in{design, 8.0f, 1.5f, trys, vocm, noxm, 2.0f, "O3", {"D.INP", 40}};
     PreviousTry previous;
     try {
       found = BaseYearSearch(in,
@@ -113,7 +114,11 @@ TEST(BaseYearSearch, TwoLocationsAroundTheMaximum) {
   // Both locations outside the tried range.
   Search outside(0.2f, 5, Hump05);
   EXPECT_TRUE(outside.stopped);
-  EXPECT_EQ(outside.stop, " Program Terminated");
+  EXPECT_EQ(outside.stop,
+            " Program Terminated\n Err: D.INP line 40: DRAV: the base-year locations of BASE "
+            "O3=0.2 ppm lie outside the VOC range tried, " +
+                ValueText(*std::min_element(outside.tried.begin(), outside.tried.end())) + " to " +
+                ValueText(*std::max_element(outside.tried.begin(), outside.tried.end())) + " ppmC");
   EXPECT_NE(outside.console_text.find("OUTSIDE RANGE OF INTERPOLATION."), std::string::npos)
       << outside.console_text;
 }
@@ -123,23 +128,37 @@ TEST(BaseYearSearch, SearchesThatCannotSucceed) {
     float design;
     std::int32_t trys;
     float (*ozone)(float);
-    const char* stop;
+    const char* why;  // the start of the line after the stop's fixed text
     const char* message;
   } cases[] = {
       // Rising all along the line: no maximum among the tries.
-      {0.35f, 4, Rising, "Program Terminated", "  4 Tries could not reach ozone maximum."},
+      {0.35f, 4, Rising,
+       "the base-year search for BASE O3=0.35 ppm found no ozone maximum within its 4 tries (EXT "
+       "TRYS=4)",
+       "  4 Tries could not reach ozone maximum."},
       // The highest ozone along the line is below the design value.
-      {0.2f, 6, Low, "Program Terminated", " THE MAXIMUM CALCULATED OZONE IS "},
+      {0.2f, 6, Low,
+       "BASE O3=0.2 ppm lies above the highest ozone the base-year search can reach, ",
+       " THE MAXIMUM CALCULATED OZONE IS "},
       // Two tries with the same ozone: no secant step, the search ends all the same.
-      {0.2f, 8, Flat, "Program Terminated", " COULD NOT FIND "},
-      {0.35f, 1, Rising, "Program Terminated", "  1 Tries could not reach ozone maximum."},
+      {0.2f, 8, Flat,
+       "the base-year search for BASE O3=0.2 ppm found no ozone maximum within its 2 tries (EXT "
+       "TRYS=8)",
+       " COULD NOT FIND "},
+      {0.35f, 1, Rising,
+       "the base-year search for BASE O3=0.35 ppm found no ozone maximum within its 1 try (EXT "
+       "TRYS=1)",
+       "  1 Tries could not reach ozone maximum."},
       // Falling all along the line and never as high as the design value.
-      {0.2f, 8, Falling, "Program Terminated", " THE MAXIMUM CALCULATED OZONE IS "},
+      {0.2f, 8, Falling, "BASE O3=0.2 ppm lies above the highest ozone",
+       " THE MAXIMUM CALCULATED OZONE IS "},
   };
   for (const Case& c : cases) {
     Search s(c.design, c.trys, c.ozone);
     EXPECT_TRUE(s.stopped) << c.message;
-    EXPECT_EQ(s.stop, c.stop) << c.message;
+    EXPECT_TRUE(
+        s.stop.starts_with(std::string("Program Terminated\n Err: D.INP line 40: DRAV: ") + c.why))
+        << s.stop;
     const std::size_t at = s.report_text.find(c.message);
     ASSERT_NE(at, std::string::npos) << s.report_text;
     EXPECT_LE(s.tried.size(), static_cast<std::size_t>(c.trys));
