@@ -6,6 +6,7 @@
 
 #include "common/fixed_text.h"
 #include "common/table.h"
+#include "reader/source_files.h"
 
 // Limits of the mechanism tables. Each one has its overflow report before a table could be
 // exceeded.
@@ -59,6 +60,9 @@ struct Mechanism {
   Table<std::int32_t, maxreactnum> ratetype;
   Table<std::int16_t, maxreactnum> rxnorder;  // set before each simulation
   Table<float, maxreactnum> rk;               // ppm-min units
+  // Where each reaction began in the command text: a reaction the evaluation of its rate
+  // refuses, when a simulation starts, is named with its file and line.
+  Table<SourceMark, maxreactnum> rxnmark;
 
   // Rate-expression parameters, reaction after reaction, activation temperatures negated.
   Table<double, maxrateinfo> rateinfo;

@@ -168,6 +168,7 @@ void MechRead::Reactions() {
       StopOnOverflow(r, {"MECHanism reactions ", 20, maxreactnum, "maxreactnum"});
     }
     ++mech.nreact;
+    mech.rxnmark[mech.nreact] = Here(r);
     nextreactant = 1;
     nextproduct = firstproductslot;
     nextcoef = 1;

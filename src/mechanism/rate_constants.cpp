@@ -7,9 +7,12 @@
 #include <limits>
 #include <span>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "common/field_format.h"
 #include "common/program_stop.h"
+#include "reader/stop_lines.h"
 
 namespace {
 
@@ -137,6 +140,19 @@ void FindOnLists(const Mechanism& mech, ReactionLists& on) {
   }
 }
 
+// The stops of the evaluation come when a simulation starts, far from the MECH option: the line
+// after the fixed text names the reaction and where it was read.
+[[noreturn]] void StopOnReaction(std::string_view fixed, const Mechanism& mech, int r,
+                                 std::string_view why) {
+  StopAt(fixed, mech.rxnmark[r], "reaction " + std::to_string(r) + " " + std::string(why));
+}
+
+[[noreturn]] void StopOnPhotolysisForm(const Mechanism& mech, int r) {
+  StopOnReaction("ERROR in MECH - NO photolytic falloff rxns", mech, r,
+                 "is a photolysis reaction (/L or /R) with a special or falloff rate: photolysis "
+                 "scales #A, #A^n, #A@E or #A^n@E");
+}
+
 // The reaction of step j and the photolysis entry whose rate multiplies it (0 for none): in
 // the full plan reaction j, in the photolysis plan that of photolysis entry j, whose
 // parameters start where the entry says. A photolysis reaction of a special or falloff form
@@ -148,17 +164,15 @@ void SelectReaction(const Mechanism& mech, const ReactionLists& on, bool full, i
   if (full) {
     if (r > maxreactnum) throw std::out_of_range("RateConst: n beyond the reaction table");
     if (on.photo[r] != 0) {
-      if (mech.ratetype[r] >= ratespecial) {
-        throw ProgramStop("ERROR in MECH - NO photolytic falloff rxns");
-      }
+      if (mech.ratetype[r] >= ratespecial) StopOnPhotolysisForm(mech, r);
       photoentry = on.photo[r];
     }
     return;
   }
   r = mech.photrxn[j];
-  if (mech.ratetype[r] >= ratefalloff3) {
-    throw ProgramStop("ERROR in MECH - NO photolytic falloff rxns");
-  }
+  if (r < 1 || r > maxreactnum)
+    throw std::out_of_range("RateConst: a photolysis reaction beyond the reaction table");
+  if (mech.ratetype[r] >= ratefalloff3) StopOnPhotolysisForm(mech, r);
   photoentry = j;
   pointer = mech.photptr[j];
 }
@@ -167,11 +181,14 @@ void SelectReaction(const Mechanism& mech, const ReactionLists& on, bool full, i
 int OrderWithM(const Mechanism& mech, const ReactionLists& on, int r, TextOut& console) {
   int ord = mech.rxnorder[r];
   if (mech.rxnspec[r][1] == noreactant && ord == 1) ord = 0;
+  const int withm = ord + on.mcount[r];
   for (int i = 1; i <= on.mcount[r]; ++i) {
     ++ord;
     if (ord > 3) {
       WriteList(console, {"Cannot have a 3rd order rxn with \"/M\""});
-      throw ProgramStop("ERROR in MECH");
+      StopOnReaction("ERROR in MECH", mech, r,
+                     "is of order " + std::to_string(withm) +
+                         " with its M counted: a rate constant is of order 3 at most");
     }
   }
   return ord;
@@ -240,7 +257,10 @@ void ClassifyStep(RateStep& step, const Mechanism& mech, bool linkedk, int& poin
   pointer += count;
   if (step.order != 1 && step.order != 2) {
     WriteList(report, {"Error in reaction", r});
-    throw ProgramStop("ERROR-Cannot have zero or third order falloff rxn.");
+    StopOnReaction("ERROR-Cannot have zero or third order falloff rxn.", mech, r,
+                   "has a falloff rate and is of order " + std::to_string(step.order) +
+                       (step.mcount > 0 ? " with its M counted" : "") +
+                       ": a falloff rate is for reactions of order 1 or 2");
   }
 }
 

@@ -164,27 +164,38 @@ TEST(RateConst, PhotolysisModeTouchesOnlyThePhotolysisReactions) {
   ExpectClose(e.mech.rk[17], 4.0 * W(2.0) * std::exp(100 / 280.0) * 60, 17);
 }
 
+// The stops come when a simulation starts; after the fixed text they name the reaction and the
+// line it was read on.
 TEST(RateConst, StopsOnFormsItCannotEvaluate) {
+  const std::string photolysis =
+      "ERROR in MECH - NO photolytic falloff rxns\n Err: cmd.INP line 3: reaction 2 is a "
+      "photolysis reaction (/L or /R) with a special or falloff rate: photolysis scales #A, "
+      "#A^n, #A@E or #A^n@E";
+  const std::string falloff = "ERROR-Cannot have zero or third order falloff rxn.\n Err: cmd.INP ";
+  const std::string orders = ": a falloff rate is for reactions of order 1 or 2";
   struct Case {
     const char* reactions;
     RateMode mode;
-    const char* stop;
+    std::string stop;
     const char* console;
     const char* report;
   } cases[] = {
-      {"A = B #1.0/L1; C = D #1.0&2.0/L1;", RateMode::Full,
-       "ERROR in MECH - NO photolytic falloff rxns", "", ""},
-      {"A = B #1.0/L1; C = D %2#1.0@1&2.0@2&3.0@3/L1;", RateMode::Full,
-       "ERROR in MECH - NO photolytic falloff rxns", "", ""},
-      {"A = B #1.0/L1; C = D #1.0&2.0&0.5/L1;", RateMode::Photolysis,
-       "ERROR in MECH - NO photolytic falloff rxns", "", ""},
-      {"A + B + C + M = D #1.0;", RateMode::Full, "ERROR in MECH",
+      {"A = B #1.0/L1;\nC = D #1.0&2.0/L1;", RateMode::Full, photolysis, "", ""},
+      {"A = B #1.0/L1;\nC = D %2#1.0@1&2.0@2&3.0@3/L1;", RateMode::Full, photolysis, "", ""},
+      {"A = B #1.0/L1;\nC = D #1.0&2.0&0.5/L1;", RateMode::Photolysis, photolysis, "", ""},
+      {"A + B + C + M = D #1.0;", RateMode::Full,
+       "ERROR in MECH\n Err: cmd.INP line 2: reaction 1 is of order 4 with its M counted: a rate "
+       "constant is of order 3 at most",
        " Cannot have a 3rd order rxn with \"/M\"\n", ""},
-      {"A = B #1.0; A + B + M = C #1.0&2.0;", RateMode::Full,
-       "ERROR-Cannot have zero or third order falloff rxn.", "", " Error in reaction 2\n"},
+      {"A = B #1.0;\n\n A + B + M = C #1.0&2.0;", RateMode::Full,
+       falloff + "line 4: reaction 2 has a falloff rate and is of order 3 with its M counted" +
+           orders,
+       "", " Error in reaction 2\n"},
       {"A + B + C = D #1.0&2.0;", RateMode::Full,
-       "ERROR-Cannot have zero or third order falloff rxn.", "", " Error in reaction 1\n"},
-      {"= A #1.0&2.0;", RateMode::Full, "ERROR-Cannot have zero or third order falloff rxn.", "",
+       falloff + "line 2: reaction 1 has a falloff rate and is of order 3" + orders, "",
+       " Error in reaction 1\n"},
+      {"= A #1.0&2.0;", RateMode::Full,
+       falloff + "line 2: reaction 1 has a falloff rate and is of order 0" + orders, "",
        " Error in reaction 1\n"},
   };
   for (const Case& c : cases) {
