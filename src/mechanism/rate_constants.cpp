@@ -149,8 +149,8 @@ void FindOnLists(const Mechanism& mech, ReactionLists& on) {
 
 [[noreturn]] void StopOnPhotolysisForm(const Mechanism& mech, int r) {
   StopOnReaction("ERROR in MECH - NO photolytic falloff rxns", mech, r,
-                 "is a photolysis reaction (/L or /R) with a special or falloff rate: photolysis "
-                 "scales #A, #A^n, #A@E or #A^n@E");
+                 "is a photolysis reaction (/L or /R) with a special or falloff rate: a "
+                 "photolysis rate is #A, #A^n, #A@E or #A^n@E times its light table");
 }
 
 // The reaction of step j and the photolysis entry whose rate multiplies it (0 for none): in
@@ -170,8 +170,9 @@ void SelectReaction(const Mechanism& mech, const ReactionLists& on, bool full, i
     return;
   }
   r = mech.photrxn[j];
-  if (r < 1 || r > maxreactnum)
+  if (r < 1 || r > maxreactnum) {
     throw std::out_of_range("RateConst: a photolysis reaction beyond the reaction table");
+  }
   if (mech.ratetype[r] >= ratefalloff3) StopOnPhotolysisForm(mech, r);
   photoentry = j;
   pointer = mech.photptr[j];

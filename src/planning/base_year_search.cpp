@@ -205,9 +205,9 @@ BaseYearLocation BaseYearSearch(const BaseYearInputs& in, const OzoneSimulation&
   if (peak.Y < T) {
     Both(out, kBelowDesign, {T, peak.Y});
     StopAt("Program Terminated", in.where,
-           "DRAV: BASE O3=" + ValueText(T) + " ppm lies above the highest ozone the base-year " +
-               "search can reach, " + ValueText(peak.Y) +
-               " ppm, on the line of BASE RATI=" + ValueText(in.ratio));
+           "DRAV: BASE O3=" + ValueText(T) +
+               " ppm lies above the highest ozone found along the line of BASE RATI=" +
+               ValueText(in.ratio) + ", " + ValueText(peak.Y) + " ppm");
   }
 
   // Each side with ozone ascending, ending at the maximum.

@@ -532,7 +532,7 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept, const SourceMark&
       Conclude(m, o, baseyear, csvname);
       StopAt(" Program Terminated", dravmark,
              "DRAV: the future-year search did not reach " + ValueText(s.target) + " ppm ozone " +
-                 (f.novoc ? std::string("at any VOC level: at no VOC the ozone is still above it")
+                 (f.novoc ? std::string("at any VOC level: even at VOC 0 the ozone stays above it")
                           : "in " + std::to_string(f.made) +
                                 (f.made == 1 ? " simulation" : " simulations") +
                                 " (EXT TRYS=" + std::to_string(s.trys) + ")"));

@@ -169,8 +169,8 @@ TEST(RateConst, PhotolysisModeTouchesOnlyThePhotolysisReactions) {
 TEST(RateConst, StopsOnFormsItCannotEvaluate) {
   const std::string photolysis =
       "ERROR in MECH - NO photolytic falloff rxns\n Err: cmd.INP line 3: reaction 2 is a "
-      "photolysis reaction (/L or /R) with a special or falloff rate: photolysis scales #A, "
-      "#A^n, #A@E or #A^n@E";
+      "photolysis reaction (/L or /R) with a special or falloff rate: a photolysis rate is #A, "
+      "#A^n, #A@E or #A^n@E times its light table";
   const std::string falloff = "ERROR-Cannot have zero or third order falloff rxn.\n Err: cmd.INP ";
   const std::string orders = ": a falloff rate is for reactions of order 1 or 2";
   struct Case {

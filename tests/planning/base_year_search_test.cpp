@@ -138,7 +138,7 @@ TEST(BaseYearSearch, SearchesThatCannotSucceed) {
        "  4 Tries could not reach ozone maximum."},
       // The highest ozone along the line is below the design value.
       {0.2f, 6, Low,
-       "BASE O3=0.2 ppm lies above the highest ozone the base-year search can reach, ",
+       "BASE O3=0.2 ppm lies above the highest ozone found along the line of BASE RATI=8, ",
        " THE MAXIMUM CALCULATED OZONE IS "},
       // Two tries with the same ozone: no secant step, the search ends all the same.
       {0.2f, 8, Flat,
