@@ -126,7 +126,7 @@ void ReadTran(Reader& r, Boundary& b) {
     const auto* found = FindKeyword(kTranNames, w);
     if (found != nullptr) ExpectDelimiter(r);
     GetChar(r);
-    GetReal(r);
+    GetEntryReal(r, "BOUN TRAN " + std::string(w.Trimmed()));
     float v = r.realval;
     if (found == nullptr) {
       WriteList(*r.console, {"Word read was ", w});

@@ -98,6 +98,15 @@ TEST(ReadBoun, EveryMessageStopsWithItsLines) {
        " Error finding specie number\n Err: cmd.INP line 5: BOUN deposition group: \"XYZ\" is not "
        "a species of the mechanism",
        false},
+      // A number that does not read names its entry.
+      {"BOUN; TRAN=O3AL=0.0E;<", "",
+       " Error reading number in GetReal\n Err: cmd.INP line 5: BOUN TRAN O3AL: \"0.0E\" is not "
+       "a number",
+       false},
+      {"BOUN; DEPO=2,[O3,0.5,x;<", "",
+       " Error reading number in GetReal\n Err: cmd.INP line 5: BOUN DEPO O3(2): \"x\" is not a "
+       "number",
+       false},
       {"BOUN; DEPO=3,[O3,0.5,0.6;<", "",
        " ERR: In DEPO, \";\" before last hour\n Err: cmd.INP line 5: BOUN DEPO O3 has 2 of its 3 "
        "hourly values"},
