@@ -26,6 +26,18 @@ constexpr Format kOutsideRange(
 constexpr Format kSecondSetFailed(
     R"(/, " CANNOT FIND OZONE OF ", F5.2, " AFTER SECOND SET OF ", " ITERATIONS."/" CHECK INPUTS OR GENERATE AN ISOPLETH ", "DIAGRAM.")");
 
+// The search along the whole ratio line after the sets above have failed.
+constexpr Format kLineHead(
+    R"(/, " THE SEARCH GOES ON ALONG THE WHOLE VOC/NOX RATIO LINE, DOWN TOWARDS NO VOC."//11X, "  VOC", 11X, " NOX", 12X, A4, 10X, "TIME")");
+constexpr Format kLineFound(
+    R"(/, " THE BASE YEAR OZONE OF ", F8.3, " PPM WAS FOUND ALONG THE WHOLE VOC/NOX RATIO LINE"/" AT VOC ", F8.4, " PPMC AND NOX ", F8.4, " PPM, AFTER ", I3, " MORE TRIES.")");
+constexpr Format kLineOther(
+    R"(" IT ALSO LIES NEAR VOC ", F8.4, " PPMC; THE LOCATION CLOSEST TO THE USER-SUPPLIED,"/" MEASURED VOC AND NOX IS USED.")");
+constexpr Format kLineFailed(
+    R"(" THE SEARCH ALONG THE WHOLE VOC/NOX RATIO LINE MADE ", I3, " MORE TRIES, FROM VOC"/1X, F9.4, " TO ", F9.4, " PPMC.  THE HIGHEST OZONE FOUND WAS ", F8.4, " PPM,"/" AT VOC ", F9.4, " PPMC.")");
+constexpr Format kLineBetween(
+    R"(" THE BASE YEAR OZONE LIES BETWEEN VOC ", F8.4, " AND ", F8.4, " PPMC.")");
+
 constexpr float kVertexNearEnd = 0.999f;  // a vertex this close to the last point is that point
 constexpr float kVertexPastStart = 1.001f;
 constexpr float kCollinearSlack = 1.0e-5f;
@@ -42,6 +54,45 @@ void Both(const SearchOutput& out, const Format& f, std::initializer_list<FieldV
   Write(out.report, f, v);
   Write(out.console, f, v);
 }
+
+// The tries of every set, ordered by ascending VOC, and the result of the search along the
+// whole line.
+struct LinePoints {
+  Table<float, maxlinepoints> voc;
+  Table<float, maxlinepoints> o3;
+  std::int32_t n = 0;
+
+  // A new try in its place by VOC (after the tries of the same VOC).
+  void Insert(float v, float o) {
+    if (n >= maxlinepoints) return;
+    std::int32_t at = n + 1;
+    while (at > 1 && voc[at - 1] > v) {
+      voc[at] = voc[at - 1];
+      o3[at] = o3[at - 1];
+      --at;
+    }
+    voc[at] = v;
+    o3[at] = o;
+    ++n;
+  }
+  std::int32_t Highest() const {
+    std::int32_t top = 1;
+    for (std::int32_t i = 2; i <= n; ++i) {
+      if (o3[i] > o3[top]) top = i;
+    }
+    return top;
+  }
+};
+
+struct LineSearch {
+  bool found = false;
+  BaseYearLocation at{};
+  std::int32_t made = 0;             // simulations of the search along the line
+  bool bracketed = false;            // the design ozone lies between two tries ...
+  float below = 0.0f, above = 0.0f;  // ... of these VOC
+  float othervoc = 0.0f;             // another place of the design ozone, if one was seen
+  bool other = false;
+};
 
 // The tries of one set in the order they were made.
 struct TrySet {
@@ -182,12 +233,161 @@ OzonePeak FindOzonePeak(std::span<const float> xs, std::span<const float> ys) {
   return {X, Y, K};
 }
 
+namespace {
+
+constexpr float kLineStep = 2.0f;       // VOC factor between the scan's tries
+constexpr std::int32_t kDownSteps = 8;  // below the lowest VOC tried, down to 1/256 of it
+constexpr std::int32_t kUpSteps = 3;    // above the highest, where the ozone still rises there
+constexpr std::int32_t kTopRounds = 2;  // rounds of tries beside the highest ozone
+
+// The search along the whole ratio line once the secant sets have failed. It scans down from
+// the lowest VOC tried (halving it) and, while the ozone still rises or stays above the design
+// ozone at the highest VOC tried, up from there, each until the ozone has fallen below the
+// design ozone away from every higher ozone; narrows in on a maximum between tries; and then
+// takes the place of the design ozone closest to the measured levels and closes in on it by
+// regula falsi. Every simulation counts against linetries, so the search ends.
+LineSearch SearchWholeLine(const BaseYearInputs& in, const OzoneSimulation& simulate, LinePoints& p,
+                           const SearchOutput& out) {
+  const float T = in.design;
+  LineSearch s;
+  bool headed = false;
+  // One try; false once the search is over (found, or no tries left).
+  auto run = [&](float v, float& o) {
+    if (s.found || s.made >= linetries || !(v > 0.0f) || !std::isfinite(v)) return false;
+    if (!headed) {
+      Both(out, kLineHead, {in.species});
+      headed = true;
+    }
+    const float nox = v / in.ratio;
+    o = simulate(v, nox, in.co);
+    ++s.made;
+    p.Insert(v, o);
+    if (std::fabs(o - T) / T <= ozonetolerance) {
+      s.found = true;
+      s.at = {v, nox, o};
+      return false;
+    }
+    return true;
+  };
+  auto away = [&](float o, float neighbour) { return o < T && o < neighbour; };
+
+  float o = 0.0f;
+  for (std::int32_t k = 1; k <= kDownSteps; ++k) {
+    const float neighbour = p.o3[1];
+    if (!run(p.voc[1] / kLineStep, o) || away(o, neighbour)) break;
+  }
+  if (p.Highest() == p.n || p.o3[p.n] > T) {
+    for (std::int32_t k = 1; k <= kUpSteps; ++k) {
+      const float neighbour = p.o3[p.n];
+      if (!run(p.voc[p.n] * kLineStep, o) || away(o, neighbour)) break;
+    }
+  }
+  auto crosses = [&](std::int32_t i) { return (p.o3[i] - T) * (p.o3[i + 1] - T) < 0.0f; };
+  auto anycross = [&] {
+    for (std::int32_t i = 1; i < p.n; ++i) {
+      if (crosses(i)) return true;
+    }
+    return false;
+  };
+  // A maximum between tries may reach the design ozone where no try did.
+  for (std::int32_t round = 1; round <= kTopRounds && !s.found && !anycross(); ++round) {
+    const std::int32_t top = p.Highest();
+    if (top == 1 || top == p.n) break;
+    const float left = std::sqrt(p.voc[top - 1] * p.voc[top]);
+    const float right = std::sqrt(p.voc[top] * p.voc[top + 1]);
+    if (!run(left, o) || !run(right, o)) break;
+  }
+  if (s.found) return s;
+
+  // The places of the design ozone, as the straight line between two tries puts them.
+  std::int32_t chosen = 0;
+  float best = 0.0f;
+  float chosenvoc = 0.0f;
+  for (std::int32_t i = 1; i < p.n; ++i) {
+    if (!crosses(i)) continue;
+    const float v = p.voc[i] + (T - p.o3[i]) * (p.voc[i + 1] - p.voc[i]) / (p.o3[i + 1] - p.o3[i]);
+    const float nox = v / in.ratio;
+    const float d = std::sqrt((nox - in.noxm) * (nox - in.noxm) + (v - in.vocm) * (v - in.vocm));
+    if (chosen == 0 || d < best) {
+      if (chosen != 0) {
+        s.other = true;
+        s.othervoc = chosenvoc;
+      }
+      chosen = i;
+      best = d;
+      chosenvoc = v;
+    } else {
+      s.other = true;
+      s.othervoc = v;
+    }
+  }
+  if (chosen == 0) return s;
+
+  // Regula falsi with the Illinois halving, inside the bracket of the chosen place.
+  float a = p.voc[chosen], fa = p.o3[chosen] - T;
+  float b = p.voc[chosen + 1], fb = p.o3[chosen + 1] - T;
+  std::int32_t side = 0;
+  for (;;) {
+    const float v = b - fb * (b - a) / (fb - fa);
+    if (!run(v, o)) break;
+    const float fv = o - T;
+    if ((fv < 0.0f) == (fa < 0.0f)) {
+      a = v;
+      fa = fv;
+      if (side == -1) fb *= 0.5f;
+      side = -1;
+    } else {
+      b = v;
+      fb = fv;
+      if (side == 1) fa *= 0.5f;
+      side = 1;
+    }
+  }
+  if (!s.found) {
+    s.bracketed = true;
+    s.below = std::min(a, b);
+    s.above = std::max(a, b);
+  }
+  return s;
+}
+
+// The text that the stop of a search that failed along the whole line too ends with.
+std::string LineDetail(const LineSearch& s, const LinePoints& p) {
+  if (s.made == 0) return "";
+  const std::int32_t top = p.Highest();
+  return "; along the whole line " + std::to_string(s.made) +
+         (s.made == 1 ? " more try" : " more tries") + " from " + ValueText(p.voc[1]) + " to " +
+         ValueText(p.voc[p.n]) + " ppmC reached at most " + ValueText(p.o3[top]) + " ppm, at VOC " +
+         ValueText(p.voc[top]) + " ppmC";
+}
+
+}  // namespace
+
 BaseYearLocation BaseYearSearch(const BaseYearInputs& in, const OzoneSimulation& simulate,
                                 PreviousTry& previous, const SearchOutput& out) {
   const float T = in.design;
   const TrySet first = RunSet(1.0f, in, simulate, previous);
   if (first.converged) return first.found;
   Both(out, kNotFound, {T, first.n});
+
+  LinePoints line;
+  for (std::int32_t i = 1; i <= first.n; ++i) line.Insert(first.voc[i], first.o3[i]);
+  // Before a failure's message the whole line is searched; when that finds the design ozone it
+  // says so and the search succeeds, otherwise the message follows with what it found.
+  LineSearch s;
+  auto wholeline = [&]() -> bool {
+    s = SearchWholeLine(in, simulate, line, out);
+    if (!s.found) return false;
+    Both(out, kLineFound, {T, s.at.voc, s.at.nox, s.made});
+    if (s.other) Both(out, kLineOther, {s.othervoc});
+    return true;
+  };
+  auto detail = [&] {
+    if (s.made == 0) return;
+    const std::int32_t top = line.Highest();
+    Both(out, kLineFailed, {s.made, line.voc[1], line.voc[line.n], line.o3[top], line.voc[top]});
+    if (s.bracketed) Both(out, kLineBetween, {s.below, s.above});
+  };
 
   const std::int32_t N = first.n;
   Table<float, maxtrys> voc;
@@ -196,18 +396,24 @@ BaseYearLocation BaseYearSearch(const BaseYearInputs& in, const OzoneSimulation&
   const OzonePeak peak = FindOzonePeak({voc.begin(), static_cast<std::size_t>(N)},
                                        {o3.begin(), static_cast<std::size_t>(N)});
   if (peak.K + 1 >= N) {
+    if (wholeline()) return s.at;
     Both(out, kNoMaximum, {N});
+    detail();
     StopAt("Program Terminated", in.where,
            "DRAV: the base-year search for BASE O3=" + ValueText(T) +
                " ppm found no ozone maximum within its " + Tries(N) +
-               " (EXT TRYS=" + std::to_string(in.trys) + ")");
+               " (EXT TRYS=" + std::to_string(in.trys) + ")" + LineDetail(s, line));
   }
   if (peak.Y < T) {
-    Both(out, kBelowDesign, {T, peak.Y});
+    if (wholeline()) return s.at;
+    // The maximum shown is never below an ozone that was simulated.
+    Both(out, kBelowDesign, {T, std::max(peak.Y, line.o3[line.Highest()])});
+    detail();
     StopAt("Program Terminated", in.where,
            "DRAV: BASE O3=" + ValueText(T) +
                " ppm lies above the highest ozone found along the line of BASE RATI=" +
-               ValueText(in.ratio) + ", " + ValueText(peak.Y) + " ppm");
+               ValueText(in.ratio) + ", " + ValueText(std::max(peak.Y, line.o3[line.Highest()])) +
+               " ppm" + LineDetail(s, line));
   }
 
   // Each side with ozone ascending, ending at the maximum.
@@ -248,19 +454,24 @@ BaseYearLocation BaseYearSearch(const BaseYearInputs& in, const OzoneSimulation&
   if (outside(voc2)) second = false;
   const float chosen = second ? voc2 : voc1;
   if (outside(chosen)) {
+    if (wholeline()) return s.at;
     Write(out.console, kOutsideRange);
     Write(out.report, kOutsideRange);
+    detail();
     StopAt(" Program Terminated", in.where,
            "DRAV: the base-year locations of BASE O3=" + ValueText(T) +
                " ppm lie outside the VOC range tried, " + ValueText(lowest) + " to " +
-               ValueText(highest) + " ppmC");
+               ValueText(highest) + " ppmC" + LineDetail(s, line));
   }
 
   const TrySet again = RunSet(chosen, in, simulate, previous);
   if (again.converged) return again.found;
+  for (std::int32_t i = 1; i <= again.n; ++i) line.Insert(again.voc[i], again.o3[i]);
+  if (wholeline()) return s.at;
   Both(out, kSecondSetFailed, {T});
+  detail();
   StopAt(" Program Terminated", in.where,
          "DRAV: the second set of base-year tries did not reach BASE O3=" + ValueText(T) +
              " ppm within 0.2 percent in " + Tries(again.n) +
-             " (EXT TRYS=" + std::to_string(in.trys) + ")");
+             " (EXT TRYS=" + std::to_string(in.trys) + ")" + LineDetail(s, line));
 }

@@ -17,6 +17,10 @@
 constexpr std::int32_t maxtrys = 10;      // tries of one set of iterations
 constexpr float ozonetolerance = 0.002f;  // relative error of a converged peak
 constexpr float novoc = -99.0f;           // the previous VOC before the first try of an option
+// When both sets fail, the search looks along the whole ratio line, down towards no VOC, with
+// at most this many further simulations.
+constexpr std::int32_t linetries = 16;
+constexpr std::int32_t maxlinepoints = 2 * maxtrys + linetries;
 
 // The peak ozone (ppm) of one simulation with the given VOC (ppmC), NOx and CO (ppm).
 using OzoneSimulation = std::function<float(float voc0, float nox0, float co0)>;
@@ -60,6 +64,8 @@ struct OzonePeak {
 };
 OzonePeak FindOzonePeak(std::span<const float> x, std::span<const float> y);
 
-// Runs the whole search; every failure ends the run (ProgramStop) after its message.
+// Runs the whole search. Where the sets of secant tries fail, the search goes on along the
+// whole ratio line (below the VOC tried too) and says what it found there; a failure of that
+// search too ends the run (ProgramStop) after the message of the set that failed.
 BaseYearLocation BaseYearSearch(const BaseYearInputs& in, const OzoneSimulation& simulate,
                                 PreviousTry& previous, const SearchOutput& out);

@@ -32,6 +32,9 @@ constexpr Format kGivenLocations(
 constexpr Format kThreeEmpty("(//)");
 constexpr Format kNotFound(
     R"(" "//" COULD NOT FIND ", F8.4, " OZONE IN ", I3, " TRYS "//" CHECK INPUT CONDITIONS, INCREASE TRYS, OR ", "GENERATE AN ISOPLETH DIAGRAM.")");
+// Even no VOC at all leaves the peak above the target: more tries would not help.
+constexpr Format kNoVocFound(
+    R"(" "//" COULD NOT FIND ", F8.4, " OZONE IN ", I3, " TRYS "//" EVEN WITH NO VOC AT ALL THE PEAK OZONE IS ", F8.4, " PPM, ABOVE THE TARGET:"/" A CUT IN VOC ALONE CANNOT REACH IT.  CHECK INPUT CONDITIONS OR GENERATE AN"/" ISOPLETH DIAGRAM.")");
 constexpr Format kRequirement(R"(" "//" VOC Control Requirement is ", F5.1, " Percent")");
 // The future-year search ended where no requirement can be read from it.
 constexpr Format kFallingBranch(
@@ -304,32 +307,19 @@ class TracelessSimulations {
   float co_;
 };
 
-// How the future-year search ended.
-struct FutureSearch {
-  bool found = false;  // a simulation reached the target
-  float voc = 0.0f;    // ... with this VOC
-  // ... where more VOC gave less ozone than at the point the last step was taken from: beyond
-  // the ozone maximum, where a cut in VOC would raise the ozone.
-  bool falling = false;
-  // ... or stopped where the VOC would have to be below none: at no VOC the ozone stayed above
-  // the target.
-  bool novoc = false;
-  std::int32_t made = 0;  // simulations made
-};
+}  // namespace
 
-// The future VOC level at which the peak ozone is the target T.
-FutureSearch FutureYearSearch(Model& m, float basevoc, float futurenox, float co, std::int32_t trys,
-                              float T, DravOutcome& o) {
+FutureSearch FutureYearSearch(float basevoc, std::int32_t trys, float T,
+                              const FutureSimulation& simulate) {
   float current = 0.5f * basevoc;
   float prevvoc = 0.0f;
   float prevo3 = 0.0f;
   float last = 0.5f;  // a positive mark: no estimate below 0 yet
   FutureSearch result;
   for (std::int32_t i = 1; i <= trys; ++i) {
-    const DravRun run = SimulateRun(m, current, futurenox, co, PrintCode::DravSearch);
-    o.futureruns.Add(run);
-    const float o3 = run.o3;
+    const float o3 = simulate(current);
     result.made = i;
+    result.lasto3 = o3;
     if (std::fabs(o3 - T) / T <= ozonetolerance) {
       result.found = true;
       result.voc = current;
@@ -356,6 +346,8 @@ FutureSearch FutureYearSearch(Model& m, float basevoc, float futurenox, float co
   }
   return result;
 }
+
+namespace {
 
 // A VOC level as the shortest text that holds it.
 std::string VocText(float voc) {
@@ -524,15 +516,25 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept, const SourceMark&
     o.vocl = kept.vocl;
     FuturePoint(o, run);
   } else if (!s.voct && !s.noxt && !s.cota) {
-    const FutureSearch f = FutureYearSearch(m, base.voc, futurenox, co, s.trys, s.target, o);
+    const FutureSearch f =
+        FutureYearSearch(base.voc, s.trys, s.target, [&m, &o, futurenox, co](float voc) {
+          const DravRun run = SimulateRun(m, voc, futurenox, co, PrintCode::DravSearch);
+          o.futureruns.Add(run);
+          return run.o3;
+        });
     if (!f.found) {
-      Both(m, kNotFound, {s.target, f.made});
+      if (f.novoc) {
+        Both(m, kNoVocFound, {s.target, f.made, f.lasto3});
+      } else {
+        Both(m, kNotFound, {s.target, f.made});
+      }
       o.end = f.novoc ? DravEnd::NoVoc : DravEnd::NotFound;
       o.searched = f.made;
       Conclude(m, o, baseyear, csvname);
       StopAt(" Program Terminated", dravmark,
              "DRAV: the future-year search did not reach " + ValueText(s.target) + " ppm ozone " +
-                 (f.novoc ? std::string("at any VOC level: even at VOC 0 the ozone stays above it")
+                 (f.novoc ? "at any VOC level: even at VOC 0 the ozone stays above it, at " +
+                                ValueText(f.lasto3) + " ppm"
                           : "in " + std::to_string(f.made) +
                                 (f.made == 1 ? " simulation" : " simulations") +
                                 " (EXT TRYS=" + std::to_string(s.trys) + ")"));

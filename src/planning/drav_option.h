@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "common/text_out.h"
 #include "planning/planning_settings.h"
@@ -94,6 +95,28 @@ inline constexpr std::array kControlWords{
     Exactly("COTA", ControlWord::Cota), Exactly("NOXT", ControlWord::Noxt),
     Exactly("TRYS", ControlWord::Trys), Exactly("TARG", ControlWord::Targ),
 };
+
+// How the future-year search ended.
+struct FutureSearch {
+  bool found = false;  // a simulation reached the target
+  float voc = 0.0f;    // ... with this VOC
+  // ... where more VOC gave less ozone than at the point the last step was taken from: beyond
+  // the ozone maximum, where a cut in VOC would raise the ozone.
+  bool falling = false;
+  // ... or stopped where the VOC would have to be below none: at no VOC (the last simulation)
+  // the ozone stayed above the target.
+  bool novoc = false;
+  std::int32_t made = 0;  // simulations made
+  float lasto3 = 0.0f;    // the peak ozone of the last of them, ppm
+};
+
+// The peak ozone (ppm) of one future-year simulation with the given VOC (ppmC).
+using FutureSimulation = std::function<float(float voc)>;
+
+// The future VOC level at which the peak ozone is the target T: a secant search from half the
+// base-year VOC, with at most trys simulations.
+FutureSearch FutureYearSearch(float basevoc, std::int32_t trys, float T,
+                              const FutureSimulation& simulate);
 
 // Reads the rest of the option (the reader stands on the character after the word DRAV) into
 // s and kept; the future levels start from the boundary data. Every error stops the run.

@@ -11,11 +11,12 @@
 #include "common/table.h"
 #include "planning/base_year_search.h"
 
-constexpr std::int32_t maxbaseruns = 2 * maxtrys;  // the two sets of the base-year search
-constexpr std::int32_t maxfutureruns = maxtrys;    // the future-year search, or the VOCL run
-constexpr std::int32_t tablesteps = 11;            // 0, -10, ... -100 percent
-constexpr std::int32_t tablestep = -10;            // percent
-constexpr float regimecut = 10.0f;                 // percent cut that measures the regime
+// The two sets of the base-year search and its search along the whole line.
+constexpr std::int32_t maxbaseruns = 2 * maxtrys + linetries;
+constexpr std::int32_t maxfutureruns = maxtrys;  // the future-year search, or the VOCL run
+constexpr std::int32_t tablesteps = 11;          // 0, -10, ... -100 percent
+constexpr std::int32_t tablestep = -10;          // percent
+constexpr float regimecut = 10.0f;               // percent cut that measures the regime
 
 // One simulation as its DRAV result line shows it.
 struct DravRun {

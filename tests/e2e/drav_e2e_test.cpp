@@ -85,9 +85,11 @@ TEST(DravProgram, ASearchOutOfTriesNamesTheOption) {
   } cases[] = {
       {"DRAV/BASE/O3=0.25, VOC=0.83, NOX=0.104, CO=1.5; EXT/TARG=0.075, TRYS=1;<\n",
        at + "the future-year search did not reach 0.075 ppm ozone in 1 simulation (EXT TRYS=1)"},
-      {"DRAV/BASE/O3=0.9,RATI=8;EXT/TRYS=3;<\n",
-       at + "the base-year search for BASE O3=0.9 ppm found no ozone maximum within its 3 tries "
-            "(EXT TRYS=3)"},
+      // The base-year search goes on along the whole ratio line and names what it found there.
+      {"DRAV/BASE/O3=0.9,RATI=2;EXT/TRYS=3;<\n",
+       at + "BASE O3=0.9 ppm lies above the highest ozone found along the line of BASE RATI=2, "
+            "0.0909612 ppm; along the whole line 10 more tries from 0.015625 to 49.0637 ppmC "
+            "reached at most 0.0909612 ppm, at VOC 0.0441942 ppmC"},
   };
   for (const Case& c : cases) {
     TempDir dir;

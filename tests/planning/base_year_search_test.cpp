@@ -77,6 +77,13 @@ float FallingFromLow(float v) {
   return 0.0432f * std::pow(v, -0.3f) * (1.0f - std::exp(-v / 0.02f));
 }
 
+// A maximum of 0.13 ppm at 0.03 ppmC, below the 0.83 to 1.66 ppmC that three tries from 1.0
+// make when the design ozone is 0.1 ppm, which it reaches at 0.00387 and 0.2328 ppmC.
+float PeakBelowTheTries(float v) {
+  const float l = std::log(v / 0.03f);
+  return 0.13f * std::exp(-l * l / 16.0f);
+}
+
 TEST(BaseYearSearch, ConvergesOnTheRatioLine) {
   // Hump(1.0) is the design ozone itself: the first try succeeds.
   Search first(Hump(1.0f), 8, Hump);
@@ -111,16 +118,18 @@ TEST(BaseYearSearch, TwoLocationsAroundTheMaximum) {
   EXPECT_LT(s.found.voc, 0.7f);
   EXPECT_LE(std::fabs(s.found.o3 - 0.26f) / 0.26f, ozonetolerance);
 
-  // Both locations outside the tried range.
+  // Both interpolated locations outside the tried range: the search along the whole line
+  // finds the design ozone instead of stopping there.
   Search outside(0.2f, 5, Hump05);
-  EXPECT_TRUE(outside.stopped);
-  EXPECT_EQ(outside.stop,
-            " Program Terminated\n Err: D.INP line 40: DRAV: the base-year locations of BASE "
-            "O3=0.2 ppm lie outside the VOC range tried, " +
-                ValueText(*std::min_element(outside.tried.begin(), outside.tried.end())) + " to " +
-                ValueText(*std::max_element(outside.tried.begin(), outside.tried.end())) + " ppmC");
-  EXPECT_NE(outside.console_text.find("OUTSIDE RANGE OF INTERPOLATION."), std::string::npos)
-      << outside.console_text;
+  ASSERT_FALSE(outside.stopped) << outside.report_text;
+  EXPECT_EQ(outside.console_text.find("OUTSIDE RANGE OF INTERPOLATION."), std::string::npos);
+  const std::size_t two = outside.report_text.find(" THE BASE YEAR OZONE OCCURS AT TWO LOCATIONS ");
+  const std::size_t line = outside.report_text.find(" THE SEARCH GOES ON ALONG THE WHOLE VOC/NOX");
+  EXPECT_LT(two, line) << outside.report_text;
+  EXPECT_NE(outside.report_text.find(" WAS FOUND ALONG THE WHOLE VOC/NOX RATIO LINE"),
+            std::string::npos);
+  EXPECT_LE(std::fabs(outside.found.o3 - 0.2f) / 0.2f, ozonetolerance);
+  EXPECT_LT(outside.found.voc, 0.5f);  // the place nearer the measured levels of 0
 }
 
 TEST(BaseYearSearch, SearchesThatCannotSucceed) {
@@ -130,28 +139,29 @@ TEST(BaseYearSearch, SearchesThatCannotSucceed) {
     float (*ozone)(float);
     const char* why;  // the start of the line after the stop's fixed text
     const char* message;
+    bool downwards;  // the ozone does not fall below the lowest VOC tried
   } cases[] = {
       // Rising all along the line: no maximum among the tries.
       {0.35f, 4, Rising,
        "the base-year search for BASE O3=0.35 ppm found no ozone maximum within its 4 tries (EXT "
        "TRYS=4)",
-       "  4 Tries could not reach ozone maximum."},
+       "  4 Tries could not reach ozone maximum.", false},
       // The highest ozone along the line is below the design value.
       {0.2f, 6, Low,
        "BASE O3=0.2 ppm lies above the highest ozone found along the line of BASE RATI=8, ",
-       " THE MAXIMUM CALCULATED OZONE IS "},
+       " THE MAXIMUM CALCULATED OZONE IS ", false},
       // Two tries with the same ozone: no secant step, the search ends all the same.
       {0.2f, 8, Flat,
        "the base-year search for BASE O3=0.2 ppm found no ozone maximum within its 2 tries (EXT "
        "TRYS=8)",
-       " COULD NOT FIND "},
+       " COULD NOT FIND ", true},
       {0.35f, 1, Rising,
        "the base-year search for BASE O3=0.35 ppm found no ozone maximum within its 1 try (EXT "
        "TRYS=1)",
-       "  1 Tries could not reach ozone maximum."},
+       "  1 Tries could not reach ozone maximum.", false},
       // Falling all along the line and never as high as the design value.
       {0.2f, 8, Falling, "BASE O3=0.2 ppm lies above the highest ozone",
-       " THE MAXIMUM CALCULATED OZONE IS "},
+       " THE MAXIMUM CALCULATED OZONE IS ", true},
   };
   for (const Case& c : cases) {
     Search s(c.design, c.trys, c.ozone);
@@ -161,7 +171,19 @@ TEST(BaseYearSearch, SearchesThatCannotSucceed) {
         << s.stop;
     const std::size_t at = s.report_text.find(c.message);
     ASSERT_NE(at, std::string::npos) << s.report_text;
-    EXPECT_LE(s.tried.size(), static_cast<std::size_t>(c.trys));
+    // The sets, then the search along the whole line, which says what it tried and found.
+    EXPECT_LE(s.tried.size(), static_cast<std::size_t>(2 * c.trys + linetries));
+    const std::size_t line =
+        s.report_text.find(" THE SEARCH ALONG THE WHOLE VOC/NOX RATIO LINE MADE ");
+    ASSERT_NE(line, std::string::npos) << s.report_text;
+    EXPECT_LT(at, line) << s.report_text;
+    EXPECT_EQ(s.report_text.find(" WAS FOUND ALONG THE WHOLE"), std::string::npos);
+    EXPECT_NE(s.stop.find("; along the whole line "), std::string::npos) << s.stop;
+    const float top = *std::max_element(s.triedo3.begin(), s.triedo3.end());
+    EXPECT_NE(s.stop.find("reached at most " + ValueText(top) + " ppm, at VOC "), std::string::npos)
+        << s.stop;
+    // Down towards no VOC, far below the lowest VOC the sets tried, where the ozone rises so.
+    if (c.downwards) EXPECT_LT(*std::min_element(s.tried.begin(), s.tried.end()), 0.01f);
     // The maximum shown is never below an ozone that was simulated.
     if (std::string(c.message) == " THE MAXIMUM CALCULATED OZONE IS ") {
       const float shown = std::stof(s.report_text.substr(at + std::string(c.message).size()));
@@ -182,6 +204,35 @@ TEST(BaseYearSearch, FallingTriesAboveTheDesignOzone) {
   ASSERT_FALSE(s.stopped) << s.report_text;
   EXPECT_LE(std::fabs(s.found.o3 - 0.07f) / 0.07f, ozonetolerance);
   EXPECT_GT(s.found.voc, 0.1f);  // beyond the maximum
+}
+
+// A design ozone that the secant sets miss, reached only below every VOC they tried: the search
+// along the whole line finds it and says where, taking of its two places the one nearer the
+// measured levels.
+TEST(BaseYearSearch, WholeLineBelowTheTries) {
+  struct Case {
+    float vocm, noxm, voc;
+  } cases[] = {{0.0f, 0.0f, 0.00387f}, {0.25f, 0.03f, 0.2328f}};
+  for (const Case& c : cases) {
+    Search s(0.1f, 3, PeakBelowTheTries, c.vocm, c.noxm);
+    ASSERT_FALSE(s.stopped) << s.report_text;
+    EXPECT_EQ(s.report_text, s.console_text);
+    const std::size_t failed = s.report_text.find(" COULD NOT FIND   0.1000 OZONE IN   3 TRYS ");
+    const std::size_t head = s.report_text.find(
+        " THE SEARCH GOES ON ALONG THE WHOLE VOC/NOX RATIO LINE, DOWN TOWARDS NO VOC.");
+    const std::size_t found = s.report_text.find(
+        " THE BASE YEAR OZONE OF    0.100 PPM WAS FOUND ALONG THE WHOLE VOC/NOX RATIO LINE");
+    ASSERT_NE(failed, std::string::npos) << s.report_text;
+    EXPECT_LT(failed, head);
+    EXPECT_LT(head, found) << s.report_text;
+    EXPECT_NE(s.report_text.find(" IT ALSO LIES NEAR VOC "), std::string::npos) << s.report_text;
+    EXPECT_EQ(s.report_text.find("DOES NOT OCCUR"), std::string::npos) << s.report_text;
+    EXPECT_LE(std::fabs(s.found.o3 - 0.1f) / 0.1f, ozonetolerance);
+    EXPECT_NEAR(s.found.voc, c.voc, 0.015f * c.voc) << c.vocm;
+    EXPECT_FLOAT_EQ(s.found.nox, s.found.voc / 8.0f);
+    EXPECT_LE(s.tried.size(), static_cast<std::size_t>(3 + linetries));
+    EXPECT_EQ(s.found.voc, s.tried.back());
+  }
 }
 
 TEST(FindOzonePeak, LocatesTheMaximumOfSortedTries) {
