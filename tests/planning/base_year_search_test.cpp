@@ -67,6 +67,10 @@ float Low(float v) {
 float Flat(float) {
   return 0.1f;
 }
+// A step at 0.3 ppmC across the design ozone of 0.1 ppm, which no simulation meets.
+float Step(float v) {
+  return v < 0.3f ? 0.15f : 0.05f;
+}
 // Falling along the whole line from 0.1 ppm at no VOC.
 float Falling(float v) {
   return 0.1f * std::exp(-v);
@@ -183,7 +187,9 @@ TEST(BaseYearSearch, SearchesThatCannotSucceed) {
     EXPECT_NE(s.stop.find("reached at most " + ValueText(top) + " ppm, at VOC "), std::string::npos)
         << s.stop;
     // Down towards no VOC, far below the lowest VOC the sets tried, where the ozone rises so.
-    if (c.downwards) EXPECT_LT(*std::min_element(s.tried.begin(), s.tried.end()), 0.01f);
+    if (c.downwards) {
+      EXPECT_LT(*std::min_element(s.tried.begin(), s.tried.end()), 0.01f);
+    }
     // The maximum shown is never below an ozone that was simulated.
     if (std::string(c.message) == " THE MAXIMUM CALCULATED OZONE IS ") {
       const float shown = std::stof(s.report_text.substr(at + std::string(c.message).size()));
@@ -191,6 +197,22 @@ TEST(BaseYearSearch, SearchesThatCannotSucceed) {
       EXPECT_GE(shown, highest - 0.0005f) << s.report_text;
     }
   }
+}
+
+// A design ozone between two tries of the line that its tries cannot close in on: the report
+// says between which VOC it lies.
+TEST(BaseYearSearch, WholeLineBracketsWhatItCannotMeet) {
+  Search s(0.1f, 8, Step);
+  ASSERT_TRUE(s.stopped);
+  EXPECT_EQ(s.tried.size(), static_cast<std::size_t>(2 + linetries));
+  const std::size_t failed =
+      s.report_text.find(" THE SEARCH ALONG THE WHOLE VOC/NOX RATIO LINE MADE  16 MORE TRIES");
+  const std::size_t between = s.report_text.find(" THE BASE YEAR OZONE LIES BETWEEN VOC   0.");
+  ASSERT_NE(failed, std::string::npos) << s.report_text;
+  ASSERT_LT(failed, between) << s.report_text;
+  const float below = std::stof(s.report_text.substr(between + 37));
+  EXPECT_LT(below, 0.3f);
+  EXPECT_GT(below, 0.25f);
 }
 
 // Tries that fall from the lowest VOC on, the highest of them above the design ozone: the
