@@ -202,7 +202,8 @@ void DoIsop(TavroRun& run) {
   CheckPrerequisites(run.reader, c, "ISOP", false);
   PrepareCalculation(run);
   RunIsop(run, run.planning.isop, run.iso_file, c.basename, run.workers);
-  // The grid's simulations run on workers of their own: none is the run's last result.
+  // Which grid point the running averages hold afterwards depends on the threads: none is
+  // shown as the last result.
   run.calc.resultsheld = false;
   c.emisread = false;
 }
