@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "common/convert.h"
 #include "common/field_format.h"
@@ -34,6 +35,8 @@ constexpr Format kNotReached(
 constexpr Format kNotReachedSmall(
     R"~(" Maximum ", A4, " NOT reached.  The last", I3, " hour average was ", 1P, E10.4, " ppm.")~");
 constexpr float kShownFixed = 0.001f;  // peaks above it in F6.4, the others in E10.4
+// The gap the results table would begin with.
+constexpr Format kNoSimulationGap("(//)");
 
 constexpr Format kFileTitle(R"~(3X, A, A, A)~");
 // Every piece is a value, so that the blanks after the last name are written too.
@@ -355,7 +358,10 @@ void ReadItems(CalcContext& c, CalcSettings& calc) {
         const std::int32_t hours = TruncToInt(NumberAfterDelimiter(r));
         CheckValue(r, ValueId::CalcTav, static_cast<float>(hours));
         // The range is the window's own: it holds at most 8 hours, an empty one no average.
+        const std::int32_t before = c.window.avgwin;
         if (!SetAverageWindow(c.window, hours)) throw std::logic_error("TAV outside its window");
+        calc.tavgiven = true;
+        if (c.window.avgwin != before) calc.resultsheld = false;
         break;
       }
       case PrintItem::Name:
@@ -372,6 +378,7 @@ void ReadItems(CalcContext& c, CalcSettings& calc) {
         break;
       case PrintItem::Avg:
         ReadAvg(c);
+        calc.resultsheld = false;
         break;
     }
   } while (r.curchr != ';');
@@ -439,6 +446,7 @@ void ReadCalc(CalcContext& c, CalcSettings& calc) {
   const bool mass = c.control.emismode == EmisMode::Mass;
   calc.vocgiven = false;
   calc.noxgiven = false;
+  calc.tavgiven = false;
   calc.mismatch = CalcMismatch{};
   GetChar(r);
   for (;;) {
@@ -526,4 +534,38 @@ void PrintMaxAverages(TextOut& report, TextOut& console, const ReportSpecies& re
     Write(console, *f, v);
     Write(report, *f, v);
   }
+}
+
+void PrintNoSimulation(TextOut& report, TextOut& console, const CalcSettings& calc,
+                       const ReportSpecies& rep, const RunningAverages& avg,
+                       std::int32_t startclock) {
+  std::string missing;
+  if (!calc.vocgiven && !calc.noxgiven) {
+    missing = "no VOC and no NOX";
+  } else {
+    missing = calc.vocgiven ? "no NOX" : "no VOC";
+  }
+  std::vector<std::string> lines{" No simulation: this CALC gives " + missing +
+                                 ", and a simulation needs both."};
+  if (calc.resultsheld) {
+    lines.emplace_back(" The results below are those of the last simulation.");
+  } else {
+    std::string species;
+    for (std::int32_t i = 1; i <= std::min(rep.nrepspec, maxisospecie); ++i) {
+      if (i > 1) species += i == rep.nrepspec ? " and " : ", ";
+      species += rep.repname[i].Trimmed();
+    }
+    const std::int32_t h = avg.settings.avgwin / 60;
+    const std::string hours = std::to_string(h);
+    lines.emplace_back(" The averaging window " +
+                       std::string(calc.tavgiven ? "is set to " : "stays ") + hours +
+                       (h == 1 ? " hour" : " hours") + " for the calculations that follow:");
+    lines.emplace_back(" they report the peak " + hours + "-hour averages of " + species + ".");
+  }
+  Write(report, kNoSimulationGap);
+  for (const std::string& line : lines) {
+    console.Line(line);
+    report.Line(line);
+  }
+  if (calc.resultsheld) PrintMaxAverages(report, console, rep, avg, startclock);
 }

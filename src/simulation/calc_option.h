@@ -82,7 +82,12 @@ struct CalcSettings {
   // For one option only.
   bool vocgiven = false;
   bool noxgiven = false;
+  bool tavgiven = false;  // PRINT TAV
   CalcMismatch mismatch;  // vocmismatch, noxmismatch, comismatch
+  // The running averages hold the results of the last simulation, made with the window and
+  // the report species in force: set by the caller after a simulation, cleared by a PRINT TAV
+  // that changes the window and by PRINT AVG.
+  bool resultsheld = false;
 
   float calctin = 60.0f;  // first print time, minutes after the start
   float calctst = 60.0f;  // print interval, minutes
@@ -125,3 +130,12 @@ void PrintCalcHeading(TextOut& report, const CalcSettings& calc, const FixedText
 // report.
 void PrintMaxAverages(TextOut& report, TextOut& console, const ReportSpecies& rep,
                       const RunningAverages& avg, std::int32_t startclock);
+
+// In place of the results of a CALC that ran no simulation (it lacked VOC or NOX): says so,
+// and which level is missing. The running averages are shown only while they hold the last
+// simulation's results under the window and species in force (calc.resultsheld), as such;
+// otherwise, where they would read as this option's own, it says which averages the
+// calculations after it report. Each line to the console, then to the report.
+void PrintNoSimulation(TextOut& report, TextOut& console, const CalcSettings& calc,
+                       const ReportSpecies& rep, const RunningAverages& avg,
+                       std::int32_t startclock);

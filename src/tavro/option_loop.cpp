@@ -154,13 +154,20 @@ void DoCalc(TavroRun& run) {
   PrintInputs(run.report, run.reader, summary, run.emis);
   AssignEmissionCodes(run.report, run.reader, run.mech, run.emis);
   PrintEmissionInputs(run.report, run.reader, summary, run.emis);
-  if (calc.vocgiven && calc.noxgiven)
+  if (calc.vocgiven && calc.noxgiven) {
     RunSim(run, calc.voc0, calc.nox0, calc.co0, PrintCode::Isopleth);
+    calc.resultsheld = true;
+  }
   if (run.seriescsv != nullptr) {
     run.seriescsv = nullptr;
     CloseWritten(run.series_csv);
   }
-  PrintMaxAverages(run.report, run.console, run.repspec, run.averages, run.scenario.startclock);
+  if (calc.vocgiven && calc.noxgiven) {
+    PrintMaxAverages(run.report, run.console, run.repspec, run.averages, run.scenario.startclock);
+  } else {
+    PrintNoSimulation(run.report, run.console, calc, run.repspec, run.averages,
+                      run.scenario.startclock);
+  }
   c.emisread = false;
   c.calcmark = 0;
   calc.fileon = false;
@@ -183,6 +190,8 @@ void DoDrav(TavroRun& run) {
   AssignEmissionCodes(run.report, run.reader, run.mech, run.emis);
   PrintEmissionInputs(run.report, run.reader, summary, run.emis);
   RunDrav(run, run.planning.drav);
+  // Its last printed simulation is the last one the running averages hold.
+  run.calc.resultsheld = true;
   c.emisread = false;
 }
 
@@ -193,6 +202,9 @@ void DoIsop(TavroRun& run) {
   CheckPrerequisites(run.reader, c, "ISOP", false);
   PrepareCalculation(run);
   RunIsop(run, run.planning.isop, run.iso_file, c.basename, run.workers);
+  // Which grid point the running averages hold afterwards depends on the threads: none is
+  // shown as the last result.
+  run.calc.resultsheld = false;
   c.emisread = false;
 }
 
@@ -332,7 +344,7 @@ void DispatchOption(TavroRun& run) {
       break;
     case OptionWord::Place:
       run.placemark = r.wordmark;
-      ReadPlace(r, run.scenario);
+      ReadPlace(r, run.scenario, run.tzmark);
       c.haveplace = true;
       c.solarstale = true;
       c.dilustale = true;

@@ -1,7 +1,13 @@
 #include "tavro/scenario_options.h"
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
 #include "common/field_format.h"
 #include "common/program_stop.h"
+#include "reader/stop_lines.h"
 #include "reader/value_ranges.h"
 #include "reader/word_refusals.h"
 #include "simulation/simulation_state.h"
@@ -52,6 +58,87 @@ void CheckDate(Reader& r, const Scenario& s) {
   }
 }
 
+// The clock of TZ and the sun of LON part by more than this many hours only where the place is
+// written wrong: daylight time on the far side of a wide zone stays well within it (Los
+// Angeles, 0.88 hours); a TZ forgotten far from the default's 7 hours west does not.
+constexpr double kClockSunSlack = 2.5;
+
+// Hours ahead of universal time, east positive, of the clock the PLACE data describe and of the
+// mean solar time at its longitude; apart is the clock minus the sun as a time of day, within
+// half a day either way, so that two places either side of the date line compare as the
+// neighbours they are.
+struct ClockAndSun {
+  double clock;
+  double sun;
+  double apart;
+};
+
+ClockAndSun CompareClockAndSun(const Scenario& s) {
+  // The side of Greenwich the solar geometry takes: longitude 0 counts as west.
+  const double side = s.longitude >= 0.0f ? 1.0 : -1.0;
+  const double clock = -side * static_cast<double>(s.timezone);
+  const double sun = -static_cast<double>(s.longitude) / 15.0;
+  return {clock, sun, std::remainder(clock - sun, 24.0)};
+}
+
+// Hours with at most two decimals and no trailing zeros: 7, 5.5, 10.08.
+std::string HoursText(double h) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", h);
+  std::string text(buf);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text == "-0" ? "0" : text;
+}
+
+std::string UtText(double h) {
+  const std::string hours = HoursText(std::fabs(h));
+  if (hours == "0") return "UT";
+  return std::string(h < 0.0 ? "UT-" : "UT+") + hours;
+}
+
+// A warning or note about a PLACE option, on the screen and in the report, naming the line the
+// option began on.
+void TellOfPlace(Reader& r, std::string_view label, const SourceMark& place,
+                 const std::string& text) {
+  const std::string where = PlaceText(place);
+  const std::string line = std::string(label) + (where.empty() ? "" : where + ": ") + text;
+  if (r.console != nullptr) r.console->Line(line);
+  if (r.report != nullptr) r.report->Line(line);
+}
+
+constexpr std::string_view kPlaceNote = " NOTE: ";
+constexpr std::string_view kPlaceWarning = " *** WARNING *** ";
+constexpr std::string_view kTimeZoneConvention =
+    "     LON is west positive, east negative; TZ is the hours between the clock and universal "
+    "time (UT) as a positive number, its direction given by the sign of LON "
+    "(docs/command-file.md, Time zone)";
+
+// The TZ in force when this option gives none: a forgotten TZ keeps the default 7 hours, which
+// is a time zone of America, or the TZ of an earlier PLACE option.
+void NoteTimeZoneKept(Reader& r, const Scenario& s, const SourceMark& place,
+                      const SourceMark& tzmark) {
+  const std::string given = PlaceText(tzmark);
+  TellOfPlace(r, kPlaceNote, place,
+              "PLACE gives no TZ: TZ=" + ValueText(s.timezone) + " is used, " +
+                  (given.empty() ? std::string("the default") : "as given on " + given));
+}
+
+void WarnOfClockAndSun(Reader& r, const Scenario& s, const SourceMark& place) {
+  const ClockAndSun cs = CompareClockAndSun(s);
+  if (std::fabs(cs.apart) <= kClockSunSlack) return;
+  const std::string lon = ValueText(s.longitude);
+  const std::string side = s.longitude >= 0.0f ? "west" : "east";
+  TellOfPlace(r, kPlaceWarning, place,
+              "PLACE LON=" + lon + " with TZ=" + ValueText(s.timezone) + " puts the clock " +
+                  HoursText(std::fabs(cs.apart)) + " hours " +
+                  (cs.apart > 0.0 ? "ahead of" : "behind") + " the sun: mean solar time at " +
+                  ValueText(std::fabs(s.longitude)) + " degrees " + side + " is " + UtText(cs.sun) +
+                  ", the clock of TZ=" + ValueText(s.timezone) + " there " + UtText(cs.clock));
+  if (r.console != nullptr) r.console->Line(kTimeZoneConvention);
+  if (r.report != nullptr) r.report->Line(kTimeZoneConvention);
+}
+
 }  // namespace
 
 void ReadTitle(Reader& r, Scenario& s) {
@@ -99,7 +186,10 @@ void ReadTime(Reader& r, Scenario& s) {
   s.tend = tend;
 }
 
-void ReadPlace(Reader& r, Scenario& s) {
+void ReadPlace(Reader& r, Scenario& s, SourceMark& tzmark) {
+  const SourceMark place = r.wordmark;
+  bool longiven = false;
+  bool tzgiven = false;
   GetChar(r);
   for (;;) {
     GetWord(r);
@@ -130,11 +220,13 @@ void ReadPlace(Reader& r, Scenario& s) {
         GetReal(r);
         CheckValue(r, ValueId::PlaceLon, r.realval);
         s.longitude = r.realval;
+        longiven = true;
         break;
       case PlaceWord::Tz:
         GetReal(r);
         CheckValue(r, ValueId::PlaceTz, r.realval);
         s.timezone = r.realval;
+        tzgiven = true;
         break;
       case PlaceWord::Year:
         GetReal(r);
@@ -153,6 +245,14 @@ void ReadPlace(Reader& r, Scenario& s) {
     if (r.curchr == '<') break;
   }
   CheckDate(r, s);
+  if (tzgiven) {
+    tzmark = place;
+  } else {
+    NoteTimeZoneKept(r, s, place, tzmark);
+  }
+  // An option that gives neither leaves the clock and the sun as the one that gave them, which
+  // was told already.
+  if (longiven || tzgiven) WarnOfClockAndSun(r, s, place);
 }
 
 void ReadAccu(Reader& r, Scenario& s) {

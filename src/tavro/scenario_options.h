@@ -8,6 +8,7 @@
 #include "common/scenario.h"
 #include "reader/command_reader.h"
 #include "reader/keyword_table.h"
+#include "reader/source_files.h"
 
 enum class PlaceWord : std::uint8_t { City, Lat, Lon, Tz, Year, Month, Day };
 enum class AccuWord : std::uint8_t { Eps, Tension, Width };
@@ -30,5 +31,8 @@ inline constexpr std::array kAccuWords{
 
 void ReadTitle(Reader& r, Scenario& s);
 void ReadTime(Reader& r, Scenario& s);
-void ReadPlace(Reader& r, Scenario& s);
+// tzmark is where the TZ in force was given (no place for the default): a PLACE option without
+// TZ names it in its note, one with TZ replaces it. A longitude whose mean solar time and the
+// clock of TZ part by more than 2.5 hours is warned of, on the screen and in the report.
+void ReadPlace(Reader& r, Scenario& s, SourceMark& tzmark);
 void ReadAccu(Reader& r, Scenario& s);

@@ -32,6 +32,7 @@ struct TavroRun : RunFiles, Model {
   // Where the last PLACE option began: the place and date the sun is computed for come from
   // it, and the calculation that finds no sunrise there names it.
   SourceMark placemark;
+  SourceMark tzmark;  // where the TZ in force was given: none for the default
 
   TavroRun(TextOut& console_out, ClockSource clock_source)
       : Model(console_out, report_file, print_file, command_reader), clock(clock_source) {

@@ -168,7 +168,8 @@ TEST(DravSummary, FiguresAgreeWithCheckRuns) {
                                kFutureTran + Calc(futurevoc, futurenox));
     ASSERT_EQ(Tavro("C").status, 0);
     const std::vector<float> peaks = CalcPeaks(TempDir::Read("C.OUT"));
-    ASSERT_EQ(peaks.size(), 4u + (c.before.empty() ? 0u : 1u));
+    // A CALC that only sets the window has no results of its own.
+    ASSERT_EQ(peaks.size(), 4u);
     const std::size_t k = peaks.size() - 4;
     EXPECT_NEAR(peaks[k], c.design, 0.002f * c.design + 5e-5f);
     EXPECT_NEAR(peaks[k + 1] - peaks[k], Value(v, "summary,peak_change_voc_cut_10"), 2e-4f);

@@ -413,4 +413,50 @@ TEST(PrintMaxAverages, ReachedAndNotReachedInBothForms) {
   EXPECT_EQ(report_text, "\n\n\n   Maximum AVERAGE Concentrations\n\n" + lines);
 }
 
+// A CALC without both levels has no results of its own: it says so, and which averages the
+// calculations after it report, instead of a table of values it did not compute. The last
+// simulation's results are shown, as such, only while the window and species are theirs.
+TEST(PrintNoSimulation, SaysWhatIsMissingAndWhatTheAveragesHold) {
+  CalcOn in(
+      "CALC; PRINT=TAV=8;<\nCALC; VOC=1.0; PRINT=AVG[3]=O3,PAN,NO2;<\nCALC; NOX=0.1;<\n"
+      "CALC; PRINT=TAV=1;<\nCALC; PRINT=TAV=8;<\n");
+  RunningAverages avg;
+  avg.avgpeak[1] = 0.1834f;
+  avg.avgtime[1] = 399.6f;
+  auto results = [&] {
+    std::string report_text, console_text;
+    TextOut report(&report_text), console(&console_text);
+    avg.settings = in.window;
+    PrintNoSimulation(report, console, in.calc, in.rep, avg, 800);
+    EXPECT_EQ(report_text.substr(0, 3), "\n\n\n");
+    return console_text;
+  };
+  ASSERT_EQ(in.Calc(), "") << in.console_text;
+  EXPECT_EQ(results(),
+            " No simulation: this CALC gives no VOC and no NOX, and a simulation needs both.\n"
+            " The averaging window is set to 8 hours for the calculations that follow:\n"
+            " they report the peak 8-hour averages of O3.\n");
+  ASSERT_EQ(in.Calc(), "") << in.console_text;
+  EXPECT_EQ(results(),
+            " No simulation: this CALC gives no NOX, and a simulation needs both.\n"
+            " The averaging window stays 8 hours for the calculations that follow:\n"
+            " they report the peak 8-hour averages of O3, PAN and NO2.\n");
+  ASSERT_TRUE(SetAverageWindow(in.window, 1));
+  in.rep.nrepspec = 1;
+  in.calc.resultsheld = true;  // as after a simulation
+  ASSERT_EQ(in.Calc(), "") << in.console_text;
+  EXPECT_EQ(results(),
+            " No simulation: this CALC gives no VOC, and a simulation needs both.\n"
+            " The results below are those of the last simulation.\n"
+            " Maximum  1 hour ave O3   = 0.1834 ppm centered at 1439. LDT\n");
+  ASSERT_EQ(in.Calc(), "") << in.console_text;  // the same window again keeps them
+  EXPECT_TRUE(in.calc.resultsheld);
+  ASSERT_EQ(in.Calc(), "") << in.console_text;  // another does not
+  EXPECT_FALSE(in.calc.resultsheld);
+  EXPECT_EQ(results(),
+            " No simulation: this CALC gives no VOC and no NOX, and a simulation needs both.\n"
+            " The averaging window is set to 8 hours for the calculations that follow:\n"
+            " they report the peak 8-hour averages of O3.\n");
+}
+
 }  // namespace

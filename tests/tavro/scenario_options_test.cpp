@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "environment/solar.h"
 #include "support/reader_on.h"
 
 namespace {
@@ -11,6 +14,12 @@ template <typename ReadFn>
 std::string ReadOption(ReaderOn& in, Scenario& s, ReadFn read) {
   GetWord(in.r);
   return in.StopOf([&] { read(in.r, s); });
+}
+
+// A PLACE option read as the first of its run: the TZ in force is the default.
+void ReadFirstPlace(Reader& r, Scenario& s) {
+  SourceMark tzmark;
+  ReadPlace(r, s, tzmark);
 }
 
 TEST(ReadTime, ClockTimesGiveMinutesAndLength) {
@@ -108,7 +117,7 @@ TEST(ReadTitle, TakesUpTo72ColumnsRaw) {
 TEST(ReadPlace, SubCommandsInAnyOrder) {
   ReaderOn in("PLACE;CITY=Atlanta, GA; LAT=40; LON=75; TZ=4;<");
   Scenario s;
-  EXPECT_EQ(ReadOption(in, s, ReadPlace), "");
+  EXPECT_EQ(ReadOption(in, s, ReadFirstPlace), "");
   EXPECT_EQ(s.city.Trimmed(), "Atlanta, GA");
   EXPECT_FLOAT_EQ(s.latitude, 40);
   EXPECT_FLOAT_EQ(s.longitude, 75);
@@ -118,7 +127,7 @@ TEST(ReadPlace, SubCommandsInAnyOrder) {
   EXPECT_EQ(s.day, 21);
 
   ReaderOn date("PLACE;YEAR=1988, MONTH=7.0, DATE=4;<");
-  EXPECT_EQ(ReadOption(date, s, ReadPlace), "");
+  EXPECT_EQ(ReadOption(date, s, ReadFirstPlace), "");
   EXPECT_EQ(s.year, 1988);
   EXPECT_EQ(s.month, 7);
   EXPECT_EQ(s.day, 4);
@@ -147,7 +156,7 @@ TEST(ReadPlace, Errors) {
   for (const Case& c : cases) {
     ReaderOn in(c.text);
     Scenario s;
-    EXPECT_EQ(ReadOption(in, s, ReadPlace), c.stop) << c.text;
+    EXPECT_EQ(ReadOption(in, s, ReadFirstPlace), c.stop) << c.text;
     EXPECT_EQ(in.console_text.rfind(c.console_start, 0), 0u) << in.console_text;
   }
 }
@@ -199,8 +208,118 @@ TEST(ReadPlace, PositionsAndDatesOutsideTheirRangesStop) {
   for (const Case& c : cases) {
     ReaderOn in(c.text);
     Scenario s;
-    EXPECT_EQ(ReadOption(in, s, ReadPlace), c.stop) << c.text;
+    EXPECT_EQ(ReadOption(in, s, ReadFirstPlace), c.stop) << c.text;
   }
+}
+
+// The clock of TZ against the mean solar time of LON: more than 2.5 hours apart is a slip, a
+// forgotten TZ or a zone from the wrong side of the world; daylight time in the west of a wide
+// zone is not.
+TEST(ReadPlace, AClockFarFromTheSunIsWarnedOf) {
+  struct Case {
+    const char* place;
+    const char* warning;  // after " *** WARNING *** cmd.INP line 1: PLACE "; nullptr: quiet
+  } cases[] = {
+      {"LON=118.25; TZ=7", nullptr},                // Los Angeles on daylight time: 0.88 hours
+      {"LAT=-33.87; LON=-151.21; TZ=10", nullptr},  // Sydney
+      // Sydney with east positive: the sign turns TZ with it, so this is a place near Tahiti
+      // whose clock keeps the sun as Sydney's does (the solar noons are compared below).
+      {"LAT=-33.87; LON=151.21; TZ=10", nullptr},
+      {"LAT=-33.87; LON=-151.21",
+       "LON=-151.21 with TZ=7 puts the clock 3.08 hours behind the sun: mean solar time at "
+       "151.21 degrees east is UT+10.08, the clock of TZ=7 there UT+7"},
+      {"LAT=-33.87; LON=151.21",
+       "LON=151.21 with TZ=7 puts the clock 3.08 hours ahead of the sun: mean solar time at "
+       "151.21 degrees west is UT-10.08, the clock of TZ=7 there UT-7"},
+      // A Chicago clock on the longitude of Los Angeles.
+      {"LAT=41.9; LON=118.25; TZ=5",
+       "LON=118.25 with TZ=5 puts the clock 2.88 hours ahead of the sun: mean solar time at "
+       "118.25 degrees west is UT-7.88, the clock of TZ=5 there UT-5"},
+      {"LON=0; TZ=0", nullptr},        // Greenwich
+      {"LON=-77.2; TZ=5.5", nullptr},  // Delhi: half hours count
+      {"LON=37.5; TZ=0", nullptr},     // 2.5 hours is not more than 2.5
+      {"LON=37.6; TZ=0",
+       "LON=37.6 with TZ=0 puts the clock 2.51 hours ahead of the sun: mean solar time at 37.6 "
+       "degrees west is UT-2.51, the clock of TZ=0 there UT"},
+      // Either side of the date line the clocks are a day apart and the sun the same.
+      {"LON=180; TZ=12", nullptr},
+      {"LON=-180; TZ=12", nullptr},
+      {"LON=179.5; TZ=12", nullptr},
+      {"LON=-179.5; TZ=12", nullptr},
+      {"LON=-178.4; TZ=14", nullptr},
+      {"LON=180; TZ=0",
+       "LON=180 with TZ=0 puts the clock 12 hours ahead of the sun: mean solar time at 180 "
+       "degrees west is UT-12, the clock of TZ=0 there UT"},
+      // Kiritimati keeps UT+14, which west of Greenwich is TZ=10 (the date a day on).
+      {"LON=157.4; TZ=14",
+       "LON=157.4 with TZ=14 puts the clock 3.51 hours behind the sun: mean solar time at 157.4 "
+       "degrees west is UT-10.49, the clock of TZ=14 there UT-14"},
+      {"LON=157.4; TZ=10", nullptr},
+  };
+  const std::string convention =
+      "     LON is west positive, east negative; TZ is the hours between the clock and universal "
+      "time (UT) as a positive number, its direction given by the sign of LON "
+      "(docs/command-file.md, Time zone)\n";
+  for (const Case& c : cases) {
+    const std::string text = std::string("PLACE; ") + c.place + ";<";
+    ReaderOn in(text);
+    Scenario s;
+    ASSERT_EQ(ReadOption(in, s, ReadFirstPlace), "") << text;
+    std::string told = in.console_text;
+    if (const std::size_t note = told.find(" NOTE: "); note == 0)
+      told.erase(0, told.find('\n') + 1);
+    EXPECT_EQ(told, c.warning == nullptr ? std::string()
+                                         : " *** WARNING *** cmd.INP line 1: PLACE " +
+                                               std::string(c.warning) + "\n" + convention)
+        << text;
+    EXPECT_EQ(in.report_text, in.console_text) << text;
+  }
+
+  // The reversed Sydney keeps the sun at the same clock time to a few minutes.
+  Scenario sydney, reversed;
+  sydney.latitude = reversed.latitude = -33.87f;
+  sydney.longitude = -151.21f;
+  reversed.longitude = 151.21f;
+  sydney.timezone = reversed.timezone = 10.0f;
+  SolarTables a, b;
+  BuildSolarTable(sydney, a);
+  BuildSolarTable(reversed, b);
+  auto minutes = [](float hhmm) {
+    return 60.0f * std::trunc(hhmm / 100.0f) + std::fmod(hhmm, 100.0f);
+  };
+  EXPECT_NEAR(minutes(a.solarnoon), minutes(b.solarnoon), 15.0f);
+}
+
+// A PLACE without TZ says which TZ it keeps; the warning is given once, by the option that
+// gave the longitude or the time zone, at the line it began on.
+TEST(ReadPlace, ATimeZoneNotGivenIsNamed) {
+  ReaderOn in(
+      "PLACE; LAT=-33.87;\n LON=-151.21;<\nPLACE; DAY=22;<\nPLACE; TZ=10;<\nPLACE; CITY=Sydney;<");
+  Scenario s;
+  SourceMark tzmark;
+  GetWord(in.r);
+  for (int option = 1; option <= 4; ++option) {
+    if (option > 1) {
+      GetChar(in.r);
+      GetWord(in.r);
+    }
+    ASSERT_EQ(in.StopOf([&] { ReadPlace(in.r, s, tzmark); }), "") << option;
+  }
+  EXPECT_EQ(
+      in.console_text,
+      " NOTE: cmd.INP line 1: PLACE gives no TZ: TZ=7 is used, the default\n"
+      " *** WARNING *** cmd.INP line 1: PLACE LON=-151.21 with TZ=7 puts the clock 3.08 "
+      "hours behind the sun: mean solar time at 151.21 degrees east is UT+10.08, the clock "
+      "of TZ=7 there UT+7\n"
+      "     LON is west positive, east negative; TZ is the hours between the clock and "
+      "universal time (UT) as a positive number, its direction given by the sign of LON "
+      "(docs/command-file.md, Time zone)\n"
+      " NOTE: cmd.INP line 3: PLACE gives no TZ: TZ=7 is used, the default\n"
+      " NOTE: cmd.INP line 5: PLACE gives no TZ: TZ=10 is used, as given on cmd.INP line 4\n");
+  EXPECT_EQ(in.report_text, in.console_text);
+  EXPECT_EQ(s.city.Trimmed(), "Sydney");
+  EXPECT_FLOAT_EQ(s.timezone, 10.0f);
+  EXPECT_EQ(s.day, 22);
 }
 
 TEST(ReadAccu, SettingsAndErrors) {
