@@ -25,7 +25,24 @@ constexpr Format kCannotConvert(R"(/, 1X, "Cannot convert mass emissions for spe
          "MASS " + std::string(name.Trimmed()) + ": " + std::string(why));
 }
 
+// kg/km^2 into ppm in the mixed layer at 298.15 K and the pressure, then into a fraction of the
+// group's initial level. The run's temperature is applied as the curves are evaluated.
+void ConvertGroup(Emissions& emis, int g, float pressure) {
+  const float per = emis.emismw[g] * emis.emismixinit * emis.emislevel[g];
+  const float factor = MolarVolume(pressure) / per;
+  HourlyValues& val = emis.emisval[g];
+  const HourlyValues& mass = emis.emismass[g];
+  for (int k = 1; k <= emis.nemishours; ++k) val[k] = mass[k] * factor;
+  FitHourly(emis.nemishours, val, emis.emiscoef[g]);
+}
+
 }  // namespace
+
+void ConvertMassAtPressure(Emissions& emis, float pressure) {
+  if (pressure == emis.emispressure) return;
+  for (int g = 1; g <= emis.nemis; ++g) ConvertGroup(emis, g, pressure);
+  emis.emispressure = pressure;
+}
 
 void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control) {
   const bool mass = control.emismode == EmisMode::Mass;
@@ -53,6 +70,7 @@ void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control) {
   emis.nemishours = hours;
   emis.emisend = static_cast<float>(hours) * 60.0f;
   emis.emismixinit = mixinit;
+  emis.emispressure = 1.0f;
 
   GetChar(r);
   GetChar(r);
@@ -68,6 +86,7 @@ void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control) {
     emis.emislevel[g] = 0.0f;
     emis.emisspec[g] = 0;
     emis.emisval[g].Fill(0.0f);
+    emis.emismass[g].Fill(0.0f);
     emis.emiscoef[g].Fill(0.0f);
     GetWord(r);
     emis.emismark[g] = r.wordmark;
@@ -144,17 +163,16 @@ void ReadEmis(Reader& r, Emissions& emis, float mixinit, RunControl& control) {
     }
 
     if (mass) {
-      // kg/km^2 into ppm in the mixed layer at 298.15 K and 1 atm, then into a fraction of the
-      // group's initial level. A level, height or weight of 0 would give no finite fraction.
-      float per = emis.emismw[g] * mixinit * emis.emislevel[g];
-      if (!(per > 0.0f)) {
+      // A level, height or weight of 0 would give no finite fraction.
+      if (!(emis.emismw[g] * mixinit * emis.emislevel[g] > 0.0f)) {
         MassStop(r, kCannotConvert, name, emis.emismark[g],
                  "its weight, level and the initial mixing height must all be above 0");
       }
-      float factor = molarvolume / per;
-      for (int k = 1; k <= hours; ++k) val[k] = val[k] * factor;
+      emis.emismass[g] = val;
+      ConvertGroup(emis, g, emis.emispressure);
+    } else {
+      FitHourly(hours, val, emis.emiscoef[g]);
     }
-    FitHourly(hours, val, emis.emiscoef[g]);
     if (r.curchr == '<') control.haveemis = true;
   }
 }

@@ -57,6 +57,9 @@ constexpr Format kEmisRow3(R"~(2X, A4, 8X, 10F6.3 / (14X, 10F6.3))~");
 
 constexpr Format kMassHours(
     R"~(//, "MASS EMISSIONS" / "   (kg/km**2 at 298.15 K)", //, 10X, "Hour ", I5, 9I6 / (14X, 10I6))~");
+// MASS says the pressure its masses became fractions at, in a line of its own under the units.
+constexpr Format kMassPressureHours(
+    R"~(//, "MASS EMISSIONS" / "   (kg/km**2 at 298.15 K)" / "   (converted into fractions at", F6.2, " atm)", //, 10X, "Hour ", I5, 9I6 / (14X, 10I6))~");
 constexpr Format kMassValues(R"~(2X, A4, 8X, 10F6.1 / (14X, 10F6.1))~");
 constexpr Format kMassUsed(
     R"~(//, "MASS Emissions Option Used.  The concentrations used", " to convert mass emissions" / "into emissions fractions were:" /)~");
@@ -219,16 +222,24 @@ float DefaultWeight(const SpeciesName& name) {
 void PrintMasses(TextOut& report, TextOut& console, const SummaryInputs& in, const Emissions& emis,
                  bool mass) {
   int n = emis.nemishours;
-  Write(report, kMassHours, HourNumbers(n));
+  if (mass) {
+    FieldList head;
+    head.Add(emis.emispressure);
+    for (int k = 1; k <= n; ++k) head.Add(k);
+    Write(report, kMassPressureHours, head);
+  } else {
+    Write(report, kMassHours, HourNumbers(n));
+  }
   Write(report, kEmisHead);
   for (int g = 1; g <= emis.nemis; ++g) {
     const HourlyValues& v = emis.emisval[g];
     FieldList row;
     row.Add(emis.emisname[g]);
     for (int k = 1; k <= n; ++k) {
-      // MASS gives back what it read, with the height it converted with; EMIS shows its
-      // fractions of the calculation's levels in the current initial layer.
-      float kg = mass ? v[k] * emis.emismw[g] * emis.emislevel[g] * emis.emismixinit / molarvolume
+      // MASS gives back what it read, with the height and pressure it converted with; EMIS
+      // shows its fractions of the calculation's levels in the current initial layer.
+      float kg = mass ? v[k] * emis.emismw[g] * emis.emislevel[g] * emis.emismixinit /
+                            MolarVolume(emis.emispressure)
                       : v[k] * emis.emislevel[g] * in.met.mixinit *
                             DefaultWeight(emis.emisname[g]) / molarvolume;
       row.Add(kg);
@@ -277,9 +288,12 @@ void PrintInputs(TextOut& report, Reader& r, const SummaryInputs& in, const Emis
   PrintBoundary(report, r, in, emis);
 }
 
-void PrintEmissionInputs(TextOut& report, Reader& r, const SummaryInputs& in,
-                         const Emissions& emis) {
+void PrintEmissionInputs(TextOut& report, Reader& r, const SummaryInputs& in, Emissions& emis) {
   bool mass = in.control.emismode == EmisMode::Mass;
+  // Every calculation comes through here between coding its groups and simulating, so the
+  // masses take the pressure in force here, as the chemistry does, and the fractions printed
+  // are the ones emitted.
+  if (mass) ConvertMassAtPressure(emis, in.met.pressure);
   if (emis.nemishours > 0) {
     PrintFractions(report, emis, mass);
     // EMIS fractions become masses only in a single calculation: a planning option's summary

@@ -42,7 +42,7 @@ struct SummaryInputs {
 // name stops the run there).
 void PrintInputs(TextOut& report, Reader& r, const SummaryInputs& in, const Emissions& emis);
 
-// The second part: emission fractions and masses, and the deposition rates. The MASS mismatch
-// warnings also go to the reader's console.
-void PrintEmissionInputs(TextOut& report, Reader& r, const SummaryInputs& in,
-                         const Emissions& emis);
+// The second part: emission fractions and masses, and the deposition rates. MASS groups are
+// first converted at the pressure in force (ConvertMassAtPressure), and the MASS EMISSIONS
+// table says at which. The MASS mismatch warnings also go to the reader's console.
+void PrintEmissionInputs(TextOut& report, Reader& r, const SummaryInputs& in, Emissions& emis);

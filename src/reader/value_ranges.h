@@ -158,8 +158,8 @@ inline constexpr std::array<ValueRange, valuerangecount> kRanges{{
      "water than air",
      ""},
     {MetPres, "MET", "PRES", 0.3f, 1.2f, from, "atm", Refused,
-     "from a mountain top at 9 km to the lowest land; the water and the density of air divide "
-     "by it",
+     "from a mountain top at 9 km to the lowest land; the water, the density of air and the MASS "
+     "fractions divide by it",
      ""},
     {MetWater, "MET", "WATER", 0, 200000, from, "ppm", Refused,
      "saturated air at 57 degrees C holds about 150000 ppm", ""},

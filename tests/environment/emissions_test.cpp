@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "environment/env_on.h"
@@ -173,6 +174,52 @@ TEST(ReadEmis, MassWeightsGivenOrByDefault) {
   EXPECT_EQ(e.noxgroup, 1);
   EXPECT_EQ(e.cogroup, 2);
   EXPECT_EQ(e.vocgroup, nogroup);
+}
+
+// The masses become fractions at the pressure a calculation runs at: thinner air holds the same
+// mass as more ppm. 1 atm leaves every bit as read; each pressure converts from the masses, so
+// going back to 1 atm gives the first bits again.
+TEST(ConvertMassAtPressure, FractionsGrowAsThePressureFalls) {
+  EmisOn in("MASS=3,[VOC,2.0,100.,90.,80.,NOX,0.12,40.,30.,25.,\n HCHO[30.0],0.01,5,5,5;<");
+  ASSERT_EQ(in.Emis(510.0f), "") << in.console_text;
+  const Emissions read = in.emis;
+  EXPECT_EQ(read.emispressure, 1.0f);
+  for (int g = 1; g <= 3; ++g) {
+    const float per = read.emismw[g] * 510.0f * read.emislevel[g];
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_EQ(read.emisval[g][k], read.emismass[g][k] * (24.45f / per)) << g << " " << k;
+    }
+  }
+  for (const float p : {1.0f, 0.77f, 0.3f, 1.2f, 1.0f}) {
+    Emissions e = in.emis;
+    ConvertMassAtPressure(e, p);
+    EXPECT_EQ(e.emispressure, p);
+    in.emis = e;  // the next pressure starts from this one's fractions
+    for (int g = 1; g <= 3; ++g) {
+      for (int k = 1; k <= 3; ++k) {
+        if (p == 1.0f) {
+          EXPECT_EQ(e.emisval[g][k], read.emisval[g][k]) << g << " " << k;
+        } else {
+          EXPECT_FLOAT_EQ(e.emisval[g][k], read.emisval[g][k] / p) << p << " " << g << " " << k;
+        }
+      }
+      for (int c = 1; c <= coefsperhour * maxcurvehours; ++c) {
+        const float was = read.emiscoef[g][c];
+        if (p == 1.0f) {
+          EXPECT_EQ(e.emiscoef[g][c], was) << g << " " << c;
+        } else {
+          EXPECT_NEAR(e.emiscoef[g][c], was / p, 1e-5f * (1.0f + std::abs(was / p)));
+        }
+      }
+    }
+  }
+  // A new MASS option holds its fractions at 1 atm again, whatever the last calculation had.
+  in.emis.emispressure = 0.77f;
+  EmisOn again("MASS=1,[VOC,2.0,100.;<");
+  again.emis = in.emis;
+  ASSERT_EQ(again.Emis(510.0f), "");
+  EXPECT_EQ(again.emis.emispressure, 1.0f);
+  EXPECT_EQ(again.emis.emisval[1][1], read.emisval[1][1]);
 }
 
 TEST(ReadEmis, NoHoursLeavesTheGroupsWithoutValues) {

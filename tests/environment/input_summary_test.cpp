@@ -267,7 +267,8 @@ TEST(PrintInputs, MassTablesWithTheLevelsTheyWereConvertedWith) {
              "  NOX    46.00 0.052 0.104\n"
              "  HCHO   30.00 0.799 0.799\n"
              "\n\nMASS EMISSIONS\n"
-             "   (kg/km**2 at 298.15 K)\n\n"
+             "   (kg/km**2 at 298.15 K)\n"
+             "   (converted into fractions at  1.00 atm)\n\n"
              "          Hour     1     2\n"
              "Species\n\n"
              "  VOC          100.0 200.0\n"
@@ -294,6 +295,44 @@ TEST(PrintInputs, MassTablesWithTheLevelsTheyWereConvertedWith) {
   EXPECT_TRUE(in.Has("  HCHO  30.00  12.00  0.80\n")) << in.summary;
   EXPECT_TRUE(in.Has("    VOC  =    2.000\n    NOX  =    0.200\n"));
   EXPECT_EQ(in.console_text, "");
+}
+
+// The summary converts the masses at the pressure in force, given before or after MASS: the
+// fractions grow by 1/P, the masses print as read, and the table names the pressure.
+TEST(PrintInputs, MassTablesAtThePressureInForce) {
+  SummaryOn in("MASS=2,[VOC,2.0,100.,200.,NOX[46.0],0.2,10,20;<");
+  in.Read();
+  in.met.pressure = 0.77f;
+  ASSERT_EQ(in.Print(), "") << in.console_text;
+  EXPECT_TRUE(in.Has("PRESSURE    0.77  Atmosphere")) << in.summary;
+  EXPECT_TRUE(
+      in.Has("Species   M.W.\n\n"
+             "  VOC    14.50 0.215 0.429\n"
+             "  NOX    46.00 0.068 0.135\n"
+             "\n\nMASS EMISSIONS\n"
+             "   (kg/km**2 at 298.15 K)\n"
+             "   (converted into fractions at  0.77 atm)\n\n"
+             "          Hour     1     2\n"
+             "Species\n\n"
+             "  VOC          100.0 200.0\n"
+             "  NOX           10.0  20.0\n"))
+      << in.summary;
+  EXPECT_FLOAT_EQ(in.emis.emisval[1][1], 100.0f * 24.45f / (14.5f * 510.0f * 2.0f) / 0.77f);
+
+  // A later calculation at another pressure converts again, from the masses.
+  in.met.pressure = 1.0f;
+  ASSERT_EQ(in.Print(), "");
+  EXPECT_TRUE(in.Has("  VOC    14.50 0.165 0.331\n")) << in.summary;
+  EXPECT_TRUE(in.Has("   (converted into fractions at  1.00 atm)\n")) << in.summary;
+
+  // EMIS data have no conversion to name.
+  SummaryOn emis("EMIS=1,[CO,0.1;<");
+  emis.Read();
+  emis.met.pressure = 0.77f;
+  ASSERT_EQ(emis.Print(), "");
+  EXPECT_TRUE(emis.Has("MASS EMISSIONS\n   (kg/km**2 at 298.15 K)\n\n          Hour"))
+      << emis.summary;
+  EXPECT_FALSE(emis.Has("converted into"));
 }
 
 TEST(PrintInputs, MismatchWarningsNameTheirCalcLevel) {
