@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -37,8 +36,13 @@ std::string Report(const std::string& name, const std::string& options) {
 
 // The report without its start and end time stamps.
 std::string Untimed(const std::string& report) {
-  const std::regex stamp(R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d)");
-  return std::regex_replace(report, stamp, "MM/DD/YY HH:MM:SS");
+  std::string kept;
+  for (const std::string& l : Lines(report)) {
+    if (l.find("Start time =") == std::string::npos && l.find("End time =") == std::string::npos) {
+      kept += l + "\n";
+    }
+  }
+  return kept;
 }
 
 // The values of the EMISSIONS Fractions rows after the molecular weights, in order.
