@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include "common/csv_out.h"
 #include "common/program_stop.h"
 #include "common/write_check.h"
+#include "planning/drav_regime.h"
 #include "planning/drav_summary.h"
 
 namespace {
@@ -50,8 +52,17 @@ void Summary(TextOut& out, const DravOutcome& o) {
     Number(out, s, "requirement", o.cut, "percent");
   }
   const BaseRegime& r = o.regime;
-  if (r.Measured(RegimeRun::VocCut)) Number(out, s, "peak_change_voc_cut_10", r.voccut, "ppm");
-  if (r.Measured(RegimeRun::NoxCut)) Number(out, s, "peak_change_nox_cut_10", r.noxcut, "ppm");
+  // The changes to the decimals the integration holds, as the summary gives them.
+  const int decimals = RegimeDecimals(r);
+  std::array<char, 32> buffer{};
+  if (r.Measured(RegimeRun::VocCut)) {
+    const std::string_view change = RegimeChangeText(r.voccut, decimals, 0, buffer);
+    CsvRow(out).Texts({s, "peak_change_voc_cut_10", change, "ppm"}).End();
+  }
+  if (r.Measured(RegimeRun::NoxCut)) {
+    const std::string_view change = RegimeChangeText(r.noxcut, decimals, 0, buffer);
+    CsvRow(out).Texts({s, "peak_change_nox_cut_10", change, "ppm"}).End();
+  }
   if (r.Known()) {
     CsvRow(out).Texts({s, "regime", r.voclimited ? "VOC-limited" : "NOx-limited", ""}).End();
   } else {

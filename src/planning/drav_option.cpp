@@ -436,6 +436,7 @@ void Conclude(Model& m, DravOutcome& o, const BaseYear& b, const std::string& cs
       b.match != nullptr ? std::optional<float>(b.match->o3) : std::nullopt;
   const RegimeMeasure r = MeasureRegime(simulate, o.basevoc, o.basenox, known);
   o.regime = r.regime;
+  o.regime.eps = m.scenario.EPS;
   o.baserising = b.match != nullptr ? b.match->rising : r.base && r.base->rising;
   PrintDravSummary(m.report, m.console, o);
   WriteDravCsv(csvname, o);

@@ -79,6 +79,9 @@ struct BaseRegime {
   // that simulation and the ones after it would have measured.
   RegimeRun failed = RegimeRun::None;
   std::string why{};  // its stop text
+  // The integration tolerance (EPS, relative) of the simulations: it sets how many digits of
+  // the two changes mean anything.
+  float eps = 0.003f;
 
   bool Known() const { return failed == RegimeRun::None; }
   // Whether the figure of run was measured.

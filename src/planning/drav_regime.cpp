@@ -1,5 +1,9 @@
 #include "planning/drav_regime.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "common/program_stop.h"
 
 RegimeMeasure MeasureRegime(const BaseYearSimulation& simulate, float voc, float nox,
@@ -24,4 +28,21 @@ RegimeMeasure MeasureRegime(const BaseYearSimulation& simulate, float voc, float
     r.why = std::string(stop.StopText());
   }
   return m;
+}
+
+int RegimeDecimals(const BaseRegime& r) {
+  constexpr int fewest = 1;
+  constexpr int most = 7;
+  const double held = static_cast<double>(r.eps) * std::fabs(static_cast<double>(r.basepeak));
+  if (!(held > 0.0) || !std::isfinite(held)) return most;
+  return std::clamp(static_cast<int>(-std::floor(std::log10(held))), fewest, most);
+}
+
+std::string_view RegimeChangeText(float change, int decimals, int width,
+                                  std::array<char, 32>& buffer) {
+  double value = static_cast<double>(change);
+  if (std::round(value * std::pow(10.0, decimals)) == 0.0) value = 0.0;
+  const int n = std::snprintf(buffer.data(), buffer.size(), "%*.*f", width, decimals, value);
+  if (n < 0) return {};
+  return {buffer.data(), std::min(static_cast<std::size_t>(n), buffer.size() - 1)};
 }

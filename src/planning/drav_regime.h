@@ -5,8 +5,10 @@
 // does not, the air is NOx-limited, and a requirement read off the ratio line falls as the line
 // runs further into such air.
 
+#include <array>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "planning/drav_outcome.h"
 
@@ -24,3 +26,13 @@ struct RegimeMeasure {
 // is an addition to the answer, which stands without it.
 RegimeMeasure MeasureRegime(const BaseYearSimulation& simulate, float voc, float nox,
                             std::optional<float> basepeak);
+
+// Each peak is only as good as the integration's tolerance, EPS times the peak, so a change of
+// the peak is given to the power of ten just below that figure and no finer: 4 decimals (1E-4
+// ppm) for a peak of 0.12 ppm at the default EPS of 0.003; from 1 to 7 decimals.
+int RegimeDecimals(const BaseRegime& r);
+
+// A change of the peak rounded to decimals places, in a field of width columns, right-aligned
+// (width 0: no blanks); a change that rounds to zero is written without a sign.
+std::string_view RegimeChangeText(float change, int decimals, int width,
+                                  std::array<char, 32>& buffer);

@@ -1,10 +1,12 @@
 #include "planning/drav_summary.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "common/field_format.h"
+#include "planning/drav_regime.h"
 
 namespace {
 
@@ -48,8 +50,10 @@ constexpr Format kFarAbove(
     R"(" at a VOC increase of 100 percent or more on the base year.")");
 constexpr Format kRegimeHead(
     R"(" "/" Regime of the base point, measured at base-year conditions:")");
-constexpr Format kVocCut(R"(" Change of the peak ozone, 10 percent less VOC", T51, F10.5, " ppm")");
-constexpr Format kNoxCut(R"(" Change of the peak ozone, 10 percent less NOx", T51, F10.5, " ppm")");
+// The changes in a field of ten columns, to the decimals the integration holds.
+constexpr Format kVocCut(R"(" Change of the peak ozone, 10 percent less VOC", T51, A, " ppm")");
+constexpr Format kNoxCut(R"(" Change of the peak ozone, 10 percent less NOx", T51, A, " ppm")");
+constexpr int changewidth = 10;
 constexpr Format kRegime(R"(" The base point is ", A, ": ", A)");
 // A text of the program's own (a stop text quoted) is folded into lines of the report's width.
 constexpr std::size_t foldwidth = 79;
@@ -116,8 +120,14 @@ void WriteFolded(TextOut& out, std::string_view text) {
 
 void WriteRegime(TextOut& out, const BaseRegime& r) {
   Write(out, kRegimeHead);
-  if (r.Measured(RegimeRun::VocCut)) Write(out, kVocCut, {r.voccut});
-  if (r.Measured(RegimeRun::NoxCut)) Write(out, kNoxCut, {r.noxcut});
+  const int decimals = RegimeDecimals(r);
+  std::array<char, 32> buffer{};
+  if (r.Measured(RegimeRun::VocCut)) {
+    Write(out, kVocCut, {RegimeChangeText(r.voccut, decimals, changewidth, buffer)});
+  }
+  if (r.Measured(RegimeRun::NoxCut)) {
+    Write(out, kNoxCut, {RegimeChangeText(r.noxcut, decimals, changewidth, buffer)});
+  }
   if (r.Known()) {
     Write(out, kRegime,
           {r.voclimited ? "VOC-limited" : "NOx-limited",

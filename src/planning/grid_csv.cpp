@@ -1,6 +1,8 @@
 #include "planning/grid_csv.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <string>
 
 #include "common/csv_out.h"
@@ -16,9 +18,17 @@ void WriteGridHeader(TextOut& csv, const ReportSpecies& rep) {
   row.End();
 }
 
+std::string_view GridLevelText(float level, std::array<char, 32>& buffer) {
+  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), level,
+                                       std::chars_format::general, leveldigits);
+  return {buffer.data(), ec == std::errc() ? static_cast<std::size_t>(end - buffer.data()) : 0};
+}
+
 void WriteGridRow(TextOut& csv, const GridPointResult& point) {
   CsvRow row(csv);
-  row.Number(point.voc).Number(point.nox);
+  std::array<char, 32> buffer{};
+  row.Text(GridLevelText(point.voc, buffer));
+  row.Text(GridLevelText(point.nox, buffer));
   for (std::int32_t j = 1; j <= std::min(point.npeaks, maxisospecie); ++j) {
     row.Number(point.peaks[j]);
   }

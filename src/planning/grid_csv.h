@@ -1,8 +1,10 @@
 #pragma once
-// The CSV twin of the isopleth data file: one row per grid point with the levels and the peaks
-// as the program holds them, before the data file rounds them to four digits.
+// The CSV twin of the isopleth data file: one row per grid point with its levels as decimals
+// and its peaks as the program holds them, before the data file rounds them to four digits.
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "common/table.h"
 #include "common/text_out.h"
@@ -16,6 +18,16 @@ struct GridPointResult {
   std::int32_t npeaks = 0;
   Table<float, maxisospecie> peaks;
 };
+
+// A level is k/10 of the scale, made in single precision by two multiplications, which leave
+// it up to about two units of the float's last place off the decimal the option means
+// (0.2 x 0.1 gives 0.020000001). Six significant digits are more than that error and fewer than
+// the float holds, so they give the decimal itself for every scale of up to five significant
+// digits, and a level within a millionth of it for longer ones.
+constexpr int leveldigits = 6;
+
+// The level as that decimal (0.02, 0.028, 1.6), written into buffer.
+std::string_view GridLevelText(float level, std::array<char, 32>& buffer);
 
 // The header: the two levels and one column per report species, O3 first.
 void WriteGridHeader(TextOut& csv, const ReportSpecies& rep);

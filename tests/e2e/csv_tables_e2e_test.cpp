@@ -197,6 +197,15 @@ TEST(CsvTables, GridRowsAreTheDataFileRecordsBeforeRounding) {
     unrounded += Unrounded(csv[k], 0, iso[k + 2], 13);
   }
   EXPECT_GT(unrounded, 121);
+  // The levels are the decimals k/10 of the scales, not the floats the grid was run with.
+  const char* const vocs[] = {"0",   "0.2", "0.4", "0.6", "0.8", "1",
+                              "1.2", "1.4", "1.6", "1.8", "2"};
+  const char* const noxs[] = {"0",     "0.028", "0.056", "0.084", "0.112", "0.14",
+                              "0.168", "0.196", "0.224", "0.252", "0.28"};
+  for (std::size_t k = 1; k < csv.size(); ++k) {
+    EXPECT_EQ(csv[k][0], vocs[(k - 1) / 11]) << "point " << k;
+    EXPECT_EQ(csv[k][1], noxs[(k - 1) % 11]) << "point " << k;
+  }
 
   // Resumed after 40 points, in a run whose second grid is taken whole from the same file.
   std::string alr;

@@ -45,8 +45,8 @@ TEST(DravCsvRows, LayoutOfARequirement) {
             "summary,future_co,1.5,ppm\n"
             "summary,future_voc,0.35,ppmC\n"
             "summary,requirement,56.25,percent\n"
-            "summary,peak_change_voc_cut_10,-0.015,ppm\n"
-            "summary,peak_change_nox_cut_10,0.003,ppm\n"
+            "summary,peak_change_voc_cut_10,-0.0150,ppm\n"
+            "summary,peak_change_nox_cut_10,0.0030,ppm\n"
             "summary,regime,VOC-limited,\n"
             "summary,still_rising,1,\n"
             "base_runs,run_1_voc,0.8,ppmC\n"
@@ -103,7 +103,7 @@ TEST(DravCsvRows, ARegimeNotKnownAndAStoppedTable) {
   TextOut out(&text);
   WriteDravRows(out, o);
   EXPECT_NE(text.find("summary,requirement,56.25,percent\n"
-                      "summary,peak_change_voc_cut_10,-0.015,ppm\n"
+                      "summary,peak_change_voc_cut_10,-0.0150,ppm\n"
                       "summary,regime,unknown,\n"
                       "summary,regime_failure,\"the simulation with 10 percent less NOx at "
                       "base-year conditions failed: Integrator failed at T = 60.00 min (step "

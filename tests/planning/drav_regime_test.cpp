@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "common/program_stop.h"
@@ -88,6 +90,41 @@ TEST(DravRegime, ASimulationThatStopsLeavesTheRegimeUnknownWithItsReason) {
       EXPECT_NEAR(m.regime.voccut, VocLimited(0.9f, 0.1f) - m.regime.basepeak, 1e-6f);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The changes carry the digits the integration holds at the base point's peak, EPS x peak.
+TEST(RegimeDigits, FollowTheToleranceAtThePeak) {
+  struct Case {
+    float eps;
+    float basepeak;
+    int decimals;
+  };
+  const Case cases[] = {
+      {0.003f, 0.12f, 4},  // 3.6E-4: to 1E-4 ppm
+      {0.003f, 0.28f, 4},  {0.003f, 0.5f, 3}, {0.003f, 0.03f, 5},
+      {0.0001f, 0.12f, 5}, {1.0f, 2.0f, 1},  // no fewer than one decimal
+      {0.003f, 0.0f, 7},                     // a peak of nothing: as many as the field shows
+      {1.0e-9f, 0.1f, 7},                    // no more than the float holds
+  };
+  for (const Case& c : cases) {
+    BaseRegime r;
+    r.eps = c.eps;
+    r.basepeak = c.basepeak;
+    EXPECT_EQ(RegimeDecimals(r), c.decimals) << c.eps << " " << c.basepeak;
+  }
+}
+
+TEST(RegimeDigits, ChangesAreRoundedAndZeroHasNoSign) {
+  std::array<char, 32> buffer{};
+  EXPECT_EQ(std::string(RegimeChangeText(-0.013521999f, 4, 0, buffer)), "-0.0135");
+  EXPECT_EQ(std::string(RegimeChangeText(-0.0035588741f, 4, 10, buffer)), "   -0.0036");
+  EXPECT_EQ(std::string(RegimeChangeText(0.00304f, 3, 0, buffer)), "0.003");
+  EXPECT_EQ(std::string(RegimeChangeText(-0.00004f, 4, 10, buffer)), "    0.0000");
+  EXPECT_EQ(std::string(RegimeChangeText(-0.99999f, 3, 10, buffer)), "    -1.000");
 }
 
 }  // namespace

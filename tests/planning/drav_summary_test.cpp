@@ -78,7 +78,7 @@ TEST(DravSummaryLines, ARegimeThatIsNotKnownNamesTheSimulationAndItsReason) {
             std::string::npos);
   EXPECT_TRUE(report.ends_with(
       " Regime of the base point, measured at base-year conditions:\n"
-      " Change of the peak ozone, 10 percent less VOC      -0.01350 ppm\n"
+      " Change of the peak ozone, 10 percent less VOC       -0.0135 ppm\n"
       " The regime of the base point is not known: the simulation with 10 percent less\n"
       " NOx at base-year conditions failed: Integrator failed at T = 60.00 min (step\n"
       " 3.8E-07 min): steps too short to advance the time (KFLAG = -2)\n"))
