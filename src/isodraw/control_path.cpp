@@ -1,7 +1,9 @@
 #include "isodraw/control_path.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "isodraw/svg_text.h"
 
@@ -20,6 +22,34 @@ std::string PointText(DataPoint p) {
   return "VOC " + ShortNumber(p.voc) + " ppmC, NOx " + ShortNumber(p.nox) + " ppm";
 }
 
+// The mixing ratios a diagram's levels may be in, as parts per million of the estimate; a
+// diagram in other units (molecules/cm3 wants the air's density) keeps the estimate's ppm.
+struct RatioUnit {
+  std::string_view upper;
+  std::string_view lower;
+  double perppm;
+};
+constexpr std::array<RatioUnit, 4> ratiounits{
+    {{"PPM", "ppm", 1.0}, {"PPHM", "pphm", 100.0}, {"PPB", "ppb", 1000.0}, {"PPT", "ppt", 1.0e6}}};
+
+// Three significant digits, as ShortNumber keeps them, but a whole number of up to nine digits
+// in full: a level of 200000 ppt reads as the diagram's own labels do, not as 2e+05.
+std::string LevelNumber(double v) {
+  if (!(v >= 1000.0 && v < 1e9)) return ShortNumber(v);
+  const double unit = std::pow(10.0, std::floor(std::log10(v)) - 2.0);
+  std::array<char, 16> buffer{};
+  const int n = std::snprintf(buffer.data(), buffer.size(), "%.0f", std::round(v / unit) * unit);
+  if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return ShortNumber(v);
+  return std::string(buffer.data(), static_cast<std::size_t>(n));
+}
+
+std::string OzoneText(double ppm, std::string_view units) {
+  for (const RatioUnit& u : ratiounits)
+    if (units == u.upper || units == u.lower)
+      return LevelNumber(ppm * u.perppm) + " " + std::string(u.lower);
+  return ShortNumber(ppm) + " ppm";
+}
+
 std::string Hours(double window) {
   return "(" + ShortNumber(window) + "-hour)";
 }
@@ -27,14 +57,14 @@ std::string Hours(double window) {
 }  // namespace
 
 ControlPath LayOutControlPath(const DravSummary& drav, const PlotFrame& frame,
-                              const std::string& filename) {
+                              std::string_view units, const std::string& filename) {
   ControlPath path;
   const std::string target =
-      "a target of " + ShortNumber(drav.target) + " ppm " + Hours(drav.window);
+      "a target of " + OzoneText(drav.target, units) + " " + Hours(drav.window);
   path.caption = drav.requirement ? "VOC control requirement " +
                                         FixedDecimals(*drav.requirement, 1) + " % for " + target
                                   : "No VOC control requirement was found for " + target;
-  path.basetext = "design " + ShortNumber(drav.designo3) + " ppm";
+  path.basetext = "design " + OzoneText(drav.designo3, units);
   path.futuretext = "future year";
   path.ratiotext = "VOC/NOx " + ShortNumber(drav.baseratio);
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "isodraw/axis_frame.h"
@@ -29,8 +30,11 @@ struct ControlPath {
   std::vector<std::string> notes;
 };
 
-// The path on a diagram of this frame; filename names the DRAV file in the notes.
+// The path on a diagram of this frame whose levels are in the units (the plot file's units
+// record: PPM, PPHM, PPB or PPT, in either case); the design and target ozone are written in
+// them, as the levels are, and in ppm on a diagram of other units. filename names the DRAV file
+// in the notes.
 ControlPath LayOutControlPath(const DravSummary& drav, const PlotFrame& frame,
-                              const std::string& filename);
+                              std::string_view units, const std::string& filename);
 
 }  // namespace isodraw

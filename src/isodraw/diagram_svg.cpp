@@ -409,7 +409,7 @@ DiagramLayout LayOutDiagram(const PlotFile& plot, const SpeciesPlot& species,
     }
   }
   if (parts.drav != nullptr) {
-    layout.control = LayOutControlPath(*parts.drav, frame, parts.dravname);
+    layout.control = LayOutControlPath(*parts.drav, frame, species.units, parts.dravname);
     AddControlPath(layout);
     PlaceControlTexts(layout);
   }

@@ -35,7 +35,6 @@ constexpr double gridmargin = 8.0;
 // region's test of its corners.
 constexpr std::size_t anchorwork = 10;
 constexpr std::size_t latticework = 2;
-constexpr double steep = 0.26;  // cosine of the turn beyond which a text reads up
 
 double Distance(ScreenPoint a, ScreenPoint b) {
   return std::hypot(b.x - a.x, b.y - a.y);
@@ -317,6 +316,19 @@ double TextWidth(std::string_view text, double fontsize) {
   return em * fontsize;
 }
 
+TextTurn ReadableTurn(double dx, double dy) {
+  const double length = std::hypot(dx, dy);
+  if (!(length > 0.0)) return {1.0, 0.0};
+  TextTurn turn{dx / length, dy / length};
+  // A text turned past the vertical would read upside down; turned back by half a turn it runs
+  // along the same line. Straight up and down, it reads upwards, as the NOx axis's title does.
+  if (turn.cosine < 0.0 || (turn.cosine == 0.0 && turn.sine > 0.0)) {
+    turn.cosine = -turn.cosine;
+    turn.sine = -turn.sine;
+  }
+  return turn;
+}
+
 Ground LabelGround(ScreenPoint centre, std::string_view text, LabelKind kind, double cosine,
                    double sine) {
   double size = FontSizeOf(kind);
@@ -364,17 +376,9 @@ bool OnStretch(LabelScene& scene, std::size_t line, const std::string& text, Lab
       const ScreenPoint b = PointAtArc(points, s, arc + shape.halfwidth);
       const double chord = Distance(a, b);
       if (!(chord > shape.halfwidth)) continue;
-      double cosine = (b.x - a.x) / chord;
-      double sine = (b.y - a.y) / chord;
-      if (cosine < 0.0) {
-        cosine = -cosine;
-        sine = -sine;
-      }
-      // A text near the vertical reads upwards, as the NOx axis's title does.
-      if (cosine < steep && sine > 0.0) {
-        cosine = -cosine;
-        sine = -sine;
-      }
+      const TextTurn turn = ReadableTurn(b.x - a.x, b.y - a.y);
+      const double cosine = turn.cosine;
+      const double sine = turn.sine;
       const ScreenPoint c = PointAtArc(points, s, arc);
       if (!Straight(points, s, arc, shape, cosine, sine, scene.work)) continue;
       Ground ground = shape;

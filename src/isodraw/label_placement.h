@@ -79,6 +79,14 @@ constexpr double lineclearance = 2.0;
 double FontSizeOf(LabelKind kind);
 // A generous estimate of the text's width: the widths of a wide sans-serif face.
 double TextWidth(std::string_view text, double fontsize);
+// The turn of a text laid along the direction (dx, dy) on the page (y downwards), such that it
+// never reads upside down: between -90 and +90 degrees, a vertical direction reading upwards
+// (-90); a direction of no length leaves the text upright.
+struct TextTurn {
+  double cosine;
+  double sine;
+};
+TextTurn ReadableTurn(double dx, double dy);
 // The ground of the text about the centre, upright or turned by the angle of cosine and sine.
 Ground LabelGround(ScreenPoint centre, std::string_view text, LabelKind kind, double cosine = 1.0,
                    double sine = 0.0);

@@ -161,7 +161,7 @@ TEST(DiagramSvg, LabelsOfTheDesignDayAreOnTheirBranchesAndClearOfEverythingElse)
       EXPECT_LT(labelcheck::DistanceToLine(l.ground.centre, scene.lines[l.line]), 1.0) << l.text;
     }
   }
-  for (const char* text : {"ridge line", "VOC-limited", "NOx-limited", "design 0.2 ppm",
+  for (const char* text : {"ridge line", "VOC-limited", "NOx-limited", "design 200 ppb",
                            "future year", "VOC/NOx 12"}) {
     EXPECT_EQ(std::count(texts.begin(), texts.end(), text), 1) << text;
   }
@@ -361,7 +361,7 @@ TEST(DiagramSvg, ControlPathWhereTheEstimatePutsIt) {
 
   std::string svg = DiagramSvg(layout, day.plot, o3);
   EXPECT_EQ(XmlProblem(svg), "");
-  EXPECT_NE(svg.find(">VOC control requirement 41.7 % for a target of 0.12 ppm (1-hour)</text>"),
+  EXPECT_NE(svg.find(">VOC control requirement 41.7 % for a target of 120 ppb (1-hour)</text>"),
             std::string::npos);
   EXPECT_NE(svg.find("<circle cx=\"" + SvgNumber(base.x) + "\" cy=\"" + SvgNumber(base.y)),
             std::string::npos);
@@ -377,7 +377,7 @@ TEST(ControlPath, CaptionsAndPointsOutsideTheAxes) {
   frame.vocmax = 2.0;
   frame.noxmax = 0.14;
   DravSummary d = DesignDayEstimate();
-  ControlPath path = LayOutControlPath(d, frame, "D-drav.csv");
+  ControlPath path = LayOutControlPath(d, frame, "PPM", "D-drav.csv");
   EXPECT_EQ(path.caption, "VOC control requirement 41.7 % for a target of 0.12 ppm (1-hour)");
   EXPECT_EQ(path.basetext, "design 0.2 ppm");
   EXPECT_EQ(path.ratiotext, "VOC/NOx 12");
@@ -389,7 +389,7 @@ TEST(ControlPath, CaptionsAndPointsOutsideTheAxes) {
   d.window = 8.0;
   d.basenox = 0.2;  // above the NOx axis
   d.basevoc = 2.0;  // on the VOC axis's end: inside
-  path = LayOutControlPath(d, frame, "D-drav.csv");
+  path = LayOutControlPath(d, frame, "PPM", "D-drav.csv");
   EXPECT_EQ(path.caption, "No VOC control requirement was found for a target of 0.12 ppm (8-hour)");
   EXPECT_FALSE(path.base);
   EXPECT_FALSE(path.future);
@@ -402,12 +402,34 @@ TEST(ControlPath, CaptionsAndPointsOutsideTheAxes) {
 
   d = DesignDayEstimate();
   d.futurevoc = 2.5;
-  path = LayOutControlPath(d, frame, "D-drav.csv");
+  path = LayOutControlPath(d, frame, "PPM", "D-drav.csv");
   EXPECT_TRUE(path.base);
   EXPECT_FALSE(path.future);
   ASSERT_EQ(path.notes.size(), 1u);
   EXPECT_NE(path.notes[0].find("the future point (VOC 2.5 ppmC, NOx 0.08 ppm) lies outside"),
             std::string::npos);
+}
+
+// The design and target ozone are written in the units of the diagram's levels; a diagram in
+// units that are no mixing ratio keeps the estimate's ppm.
+TEST(ControlPath, DesignAndTargetInTheDiagramsUnits) {
+  const DravSummary d = DesignDayEstimate();  // design 0.2 ppm, target 0.12 ppm
+  struct Case {
+    const char* units;
+    const char* design;
+    const char* target;
+  };
+  for (const Case& c :
+       {Case{"PPB", "design 200 ppb", "120 ppb"}, Case{"ppb", "design 200 ppb", "120 ppb"},
+        Case{"PPM", "design 0.2 ppm", "0.12 ppm"}, Case{"PPHM", "design 20 pphm", "12 pphm"},
+        Case{"PPT", "design 200000 ppt", "120000 ppt"}, Case{"CMS", "design 0.2 ppm", "0.12 ppm"},
+        Case{"ug/m3", "design 0.2 ppm", "0.12 ppm"}}) {
+    const ControlPath path = LayOutControlPath(d, PlotFrame{}, c.units, "D-drav.csv");
+    EXPECT_EQ(path.basetext, c.design) << c.units;
+    EXPECT_EQ(path.caption, std::string("VOC control requirement 41.7 % for a target of ") +
+                                c.target + " (1-hour)")
+        << c.units;
+  }
 }
 
 // Levels at the ends of what a number holds draw no infinity or NaN into the picture.

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "isodraw/xml_check.h"
 #include "support/iso_text.h"
@@ -50,6 +53,41 @@ TEST(IsodrawProgram, DrawsTheDesignDayWithItsRidge) {
   r = RunIsodraw("runs/O3.PRN RUN.ISO");
   EXPECT_EQ(r.status, 0) << r.console;
   EXPECT_EQ(TempDir::Read("runs/O3-O3.svg"), svg);
+}
+
+// The turns of the texts of a picture, in degrees, with the text each turns.
+std::vector<std::pair<double, std::string>> TextTurns(const std::string& svg) {
+  std::vector<std::pair<double, std::string>> turns;
+  const std::string rotate = "transform=\"rotate(";
+  for (std::size_t at = svg.find(rotate); at != std::string::npos; at = svg.find(rotate, at + 1)) {
+    const double degrees = std::strtod(svg.c_str() + at + rotate.size(), nullptr);
+    const std::size_t open = svg.find('>', at);
+    const std::size_t close = svg.find('<', open);
+    turns.emplace_back(degrees, svg.substr(open + 1, close - open - 1));
+  }
+  return turns;
+}
+
+// The example's diagrams: no text is turned past the vertical, so none reads upside down; the
+// NO2 diagram's steep "80" reads upwards along its line, as its neighbours do.
+TEST(IsodrawProgram, NoTextOfTheExampleReadsUpsideDown) {
+  TempDir dir;
+  TempDir::Write("EX.PRN", Fixture("example.prn"));
+  TempDir::Write("EX.ISO", Fixture("example.iso"));
+  Result r = RunIsodraw("EX EX");
+  ASSERT_EQ(r.status, 0) << r.console;
+  bool steep = false;
+  for (const char* picture : {"EX-O3.svg", "EX-NO2.svg"}) {
+    const auto turns = TextTurns(TempDir::Read(picture));
+    EXPECT_GT(turns.size(), 3u) << picture;
+    for (const auto& [degrees, text] : turns) {
+      EXPECT_GE(degrees, -90.0) << picture << ": " << text;
+      EXPECT_LE(degrees, 90.0) << picture << ": " << text;
+      if (std::string(picture) == "EX-NO2.svg" && text == "80" && std::fabs(degrees) > 60.0)
+        steep = true;
+    }
+  }
+  EXPECT_TRUE(steep) << "the NO2 diagram no longer has a steep label of 80";
 }
 
 // Under a file-size limit smaller than the picture, the write fails with its reason and the
@@ -191,9 +229,9 @@ TEST(IsodrawProgram, DrawsTheControlPathOnTheOzoneDiagram) {
         << args;
     std::string svg = TempDir::Read("TWO-O3.svg");
     EXPECT_EQ(XmlProblem(svg), "");
-    EXPECT_NE(svg.find("VOC control requirement 41.7 % for a target of 0.12 ppm (1-hour)"),
+    EXPECT_NE(svg.find("VOC control requirement 41.7 % for a target of 120 ppb (1-hour)"),
               std::string::npos);
-    EXPECT_NE(svg.find(">design 0.2 ppm</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">design 200 ppb</text>"), std::string::npos);
   }
   std::string other = TempDir::Read("TWO-NO2.svg");
   EXPECT_EQ(other.find("control-path"), std::string::npos);

@@ -110,6 +110,30 @@ TEST(LabelPlacement, OnItsLineClearOfCrossingLinesAndOtherLabels) {
   ExpectClear(scene);
 }
 
+// A text along a line is turned by at most a quarter turn either way, whichever way the line
+// runs: past the vertical it would read upside down. Page y runs downwards, so a negative
+// turn reads upwards.
+TEST(LabelPlacement, TextsAlongLinesAreTurnedWithinAQuarterTurn) {
+  struct Case {
+    double dx, dy;   // the line's direction on the page
+    double degrees;  // the text's turn
+  };
+  const double d = 180.0 / std::acos(-1.0);
+  const double steep = std::atan2(1.0, 0.18) * d;  // the example's NO2 "80": 79.8 degrees
+  for (const Case& c :
+       {Case{1, 0, 0}, Case{-1, 0, 0}, Case{1, 1, 45}, Case{-1, -1, 45}, Case{1, -1, -45},
+        Case{-1, 1, -45}, Case{0.18, 1, steep}, Case{-0.18, -1, steep}, Case{0.18, -1, -steep},
+        Case{-0.18, 1, -steep}, Case{0, 1, -90}, Case{0, -1, -90}, Case{-1e-12, 1, -90},
+        Case{1e-12, 1, 90}, Case{-3, -0.01, std::atan2(0.01, 3.0) * d}, Case{0, 0, 0}}) {
+    const TextTurn t = ReadableTurn(c.dx, c.dy);
+    const double degrees = std::atan2(t.sine, t.cosine) * d;
+    EXPECT_NEAR(degrees, c.degrees, 1e-6) << c.dx << "," << c.dy;
+    EXPECT_NEAR(std::hypot(t.cosine, t.sine), 1.0, 1e-12) << c.dx << "," << c.dy;
+    EXPECT_GE(degrees, -90.0);
+    EXPECT_LE(degrees, 90.0);
+  }
+}
+
 // Sloping lines closer together than an upright label is wide: each gets its label, turned
 // along it, where an upright one would cross the neighbours.
 TEST(LabelPlacement, PackedSlopingLinesEachGetALabelAlongThem) {
