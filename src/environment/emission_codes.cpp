@@ -27,3 +27,9 @@ void AssignEmissionCodes(TextOut& report, Reader& r, const Mechanism& mech, Emis
     }
   }
 }
+
+void PrepareEmissions(TextOut& report, Reader& r, const Mechanism& mech, EmisMode mode,
+                      float pressure, Emissions& emis) {
+  AssignEmissionCodes(report, r, mech, emis);
+  if (mode == EmisMode::Mass) ConvertMassAtPressure(emis, pressure);
+}

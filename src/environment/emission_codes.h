@@ -3,6 +3,7 @@
 // NOX groups are spread over the species they stand for, any other group is emitted into the
 // species of its name.
 
+#include "common/run_control.h"
 #include "common/text_out.h"
 #include "environment/emissions.h"
 #include "mechanism/mechanism.h"
@@ -13,3 +14,9 @@
 // names" to the reader's console and to report and stop the run with "ERROR in Emissions
 // listing"; a name that is not a species stops the run in the reader's species look-up.
 void AssignEmissionCodes(TextOut& report, Reader& r, const Mechanism& mech, Emissions& emis);
+
+// What every calculation does with its emissions before it simulates: the groups get their
+// species codes, and MASS groups their fractions at the pressure in force (pressure, atm), as
+// the chemistry takes it when the calculation starts. EMIS fractions are used as given.
+void PrepareEmissions(TextOut& report, Reader& r, const Mechanism& mech, EmisMode mode,
+                      float pressure, Emissions& emis);

@@ -288,12 +288,9 @@ void PrintInputs(TextOut& report, Reader& r, const SummaryInputs& in, const Emis
   PrintBoundary(report, r, in, emis);
 }
 
-void PrintEmissionInputs(TextOut& report, Reader& r, const SummaryInputs& in, Emissions& emis) {
+void PrintEmissionInputs(TextOut& report, Reader& r, const SummaryInputs& in,
+                         const Emissions& emis) {
   bool mass = in.control.emismode == EmisMode::Mass;
-  // Every calculation comes through here between coding its groups and simulating, so the
-  // masses take the pressure in force here, as the chemistry does, and the fractions printed
-  // are the ones emitted.
-  if (mass) ConvertMassAtPressure(emis, in.met.pressure);
   if (emis.nemishours > 0) {
     PrintFractions(report, emis, mass);
     // EMIS fractions become masses only in a single calculation: a planning option's summary

@@ -2,8 +2,9 @@
 // The summary of the scenario a calculation is about to use, written to the report before it:
 // place and times, dilution, temperature, pressure, water, reactivities, transported and
 // initial levels, emissions and deposition. It comes in two parts, so that a calculation gives
-// the emission groups their species codes (AssignEmissionCodes) between them: a group that
-// cannot be coded then stops the run after the levels, as it always has.
+// the emission groups their species codes and MASS groups their fractions (PrepareEmissions)
+// between them: a group that cannot be coded then stops the run after the levels, as it always
+// has.
 
 #include "common/run_control.h"
 #include "common/scenario.h"
@@ -42,7 +43,8 @@ struct SummaryInputs {
 // name stops the run there).
 void PrintInputs(TextOut& report, Reader& r, const SummaryInputs& in, const Emissions& emis);
 
-// The second part: emission fractions and masses, and the deposition rates. MASS groups are
-// first converted at the pressure in force (ConvertMassAtPressure), and the MASS EMISSIONS
-// table says at which. The MASS mismatch warnings also go to the reader's console.
-void PrintEmissionInputs(TextOut& report, Reader& r, const SummaryInputs& in, Emissions& emis);
+// The second part: emission fractions and masses, and the deposition rates. The fractions are
+// those PrepareEmissions left, and the MASS EMISSIONS table says at which pressure MASS groups
+// were converted. The MASS mismatch warnings also go to the reader's console.
+void PrintEmissionInputs(TextOut& report, Reader& r, const SummaryInputs& in,
+                         const Emissions& emis);

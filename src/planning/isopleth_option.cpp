@@ -250,7 +250,7 @@ void RunIsop(Model& m, IsopSettings& s, TextOut& isofile, const std::string& bas
   const SummaryInputs summary{m.scenario, m.met,  m.profiles, m.solar,
                               m.mech,     m.boun, m.control,  {}};
   PrintInputs(m.report, m.reader, summary, m.emis);
-  AssignEmissionCodes(m.report, m.reader, m.mech, m.emis);
+  PrepareEmissions(m.report, m.reader, m.mech, m.control.emismode, m.met.pressure, m.emis);
   PrintEmissionInputs(m.report, m.reader, summary, m.emis);
 
   std::int32_t first = 1;

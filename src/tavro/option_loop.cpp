@@ -152,7 +152,8 @@ void DoCalc(TavroRun& run) {
   const SummaryInputs summary{run.scenario, run.met,  run.profiles, run.solar,
                               run.mech,     run.boun, run.control,  calc.mismatch};
   PrintInputs(run.report, run.reader, summary, run.emis);
-  AssignEmissionCodes(run.report, run.reader, run.mech, run.emis);
+  PrepareEmissions(run.report, run.reader, run.mech, run.control.emismode, run.met.pressure,
+                   run.emis);
   PrintEmissionInputs(run.report, run.reader, summary, run.emis);
   if (calc.vocgiven && calc.noxgiven) {
     RunSim(run, calc.voc0, calc.nox0, calc.co0, PrintCode::Isopleth);
@@ -187,7 +188,8 @@ void DoDrav(TavroRun& run) {
   const SummaryInputs summary{run.scenario, run.met,  run.profiles, run.solar,
                               run.mech,     run.boun, run.control,  {}};
   PrintInputs(run.report, run.reader, summary, run.emis);
-  AssignEmissionCodes(run.report, run.reader, run.mech, run.emis);
+  PrepareEmissions(run.report, run.reader, run.mech, run.control.emismode, run.met.pressure,
+                   run.emis);
   PrintEmissionInputs(run.report, run.reader, summary, run.emis);
   RunDrav(run, run.planning.drav);
   // Its last printed simulation is the last one the running averages hold.

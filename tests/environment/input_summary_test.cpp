@@ -48,7 +48,7 @@ struct SummaryOn : EnvOn {
     std::string stop = Run([&] {
       const SummaryInputs in{scen, met, prof, sol, mech, boun, control, mismatch};
       PrintInputs(report, r, in, emis);
-      AssignEmissionCodes(report, r, mech, emis);
+      PrepareEmissions(report, r, mech, control.emismode, met.pressure, emis);
       PrintEmissionInputs(report, r, in, emis);
     });
     summary = report_text;
@@ -297,7 +297,7 @@ TEST(PrintInputs, MassTablesWithTheLevelsTheyWereConvertedWith) {
   EXPECT_EQ(in.console_text, "");
 }
 
-// The summary converts the masses at the pressure in force, given before or after MASS: the
+// A calculation converts the masses at the pressure in force, given before or after MASS: the
 // fractions grow by 1/P, the masses print as read, and the table names the pressure.
 TEST(PrintInputs, MassTablesAtThePressureInForce) {
   SummaryOn in("MASS=2,[VOC,2.0,100.,200.,NOX[46.0],0.2,10,20;<");
