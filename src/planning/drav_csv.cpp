@@ -70,6 +70,23 @@ void Summary(TextOut& out, const DravOutcome& o) {
     CsvRow(out).Texts({s, "regime_failure", RegimeFailure(r), ""}).End();
   }
   CsvRow(out).Texts({s, "still_rising"}).Integer(o.StillRising() ? 1 : 0).Text("").End();
+  // Whether a peak the answer uses was averaged into the night, and then against which sunset
+  // and over which windows.
+  const NightWindows& night = o.night;
+  CsvRow(out).Texts({s, "night_window"}).Integer(night.Any() ? 1 : 0).Text("").End();
+  if (night.Any()) {
+    CsvRow(out).Texts({s, "sunset"}).Clock(static_cast<int>(night.sunset)).Text("LDT").End();
+    const struct {
+      const PeakWindow& window;
+      std::string_view from, to;
+    } points[] = {{night.base, "base_window_start", "base_window_end"},
+                  {night.future, "future_window_start", "future_window_end"}};
+    for (const auto& p : points) {
+      if (!p.window.night) continue;
+      CsvRow(out).Texts({s, p.from}).Clock(static_cast<int>(p.window.from)).Text("LDT").End();
+      CsvRow(out).Texts({s, p.to}).Clock(static_cast<int>(p.window.to)).Text("LDT").End();
+    }
+  }
   if (o.stopped.stopped) {
     const std::string why = o.stopped.which + " failed: " + OneLine(o.stopped.why);
     CsvRow(out).Texts({s, "stopped", why, ""}).End();

@@ -11,6 +11,7 @@
 #include "common/program_stop.h"
 #include "planning/base_year_search.h"
 #include "planning/drav_csv.h"
+#include "planning/drav_night.h"
 #include "planning/drav_regime.h"
 #include "planning/drav_summary.h"
 #include "reader/stop_lines.h"
@@ -274,6 +275,7 @@ DravRun SimulateRun(Model& m, float voc0, float nox0, float co0, PrintCode print
   DravRun run{voc0, nox0, RunSim(m, voc0, nox0, co0, printcode), 0.0f, false};
   const float centre = m.averages.avgtime[1];
   run.rising = !(centre > 0.0f);
+  run.centre = std::fabs(centre);
   if (!run.rising) {
     run.peakclock = ClockPlusMinutes(static_cast<float>(m.scenario.startclock), TruncToInt(centre));
   }
@@ -438,6 +440,15 @@ void Conclude(Model& m, DravOutcome& o, const BaseYear& b, const std::string& cs
   o.regime = r.regime;
   o.regime.eps = m.scenario.EPS;
   o.baserising = b.match != nullptr ? b.match->rising : r.base && r.base->rising;
+  NightWindows& night = o.night;
+  night.sunset = m.solar.sunset;
+  const float start = static_cast<float>(m.scenario.startclock);
+  const std::int32_t window = m.averages.settings.avgwin;
+  const DravRun* base = b.match != nullptr ? b.match : (r.base ? &*r.base : nullptr);
+  if (base != nullptr) night.base = PeakWindowOf(*base, start, night.sunset, window);
+  if (o.futurepoint) {
+    night.future = PeakWindowOf(*o.futureruns.Last(), start, night.sunset, window);
+  }
   PrintDravSummary(m.report, m.console, o);
   WriteDravCsv(csvname, o);
 }

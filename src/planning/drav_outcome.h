@@ -25,6 +25,7 @@ struct DravRun {
   float o3 = 0.0f;         // peak running average of the first report species, ppm
   float peakclock = 0.0f;  // HHMM clock time the peak window is centred on, unless rising
   bool rising = false;     // the average was still at its highest at the end (NOT MAX)
+  float centre = 0.0f;     // minutes after the start the peak window is centred on, rising or not
 };
 
 // The simulations of one stage in the order they were made.
@@ -88,6 +89,23 @@ struct BaseRegime {
   bool Measured(RegimeRun run) const { return Known() || run < failed; }
 };
 
+// The averaging window of a peak the answer uses, and whether it reaches into the night.
+struct PeakWindow {
+  bool known = false;  // the simulation filled a window
+  float from = 0.0f;   // HHMM
+  float to = 0.0f;     // HHMM
+  bool night = false;  // it ends more than nightgrace minutes after sunset
+};
+
+// The windows of the base point's peak and of the future point's, with the sunset they are
+// measured against.
+struct NightWindows {
+  float sunset = 0.0f;  // HHMM, the sunset of the run's date
+  PeakWindow base;
+  PeakWindow future;
+  bool Any() const { return base.night || future.night; }
+};
+
 // A simulation of the option that failed after the answer was found (a row of a table of
 // predicted changes): the summary and the CSV file still say what was found, and which
 // simulation failed and why.
@@ -118,6 +136,7 @@ struct DravOutcome {
   float vocl = 0.0f;          // percent (Vocl)
   std::int32_t searched = 0;  // simulations of a search that did not meet the target
   BaseRegime regime;
+  NightWindows night;
   DravStopped stopped;
   DravRuns<maxbaseruns> baseruns;
   DravRuns<maxfutureruns> futureruns;

@@ -61,6 +61,15 @@ constexpr Format kStillRising(
     R"(" "/" NOT MAX: the peak ozone at ", A/)"
     R"(" was still rising when the run ended, so the answer depends on the end time."/)"
     R"(" Try a later end time (TIME) to see whether it holds.")");
+// At night a later end time only averages in more of the dark: the advice to try one is left out.
+constexpr Format kStillRisingAtNight(
+    R"(" "/" NOT MAX: the peak ozone at ", A/)"
+    R"(" was still rising when the run ended, so the answer depends on the end time.")");
+constexpr Format kNight(
+    R"(" "/" AFTER SUNSET: a peak ozone the answer uses was averaged into the night,"/)"
+    R"(" more than an hour after sunset at ", A, ", so the result depends on the end"/)"
+    R"(" time (TIME), and a later end time does not show whether it holds.")");
+constexpr Format kNightWindow(R"(1X, I1, "-hour window of the peak at ", A, T51, A)");
 static_assert(regimecut == 10.0f, "the regime lines name a cut of 10 percent");
 
 void WriteEnd(TextOut& out, const DravOutcome& o) {
@@ -96,6 +105,29 @@ std::string_view RisingPoints(const DravOutcome& o) {
   const bool future = o.futurepoint && o.futurerising;
   if (o.baserising && future) return "the base point and at the future point";
   return o.baserising ? "the base point" : "the future point";
+}
+
+// An HHMM clock time as HH:MM, the hours of a time past midnight from 00 again.
+std::string ClockText(float hhmm) {
+  const int k = static_cast<int>(hhmm + 0.5f);
+  const int h = k / 100 % 24;
+  const int m = k % 100;
+  return {static_cast<char>('0' + h / 10), static_cast<char>('0' + h % 10), ':',
+          static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10)};
+}
+
+void WriteNight(TextOut& out, const DravOutcome& o) {
+  const NightWindows& n = o.night;
+  Write(out, kNight, {ClockText(n.sunset)});
+  const struct {
+    const PeakWindow& window;
+    std::string_view point;
+  } points[] = {{n.base, "the base point"}, {n.future, "the future point"}};
+  for (const auto& p : points) {
+    if (!p.window.night) continue;
+    const std::string span = ClockText(p.window.from) + " to " + ClockText(p.window.to);
+    Write(out, kNightWindow, {o.windowhours, p.point, span});
+  }
 }
 
 // The words of text in lines of at most foldwidth columns after a blank.
@@ -150,7 +182,10 @@ void WriteSummary(TextOut& out, const DravOutcome& o) {
   Write(out, kFuture, {o.futurenox, o.futureco});
   WriteEnd(out, o);
   WriteRegime(out, o.regime);
-  if (o.StillRising()) Write(out, kStillRising, {RisingPoints(o)});
+  if (o.StillRising()) {
+    Write(out, o.night.Any() ? kStillRisingAtNight : kStillRising, {RisingPoints(o)});
+  }
+  if (o.night.Any()) WriteNight(out, o);
   if (o.stopped.stopped) {
     out.Line(" ");
     WriteFolded(out, "The option stopped: " + o.stopped.which + " failed: " + o.stopped.why);

@@ -1,7 +1,8 @@
 // The summary that ends a DRAV option, on the example's design day with the built tavro: its
 // figures against check runs of CALC at the levels it states, the target of EXT/TARG with an
-// 8-hour window, the endings without a requirement, the warning of peaks still rising at the
-// end, and the state the option leaves for the options after it.
+// 8-hour window, the endings without a requirement, the warnings of peaks still rising at the
+// end and of peaks averaged into the night, and the state the option leaves for the options
+// after it.
 
 #include <gtest/gtest.h>
 
@@ -316,6 +317,62 @@ TEST(DravSummary, PeaksStillRisingAreNamed) {
     const auto v = CsvValues("D-drav.csv");
     EXPECT_EQ(v.at("summary,still_rising"), rising ? "1" : "0");
     EXPECT_EQ(v.at("base_runs,run_1_time"), rising ? "NOT MAX" : "18:54");
+  }
+}
+
+// The example's day with an 8-hour target: its peaks still rise at every end time, and the
+// answer moves with it. Up to 21:00 the window ends within the hour after sunset (20:03); at
+// 22:00 it reaches into the night, and the summary, on the screen and in the report, and the
+// CSV file say so. The 1-hour example is not warned.
+TEST(DravSummary, WindowsThatReachIntoTheNightAreNamed) {
+  const std::string eighthour =
+      "CALC; PRINT=TAV=8;<\n"
+      "DRAV/BASE/O3=0.15, RATI=8.0, CO=1.5;\n"
+      "     FUTURE/DELN=-20, O3A=0.06, VOCA=0.04, NOXA=0.0015, O3S=0.05;\n"
+      "     EXT/TARG=0.080;<\n";
+  const std::string night =
+      " \n AFTER SUNSET: a peak ozone the answer uses was averaged into the night,\n"
+      " more than an hour after sunset at 20:03, so the result depends on the end\n"
+      " time (TIME), and a later end time does not show whether it holds.\n"
+      " 8-hour window of the peak at the base point      14:00 to 22:00\n";
+  const struct {
+    const char* end;
+    std::string options;
+    int status;
+    const char* answer;
+    bool warned;
+  } cases[] = {
+      {"2000", kExampleDrav, 0, " VOC control requirement                                58.1",
+       false},
+      {"2000", eighthour, 0, " VOC control requirement                                83.7", false},
+      {"2100", eighthour, 0, " Calculated reduction of VOC                           94.06", false},
+      {"2200", eighthour, 1, " No VOC control requirement: with no VOC at all", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.end) + (c.options == eighthour ? " 8-hour" : " 1-hour"));
+    TempDir dir;
+    WriteDravScenario("D", c.options);
+    std::string text = TempDir::Read("D.INP");
+    text.replace(text.find("TIME=800, 2000<"), 15, std::string("TIME=800, ") + c.end + "<");
+    TempDir::Write("D.INP", text);
+    ProgramResult r = Tavro("--csv D");
+    ASSERT_EQ(r.status, c.status) << r.console;
+    for (const std::string& out : {TempDir::Read("D.OUT"), r.console}) {
+      const std::string summary = SummaryOf(out);
+      EXPECT_NE(summary.find(c.answer), std::string::npos) << summary;
+      EXPECT_EQ(summary.find(night) != std::string::npos, c.warned) << summary;
+      EXPECT_EQ(summary.find("AFTER SUNSET") != std::string::npos, c.warned) << summary;
+    }
+    const auto v = CsvValues("D-drav.csv");
+    EXPECT_EQ(v.at("summary,night_window"), c.warned ? "1" : "0");
+    if (c.warned) {
+      EXPECT_EQ(v.at("summary,sunset"), "20:03");
+      EXPECT_EQ(v.at("summary,base_window_start"), "14:00");
+      EXPECT_EQ(v.at("summary,base_window_end"), "22:00");
+      EXPECT_EQ(v.count("summary,future_window_end"), 0u);
+    } else {
+      EXPECT_EQ(v.count("summary,sunset"), 0u);
+    }
   }
 }
 

@@ -31,6 +31,8 @@ TEST(DravSummaryLines, EveryEndingFitsItsLines) {
   o.futurepoint = true;
   o.futurerising = true;
   o.futureruns.Add({0.0f, 99.0f, 1.0f, 0.0f, true});
+  // Both windows in the night, after a sunset past midnight.
+  o.night = {2403.0f, {true, 1600.0f, 2400.0f, true}, {true, 1600.0f, 2400.0f, true}};
   for (DravEnd end :
        {DravEnd::Requirement, DravEnd::Unrealistic, DravEnd::Vocl, DravEnd::TablesOnly,
         DravEnd::NotFound, DravEnd::NoVoc, DravEnd::FallingBranch, DravEnd::FarAbove}) {
