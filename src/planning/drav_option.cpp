@@ -11,12 +11,12 @@
 #include "common/program_stop.h"
 #include "planning/base_year_search.h"
 #include "planning/drav_csv.h"
-#include "planning/drav_night.h"
 #include "planning/drav_regime.h"
 #include "planning/drav_summary.h"
 #include "reader/stop_lines.h"
 #include "reader/value_ranges.h"
 #include "reader/word_refusals.h"
+#include "simulation/peak_window.h"
 #include "simulation/result_lines.h"
 #include "simulation/simulation_driver.h"
 
@@ -445,9 +445,9 @@ void Conclude(Model& m, DravOutcome& o, const BaseYear& b, const std::string& cs
   const float start = static_cast<float>(m.scenario.startclock);
   const std::int32_t window = m.averages.settings.avgwin;
   const DravRun* base = b.match != nullptr ? b.match : (r.base ? &*r.base : nullptr);
-  if (base != nullptr) night.base = PeakWindowOf(*base, start, night.sunset, window);
+  if (base != nullptr) night.base = PeakWindowAt(base->centre, start, night.sunset, window);
   if (o.futurepoint) {
-    night.future = PeakWindowOf(*o.futureruns.Last(), start, night.sunset, window);
+    night.future = PeakWindowAt(o.futureruns.Last()->centre, start, night.sunset, window);
   }
   PrintDravSummary(m.report, m.console, o);
   WriteDravCsv(csvname, o);

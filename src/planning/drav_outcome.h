@@ -10,6 +10,7 @@
 
 #include "common/table.h"
 #include "planning/base_year_search.h"
+#include "simulation/peak_window.h"
 
 // The two sets of the base-year search and its search along the whole line.
 constexpr std::int32_t maxbaseruns = 2 * maxtrys + linetries;
@@ -87,14 +88,6 @@ struct BaseRegime {
   bool Known() const { return failed == RegimeRun::None; }
   // Whether the figure of run was measured.
   bool Measured(RegimeRun run) const { return Known() || run < failed; }
-};
-
-// The averaging window of a peak the answer uses, and whether it reaches into the night.
-struct PeakWindow {
-  bool known = false;  // the simulation filled a window
-  float from = 0.0f;   // HHMM
-  float to = 0.0f;     // HHMM
-  bool night = false;  // it ends more than nightgrace minutes after sunset
 };
 
 // The windows of the base point's peak and of the future point's, with the sunset they are

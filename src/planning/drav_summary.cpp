@@ -7,6 +7,7 @@
 
 #include "common/field_format.h"
 #include "planning/drav_regime.h"
+#include "simulation/peak_window.h"
 
 namespace {
 
@@ -105,15 +106,6 @@ std::string_view RisingPoints(const DravOutcome& o) {
   const bool future = o.futurepoint && o.futurerising;
   if (o.baserising && future) return "the base point and at the future point";
   return o.baserising ? "the base point" : "the future point";
-}
-
-// An HHMM clock time as HH:MM, the hours of a time past midnight from 00 again.
-std::string ClockText(float hhmm) {
-  const int k = static_cast<int>(hhmm + 0.5f);
-  const int h = k / 100 % 24;
-  const int m = k % 100;
-  return {static_cast<char>('0' + h / 10), static_cast<char>('0' + h % 10), ':',
-          static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10)};
 }
 
 void WriteNight(TextOut& out, const DravOutcome& o) {

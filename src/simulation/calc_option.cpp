@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "reader/stop_lines.h"
 #include "reader/value_ranges.h"
 #include "reader/word_refusals.h"
+#include "simulation/peak_window.h"
 
 namespace {
 
@@ -34,6 +37,9 @@ constexpr Format kNotReached(
     R"~(" Maximum ", A4, " NOT reached.  The last", I3, " hour average was ", F6.4, " ppm.")~");
 constexpr Format kNotReachedSmall(
     R"~(" Maximum ", A4, " NOT reached.  The last", I3, " hour average was ", 1P, E10.4, " ppm.")~");
+constexpr Format kNightPeak(
+    R"~(" AFTER SUNSET: the", I2, "-hour window of ", A, " (", A, " to ", A, ") ends more than"/)~"
+    R"~(" an hour after sunset at ", A, ": its peak depends on the end time (TIME).")~");
 constexpr float kShownFixed = 0.001f;  // peaks above it in F6.4, the others in E10.4
 // The gap the results table would begin with.
 constexpr Format kNoSimulationGap("(//)");
@@ -510,7 +516,8 @@ void PrintCalcHeading(TextOut& report, const CalcSettings& calc, const FixedText
 }
 
 void PrintMaxAverages(TextOut& report, TextOut& console, const ReportSpecies& rep,
-                      const RunningAverages& avg, std::int32_t startclock) {
+                      const RunningAverages& avg, std::int32_t startclock,
+                      std::optional<float> sunset) {
   Write(report, kMaxTitle);
   const std::int32_t hours = avg.settings.avgwin / 60;
   for (std::int32_t i = 1; i <= std::min(rep.nrepspec, maxisospecie); ++i) {
@@ -533,6 +540,13 @@ void PrintMaxAverages(TextOut& report, TextOut& console, const ReportSpecies& re
     }
     Write(console, *f, v);
     Write(report, *f, v);
+    if (!sunset) continue;
+    const PeakWindow w = PeakWindowAt(std::fabs(avg.avgtime[i]), static_cast<float>(startclock),
+                                      *sunset, avg.settings.avgwin);
+    if (!w.night) continue;
+    const std::string from = ClockText(w.from), to = ClockText(w.to), dusk = ClockText(*sunset);
+    Write(console, kNightPeak, {hours, rep.repname[i].Trimmed(), from, to, dusk});
+    Write(report, kNightPeak, {hours, rep.repname[i].Trimmed(), from, to, dusk});
   }
 }
 

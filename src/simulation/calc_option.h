@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "chemistry/printouts.h"
@@ -127,9 +128,11 @@ void PrintCalcHeading(TextOut& report, const CalcSettings& calc, const FixedText
 
 // The peak running average of every report species with the clock time its window is centred
 // on, or the last average when the peak was not passed; each line to the console, then to the
-// report.
+// report. Given the sunset (HHMM) of the simulation, a peak whose window ends more than an hour
+// after it is followed by a note that names the window and the sunset.
 void PrintMaxAverages(TextOut& report, TextOut& console, const ReportSpecies& rep,
-                      const RunningAverages& avg, std::int32_t startclock);
+                      const RunningAverages& avg, std::int32_t startclock,
+                      std::optional<float> sunset = std::nullopt);
 
 // In place of the results of a CALC that ran no simulation (it lacked VOC or NOX): says so,
 // and which level is missing. The running averages are shown only while they hold the last

@@ -164,7 +164,8 @@ void DoCalc(TavroRun& run) {
     CloseWritten(run.series_csv);
   }
   if (calc.vocgiven && calc.noxgiven) {
-    PrintMaxAverages(run.report, run.console, run.repspec, run.averages, run.scenario.startclock);
+    PrintMaxAverages(run.report, run.console, run.repspec, run.averages, run.scenario.startclock,
+                     run.solar.sunset);
   } else {
     PrintNoSimulation(run.report, run.console, calc, run.repspec, run.averages,
                       run.scenario.startclock);

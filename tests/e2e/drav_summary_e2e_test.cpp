@@ -376,4 +376,29 @@ TEST(DravSummary, WindowsThatReachIntoTheNightAreNamed) {
   }
 }
 
+// A CALC on the same day says it on its result line, on the screen and in the report.
+TEST(DravSummary, ACalcWhoseWindowReachesIntoTheNight) {
+  for (const char* end : {"2100", "2200"}) {
+    SCOPED_TRACE(end);
+    TempDir dir;
+    WriteDravScenario("C", "CALC; VOC=0.8; NOX=0.1; CO=1.5; PRINT=TAV=8;<\n");
+    std::string text = TempDir::Read("C.INP");
+    text.replace(text.find("TIME=800, 2000<"), 15, std::string("TIME=800, ") + end + "<");
+    TempDir::Write("C.INP", text);
+    ProgramResult r = Tavro("C");
+    ASSERT_EQ(r.status, 0) << r.console;
+    const bool night = std::string(end) == "2200";
+    for (const std::string& out : {TempDir::Read("C.OUT"), r.console}) {
+      EXPECT_EQ(
+          out.find(" hour average was 0.2345 ppm.\n"
+                   " AFTER SUNSET: the 8-hour window of O3 (14:00 to 22:00) ends more than\n"
+                   " an hour after sunset at 20:03: its peak depends on the end time (TIME).\n") !=
+              std::string::npos,
+          night)
+          << out;
+      EXPECT_EQ(out.find("AFTER SUNSET") != std::string::npos, night);
+    }
+  }
+}
+
 }  // namespace

@@ -1,7 +1,5 @@
-// Peaks averaged into the night: where a window ends against the hour after sunset, and what the
-// summary and the CSV file then say.
-
-#include "planning/drav_night.h"
+// A control estimate whose peaks were averaged into the night: what the summary and the CSV file
+// then say.
 
 #include <gtest/gtest.h>
 
@@ -11,40 +9,6 @@
 #include "planning/drav_summary.h"
 
 namespace {
-
-DravRun Centred(float centre) {
-  DravRun run;
-  run.centre = centre;
-  return run;
-}
-
-// A run from 8:00 with its sunset at 20:03 (720 + 3 minutes after the start), as on the
-// example's day.
-TEST(PeakWindow, EndsMoreThanAnHourAfterSunset) {
-  const struct {
-    const char* name;
-    float start, centre;
-    std::int32_t window;
-    bool known, night;
-    float from, to;
-  } cases[] = {
-      {"8 hours ending at 21:03, the hour's grace", 800, 543, 480, true, false, 1303, 2103},
-      {"8 hours ending at 21:04", 800, 544, 480, true, true, 1304, 2104},
-      {"8 hours ending at 22:00", 800, 600, 480, true, true, 1400, 2200},
-      {"1 hour centred on 18:54", 800, 654, 60, true, false, 1824, 1924},
-      {"1 hour ending at 21:30", 800, 780, 60, true, true, 2030, 2130},
-      {"a window never filled", 800, 0, 480, false, false, 0, 0},
-      {"a run that starts after sunset", 2200, 240, 480, true, true, 2200, 600},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const PeakWindow w = PeakWindowOf(Centred(c.centre), c.start, 2003.0f, c.window);
-    EXPECT_EQ(w.known, c.known);
-    EXPECT_EQ(w.night, c.night);
-    EXPECT_EQ(w.from, c.from);
-    EXPECT_EQ(w.to, c.to);
-  }
-}
 
 DravOutcome AtNight(bool base, bool future) {
   DravOutcome o;
@@ -72,7 +36,7 @@ std::string Summary(const DravOutcome& o) {
 
 // The summary names the sunset and each window that reaches into the night, and drops the
 // advice to try a later end time from the note of a peak still rising.
-TEST(PeakWindow, TheSummaryNamesSunsetAndTheWindows) {
+TEST(NightWindows, TheSummaryNamesSunsetAndTheWindows) {
   const std::string night =
       " AFTER SUNSET: a peak ozone the answer uses was averaged into the night,\n"
       " more than an hour after sunset at 20:03, so the result depends on the end\n"
@@ -104,7 +68,7 @@ std::string Csv(const DravOutcome& o) {
   return text;
 }
 
-TEST(PeakWindow, TheCsvRowsOfTheNight) {
+TEST(NightWindows, TheCsvRowsOfTheNight) {
   EXPECT_NE(Csv(AtNight(true, true))
                 .find("summary,still_rising,1,\n"
                       "summary,night_window,1,\n"

@@ -413,6 +413,35 @@ TEST(PrintMaxAverages, ReachedAndNotReachedInBothForms) {
   EXPECT_EQ(report_text, "\n\n\n   Maximum AVERAGE Concentrations\n\n" + lines);
 }
 
+// Given the sunset, a peak whose window ends more than an hour after it is followed by a note;
+// one that ends within the hour, or a CALC whose sunset is not given, has none.
+TEST(PrintMaxAverages, AWindowThatReachesIntoTheNight) {
+  ReportSpecies rep;
+  RunningAverages avg;
+  ASSERT_TRUE(SetAverageWindow(avg.settings, 8));
+  rep.nrepspec = 2;
+  rep.repname[1] = "O3";
+  rep.repname[2] = "PAN";
+  avg.avgpeak[1] = 0.2327f;
+  avg.avgtime[1] = -600.0f;  // still rising at 22:00: the window 14:00 to 22:00
+  avg.avgpeak[2] = 0.01f;
+  avg.avgtime[2] = 543.0f;  // the window ends at 21:03, an hour after sunset
+  for (const bool given : {true, false}) {
+    std::string report_text, console_text;
+    TextOut report(&report_text), console(&console_text);
+    PrintMaxAverages(report, console, rep, avg, 800,
+                     given ? std::optional<float>(2003.0f) : std::nullopt);
+    const std::string note =
+        " AFTER SUNSET: the 8-hour window of O3 (14:00 to 22:00) ends more than\n"
+        " an hour after sunset at 20:03: its peak depends on the end time (TIME).\n";
+    EXPECT_EQ(console_text,
+              " Maximum O3   NOT reached.  The last  8 hour average was 0.2327 ppm.\n" +
+                  std::string(given ? note : "") +
+                  " Maximum  8 hour ave PAN  = 0.0100 ppm centered at 1703. LDT\n");
+    EXPECT_TRUE(report_text.ends_with(console_text));
+  }
+}
+
 // A CALC without both levels has no results of its own: it says so, and which averages the
 // calculations after it report, instead of a table of values it did not compute. The last
 // simulation's results are shown, as such, only while the window and species are theirs.
