@@ -323,7 +323,7 @@ TEST(DravSummary, PeaksStillRisingAreNamed) {
 // The example's day with an 8-hour target: its peaks still rise at every end time, and the
 // answer moves with it. Up to 21:00 the window ends within the hour after sunset (20:03); at
 // 22:00 it reaches into the night, and the summary, on the screen and in the report, and the
-// CSV file say so. The 1-hour example is not warned.
+// CSV file say so. The 1-hour example, whose peaks pass at about 18:54, is not warned at 22:00.
 TEST(DravSummary, WindowsThatReachIntoTheNightAreNamed) {
   const std::string eighthour =
       "CALC; PRINT=TAV=8;<\n"
@@ -342,7 +342,7 @@ TEST(DravSummary, WindowsThatReachIntoTheNightAreNamed) {
     const char* answer;
     bool warned;
   } cases[] = {
-      {"2000", kExampleDrav, 0, " VOC control requirement                                58.1",
+      {"2200", kExampleDrav, 0, " VOC control requirement                                58.1",
        false},
       {"2000", eighthour, 0, " VOC control requirement                                83.7", false},
       {"2100", eighthour, 0, " Calculated reduction of VOC                           94.06", false},
