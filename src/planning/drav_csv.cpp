@@ -14,6 +14,7 @@
 #include "common/write_check.h"
 #include "planning/drav_regime.h"
 #include "planning/drav_summary.h"
+#include "simulation/peak_window.h"
 
 namespace {
 
@@ -71,11 +72,11 @@ void Summary(TextOut& out, const DravOutcome& o) {
   }
   CsvRow(out).Texts({s, "still_rising"}).Integer(o.StillRising() ? 1 : 0).Text("").End();
   // Whether a peak the answer uses was averaged into the night, and then against which sunset
-  // and over which windows.
+  // and over which windows, the clock times as the summary gives them.
   const NightWindows& night = o.night;
   CsvRow(out).Texts({s, "night_window"}).Integer(night.Any() ? 1 : 0).Text("").End();
   if (night.Any()) {
-    CsvRow(out).Texts({s, "sunset"}).Clock(static_cast<int>(night.sunset)).Text("LDT").End();
+    CsvRow(out).Texts({s, "sunset", ClockText(night.sunset), "LDT"}).End();
     const struct {
       const PeakWindow& window;
       std::string_view from, to;
@@ -83,8 +84,8 @@ void Summary(TextOut& out, const DravOutcome& o) {
                   {night.future, "future_window_start", "future_window_end"}};
     for (const auto& p : points) {
       if (!p.window.night) continue;
-      CsvRow(out).Texts({s, p.from}).Clock(static_cast<int>(p.window.from)).Text("LDT").End();
-      CsvRow(out).Texts({s, p.to}).Clock(static_cast<int>(p.window.to)).Text("LDT").End();
+      CsvRow(out).Texts({s, p.from, ClockText(p.window.from), "LDT"}).End();
+      CsvRow(out).Texts({s, p.to, ClockText(p.window.to), "LDT"}).End();
     }
   }
   if (o.stopped.stopped) {

@@ -79,6 +79,10 @@ TEST(NightWindows, TheCsvRowsOfTheNight) {
                       "summary,future_window_end,21:04,LDT\n"
                       "future_runs,"),
             std::string::npos);
+  // A window that ends at midnight, as the summary gives it.
+  DravOutcome midnight = AtNight(false, true);
+  midnight.night.future.to = 2400.0f;
+  EXPECT_NE(Csv(midnight).find("summary,future_window_end,00:00,LDT\n"), std::string::npos);
   const std::string future = Csv(AtNight(false, true));
   EXPECT_NE(future.find("summary,sunset,20:03,LDT\nsummary,future_window_start,13:01,LDT\n"),
             std::string::npos)
