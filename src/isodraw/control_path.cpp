@@ -54,6 +54,21 @@ std::string Hours(double window) {
   return "(" + ShortNumber(window) + "-hour)";
 }
 
+// Why the estimate gave no requirement, as the caption says it after the target.
+std::string WhyNone(const DravSummary& drav) {
+  const std::string_view code = drav.norequirement;
+  if (code == "above_90_percent" && drav.calculatedcut)
+    return ": the calculated cut of " + FixedDecimals(*drav.calculatedcut, 1) + " % is above 90 %";
+  if (code == "above_90_percent") return ": the calculated cut is above 90 %";
+  if (code == "vocl_simulation") return ": one VOCL simulation was asked for instead";
+  if (code == "tables_only") return ": tables of changes were asked for instead";
+  if (code == "search_not_met") return ": the search did not reach it (EXT/TRYS)";
+  if (code == "no_voc_above_target") return ": even with no VOC the peak stays above it";
+  if (code == "falling_branch") return ": reached only where more VOC gives less ozone";
+  if (code == "increase_of_100_percent") return ": reached only at a VOC increase of 100 % or more";
+  return "";
+}
+
 }  // namespace
 
 ControlPath LayOutControlPath(const DravSummary& drav, const PlotFrame& frame,
@@ -61,9 +76,14 @@ ControlPath LayOutControlPath(const DravSummary& drav, const PlotFrame& frame,
   ControlPath path;
   const std::string target =
       "a target of " + OzoneText(drav.target, units) + " " + Hours(drav.window);
-  path.caption = drav.requirement ? "VOC control requirement " +
-                                        FixedDecimals(*drav.requirement, 1) + " % for " + target
-                                  : "No VOC control requirement was found for " + target;
+  if (drav.requirement) {
+    path.caption =
+        "VOC control requirement " + FixedDecimals(*drav.requirement, 1) + " % for " + target;
+  } else {
+    const std::string why = WhyNone(drav);
+    path.caption = why.empty() ? "No VOC control requirement was found for " + target
+                               : "No VOC control requirement for " + target + why;
+  }
   path.basetext = "design " + OzoneText(drav.designo3, units);
   path.futuretext = "future year";
   path.ratiotext = "VOC/NOx " + ShortNumber(drav.baseratio);

@@ -37,20 +37,6 @@ double PageLength(const std::vector<ScreenPoint>& line) {
   return s.empty() ? 0.0 : s.back();
 }
 
-// The ridge's height on the page at x, from the points of all its stretches; flat beyond them.
-// Only tells on which side of the ridge a label stands.
-double RidgeHeightAt(const std::vector<ScreenPoint>& ridge, double x) {
-  if (x <= ridge.front().x) return ridge.front().y;
-  for (std::size_t i = 1; i < ridge.size(); ++i) {
-    if (x <= ridge[i].x) {
-      double span = ridge[i].x - ridge[i - 1].x;
-      double f = span > 0.0 ? (x - ridge[i - 1].x) / span : 1.0;
-      return ridge[i - 1].y + f * (ridge[i].y - ridge[i - 1].y);
-    }
-  }
-  return ridge.back().y;
-}
-
 // A point of the middle of the line and the unit normal there that points up the page.
 struct MiddleAndNormal {
   ScreenPoint middle;
@@ -81,27 +67,97 @@ void LabelLine(LabelScene& scene, std::size_t line, const std::string& text, Lab
     PlaceLabelBesideLine(scene, line, text, kind);
 }
 
-void PlaceRidgeTexts(LabelScene& scene, const std::vector<std::size_t>& ridgelines) {
-  std::vector<ScreenPoint> all;
-  std::size_t longest = ridgelines.front();
-  for (std::size_t k : ridgelines) {
-    all.insert(all.end(), scene.lines[k].begin(), scene.lines[k].end());
-    if (PageLength(scene.lines[k]) > PageLength(scene.lines[longest])) longest = k;
-  }
-  std::sort(all.begin(), all.end(), [](ScreenPoint a, ScreenPoint b) { return a.x < b.x; });
-  LabelLine(scene, longest, "ridge line", LabelKind::Ridge);
+// The stretch of a boundary longest on the page; noline when it has none.
+std::size_t Longest(const LabelScene& scene, const std::vector<std::size_t>& lines) {
+  std::size_t longest = noline;
+  for (std::size_t k : lines)
+    if (longest == noline || PageLength(scene.lines[k]) > PageLength(scene.lines[longest]))
+      longest = k;
+  return longest;
+}
 
-  MiddleAndNormal m = MiddleOf(scene.lines[longest]);
-  constexpr double clearance = 3.0;
-  // More NOx is higher on the page: VOC-limited air lies above the ridge.
-  auto above = [&](ScreenPoint p) { return p.y < RidgeHeightAt(all, p.x) - clearance; };
-  auto below = [&](ScreenPoint p) { return p.y > RidgeHeightAt(all, p.x) + clearance; };
-  ScreenPoint up{m.middle.x + regionoffset * m.upnormal.x,
-                 m.middle.y + regionoffset * m.upnormal.y};
-  ScreenPoint down{m.middle.x - regionoffset * m.upnormal.x,
-                   m.middle.y - regionoffset * m.upnormal.y};
-  PlaceLabelInRegion(scene, "VOC-limited", LabelKind::Region, above, up);
-  PlaceLabelInRegion(scene, "NOx-limited", LabelKind::Region, below, down);
+ScreenPoint Offset(const MiddleAndNormal& m, double by) {
+  return {m.middle.x + by * m.upnormal.x, m.middle.y + by * m.upnormal.y};
+}
+
+// The names of the lines on them, and each zone's name where the grid reads that zone, clear of
+// both lines: NOx-saturated above the ridge, VOC-limited between the lines, NOx-limited below.
+// The line halfway between the ridge and the equal-cut line, at the VOC levels where both are
+// crossed, on the page: the band of VOC-limited air runs along it.
+std::vector<ScreenPoint> MiddleOfBand(const RegimeLines& lines, const PlotFrame& frame) {
+  std::vector<DataPoint> middle;
+  for (const std::vector<DataPoint>& r : lines.ridge.stretches)
+    for (const std::vector<DataPoint>& e : lines.equalcut.stretches)
+      for (const DataPoint& p : r)
+        for (const DataPoint& q : e)
+          if (p.voc == q.voc) middle.push_back({p.voc, 0.5 * (p.nox + q.nox)});
+  std::sort(middle.begin(), middle.end(),
+            [](const DataPoint& a, const DataPoint& b) { return a.voc < b.voc; });
+  return OnPage(frame, middle);
+}
+
+void PlaceRegimeTexts(DiagramLayout& layout, const RegimeLines& lines) {
+  LabelScene& scene = layout.scene;
+  const std::size_t ridge = Longest(scene, layout.ridgelines);
+  const std::size_t equalcut = Longest(scene, layout.equalcutlines);
+  if (ridge != noline) LabelLine(scene, ridge, "ridge line", LabelKind::Ridge);
+  if (equalcut != noline) LabelLine(scene, equalcut, "equal-cut line", LabelKind::Ridge);
+  if (ridge == noline && equalcut == noline) return;
+
+  const MiddleAndNormal r = MiddleOf(scene.lines[ridge != noline ? ridge : equalcut]);
+  const MiddleAndNormal e = MiddleOf(scene.lines[equalcut != noline ? equalcut : ridge]);
+  const PlotFrame& frame = layout.frame;
+  auto inzone = [&](RegimeZone zone) {
+    return [&, zone](ScreenPoint p) {
+      const DataPoint d = MapToData(frame, p);
+      const std::optional<ZoneReading> z = ZoneAt(lines.map, d.voc, d.nox);
+      return z && z->zone == zone && !z->near;
+    };
+  };
+  const ScreenPoint between{(r.middle.x + e.middle.x) / 2.0, (r.middle.y + e.middle.y) / 2.0};
+  PlaceLabelInRegion(scene, std::string(ZoneName(RegimeZone::NoxSaturated)), LabelKind::Region,
+                     inzone(RegimeZone::NoxSaturated), Offset(r, regionoffset));
+  // The band between the lines is narrow: its name runs along it, on a line halfway that is
+  // only laid out for it and taken away again, so it neither keeps other labels off nor is cut.
+  const std::string voclimited(ZoneName(RegimeZone::VocLimited));
+  std::vector<ScreenPoint> band = MiddleOfBand(lines, frame);
+  bool placed = false;
+  if (band.size() >= 2) {
+    scene.lines.push_back(std::move(band));
+    placed = PlaceLabelOnLine(scene, scene.lines.size() - 1, voclimited, LabelKind::Region);
+    if (placed) scene.labels.back().line = noline;
+    scene.lines.pop_back();
+  }
+  if (!placed)
+    PlaceLabelInRegion(scene, voclimited, LabelKind::Region, inzone(RegimeZone::VocLimited),
+                       between);
+  PlaceLabelInRegion(scene, std::string(ZoneName(RegimeZone::NoxLimited)), LabelKind::Region,
+                     inzone(RegimeZone::NoxLimited), Offset(e, -regionoffset));
+}
+
+// The regime of the base point on its label where the diagram cannot show its side: near a
+// boundary, as the estimate's simulations found it, or where the grid reads another zone than
+// they did (then the screen is told both).
+void MarkBaseRegime(ControlPath& path, const DravSummary& drav, const PeakSurface& surface,
+                    const std::string& dravname) {
+  if (!path.base) return;
+  const ZoneReading grid = ReadZone(CutChangesAt(surface, drav.basevoc, drav.basenox));
+  std::optional<RegimeBoundary> near;
+  for (RegimeBoundary b : {RegimeBoundary::Ridge, RegimeBoundary::EqualCut})
+    if (drav.regime == "near " + std::string(BoundaryName(b))) near = b;
+  const std::optional<RegimeZone> said = ZoneNamed(drav.regime);
+  if (drav.regime.empty()) near = grid.near;
+  if (said && *said != grid.zone) {
+    const bool saturated =
+        *said == RegimeZone::NoxSaturated || grid.zone == RegimeZone::NoxSaturated;
+    near = saturated ? RegimeBoundary::Ridge : RegimeBoundary::EqualCut;
+    path.notes.push_back(dravname + ": the control estimate's simulations found the base point " +
+                         std::string(ZoneName(*said)) + ", the grid reads it " +
+                         std::string(ZoneName(grid.zone)) + ": it lies nearer to " +
+                         std::string(BoundaryName(*near)) +
+                         " than the grid resolves, and its label says so");
+  }
+  if (near) path.basetext += ", near " + std::string(BoundaryName(*near));
 }
 
 // The outline a point's mark keeps other texts off.
@@ -400,16 +456,22 @@ DiagramLayout LayOutDiagram(const PlotFile& plot, const SpeciesPlot& species,
   scene.work.budget = parts.labelbudget;
   for (const IsoplethLine& line : species.lines) scene.lines.push_back(OnPage(frame, line.points));
   layout.isopleths = scene.lines.size();
-  if (parts.ridge != nullptr) {
-    for (const std::vector<DataPoint>& stretch : parts.ridge->stretches) {
-      std::vector<ScreenPoint> page = OnPage(frame, stretch);
-      if (page.size() < 2) continue;
-      layout.ridgelines.push_back(scene.lines.size());
-      scene.lines.push_back(std::move(page));
-    }
+  if (parts.regime != nullptr) {
+    auto add = [&](const ZoneBoundary& boundary, std::vector<std::size_t>& lines) {
+      for (const std::vector<DataPoint>& stretch : boundary.stretches) {
+        std::vector<ScreenPoint> page = OnPage(frame, stretch);
+        if (page.size() < 2) continue;
+        lines.push_back(scene.lines.size());
+        scene.lines.push_back(std::move(page));
+      }
+    };
+    add(parts.regime->ridge, layout.ridgelines);
+    add(parts.regime->equalcut, layout.equalcutlines);
   }
   if (parts.drav != nullptr) {
     layout.control = LayOutControlPath(*parts.drav, frame, species.units, parts.dravname);
+    if (parts.surface != nullptr)
+      MarkBaseRegime(*layout.control, *parts.drav, *parts.surface, parts.dravname);
     AddControlPath(layout);
     PlaceControlTexts(layout);
   }
@@ -420,7 +482,7 @@ DiagramLayout LayOutDiagram(const PlotFile& plot, const SpeciesPlot& species,
     if (PlaceLabelsOnLine(scene, k, text, LabelKind::Level, branches) == 0 && !scene.work.Spent())
       PlaceLabelBesideLine(scene, k, text, LabelKind::Level);
   }
-  if (!layout.ridgelines.empty()) PlaceRidgeTexts(scene, layout.ridgelines);
+  if (parts.regime != nullptr) PlaceRegimeTexts(layout, *parts.regime);
   return layout;
 }
 
@@ -463,15 +525,19 @@ std::string DiagramSvg(const DiagramLayout& layout, const PlotFile& plot,
     if (!d.empty()) svg += "<path d=\"" + d + "\" clip-path=\"" + ClipOf(gaps, k) + "\"/>\n";
   }
   svg += "</g>\n";
-  if (!layout.ridgelines.empty()) {
-    svg +=
-        "<g id=\"ridge-line\" fill=\"none\" stroke=\"#000\" stroke-width=\"1.6\""
-        " stroke-dasharray=\"9 5\">\n";
-    for (std::size_t k : layout.ridgelines)
+  auto boundary = [&](const std::vector<std::size_t>& lines, std::string_view id,
+                      std::string_view dashes) {
+    if (lines.empty()) return;
+    svg += "<g id=\"" + std::string(id) +
+           "\" fill=\"none\" stroke=\"#000\" stroke-width=\"1.6\" stroke-dasharray=\"" +
+           std::string(dashes) + "\">\n";
+    for (std::size_t k : lines)
       svg += "<path d=\"" + SmoothPathData(scene.lines[k]) + "\" clip-path=\"" + ClipOf(gaps, k) +
              "\"/>\n";
     svg += "</g>\n";
-  }
+  };
+  boundary(layout.ridgelines, "ridge-line", "9 5");
+  boundary(layout.equalcutlines, "equal-cut-line", "12 4 2 4");
   if (layout.control) ControlPathSvg(svg, layout, gaps);
   Axes(svg, frame, ticks);
   LabelTexts(svg, scene);

@@ -1,9 +1,9 @@
 #pragma once
 // One species' isopleth diagram as an SVG document: titles, axes with ticks and light grid
 // lines, the isopleths as smooth solid lines with a level label on each branch, and on the
-// ozone diagram the ridge line dashed with the names of the two regimes it divides and the
-// control estimate's path. Black on white, the grid lines light grey, so it prints and copies
-// as it looks.
+// ozone diagram the ridge line and the equal-cut line, dashed, with the names of the three
+// regimes they divide, and the control estimate's path. Black on white, the grid lines light grey,
+// so it prints and copies as it looks.
 
 #include <cstddef>
 #include <optional>
@@ -16,7 +16,7 @@
 #include "isodraw/drav_file.h"
 #include "isodraw/label_placement.h"
 #include "isodraw/plot_file.h"
-#include "isodraw/ridge_line.h"
+#include "isodraw/regime_zones.h"
 
 namespace isodraw {
 
@@ -27,21 +27,24 @@ std::string UnitsText(std::string_view units);
 
 // What a diagram shows besides the isopleths of its species.
 struct DiagramParts {
-  std::optional<DataPoint> gridscales;  // of the grid the file was traced from, when known
-  const RidgeLine* ridge = nullptr;     // the ridge line and the regimes
-  const DravSummary* drav = nullptr;    // the control path
-  std::string dravname;                 // its file, for the notes
+  std::optional<DataPoint> gridscales;   // of the grid the file was traced from, when known
+  const RegimeLines* regime = nullptr;   // the ridge and equal-cut lines
+  const PeakSurface* surface = nullptr;  // the grid's ozone, which tells the zones
+  const DravSummary* drav = nullptr;     // the control path
+  std::string dravname;                  // its file, for the notes
   // What the label searches may spend: the run's budget, less what its earlier diagrams spent.
   std::size_t labelbudget = isodraw::labelbudget;
 };
 
 // The lines of the diagram on the page, with every label placed: the isopleths first, in the
-// order of the file, then the stretches of the ridge, then the lines of the control path.
+// order of the file, then the stretches of the ridge and of the equal-cut line, then the lines
+// of the control path.
 struct DiagramLayout {
   PlotFrame frame;
   LabelScene scene;
-  std::size_t isopleths = 0;            // scene.lines[0 .. isopleths - 1]
-  std::vector<std::size_t> ridgelines;  // the ridge's stretches
+  std::size_t isopleths = 0;               // scene.lines[0 .. isopleths - 1]
+  std::vector<std::size_t> ridgelines;     // the ridge's stretches
+  std::vector<std::size_t> equalcutlines;  // the equal-cut line's
   std::optional<ControlPath> control;
   std::size_t ratioline = noline;  // the control path's lines, when drawn
   std::size_t arrow = noline;

@@ -34,7 +34,7 @@ struct Quantity {
   std::optional<double> DravSummary::*present;  // where one that may be absent goes
 };
 
-constexpr std::array<Quantity, 9> quantities{{
+constexpr std::array<Quantity, 11> quantities{{
     {"design_o3", "ppm", true, Range::AboveZero, &DravSummary::designo3, nullptr},
     {"target", "ppm", true, Range::AboveZero, &DravSummary::target, nullptr},
     {"window", "hours", true, Range::AboveZero, &DravSummary::window, nullptr},
@@ -44,6 +44,20 @@ constexpr std::array<Quantity, 9> quantities{{
     {"future_nox", "ppm", true, Range::NotBelowZero, &DravSummary::futurenox, nullptr},
     {"future_voc", "ppmC", false, Range::NotBelowZero, nullptr, &DravSummary::futurevoc},
     {"requirement", "percent", false, Range::Percentage, nullptr, &DravSummary::requirement},
+    {"base_peak", "ppm", false, Range::NotBelowZero, nullptr, &DravSummary::basepeak},
+    {"calculated_cut", "percent", false, Range::Percentage, nullptr, &DravSummary::calculatedcut},
+}};
+
+// The summary rows of words the drawing uses; a word it does not know is drawn as a file
+// without it would be.
+struct Words {
+  std::string_view name;
+  std::string DravSummary::*text;
+};
+constexpr std::array<Words, 3> wordrows{{
+    {"regime", &DravSummary::regime},
+    {"regime_side", &DravSummary::regimeside},
+    {"no_requirement", &DravSummary::norequirement},
 }};
 
 std::size_t IndexOf(std::string_view name) {
@@ -107,6 +121,13 @@ DravSummary ParseDravFile(LineReader lines) {
     const std::string_view name = Trimmed(record->fields[1]);
     const std::string_view text = Trimmed(record->fields[2]);
     const std::string_view unit = Trimmed(record->fields[3]);
+    bool word = false;
+    for (const Words& w : wordrows) {
+      if (w.name != name) continue;
+      summary.*w.text = std::string(text);
+      word = true;
+    }
+    if (word) continue;
     const std::size_t q = IndexOf(name);
     if (q == quantities.size()) continue;  // a quantity the drawing does not use
     const Quantity& quantity = quantities.at(q);

@@ -22,7 +22,17 @@ struct DravSummary {
   // The future VOC level and the requirement: absent when the estimate found none.
   std::optional<double> futurevoc;    // ppmC
   std::optional<double> requirement;  // percent of the base-year VOC
-  std::vector<std::string> notes;     // what was passed over while reading it, for the console
+  std::optional<double> basepeak;     // ppm, the simulated peak at the base point
+  // Without a requirement: why (the code of the no_requirement row), and above 90 percent the
+  // cut that was calculated.
+  std::string norequirement;
+  std::optional<double> calculatedcut;  // percent
+  // The regime of the base point as the estimate's simulations measured it: a zone's name, or
+  // "near the ridge line" / "near the equal-cut line" with the side in regimeside; empty when
+  // the file does not say.
+  std::string regime;
+  std::string regimeside;
+  std::vector<std::string> notes;  // what was passed over while reading it, for the console
 };
 
 // The file a --drav argument names: NAME-drav.csv, or the argument itself when it ends in .csv.

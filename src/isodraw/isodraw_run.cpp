@@ -21,7 +21,7 @@
 #include "isodraw/number_fields.h"
 #include "isodraw/output_files.h"
 #include "isodraw/plot_file.h"
-#include "isodraw/ridge_line.h"
+#include "isodraw/regime_zones.h"
 #include "isodraw/svg_text.h"
 
 namespace isodraw {
@@ -33,8 +33,8 @@ constexpr std::string_view usage =
 constexpr std::string_view help[] = {
     "Draws the plot-description file PLOTNAME.PRN (written by ganto) as one SVG diagram per",
     "species, PLOTNAME-SPECIES.svg; with the isopleth data file GRIDNAME.ISO (written by tavro)",
-    "its axes end where the grid ends and the ozone diagram shows the ridge line between",
-    "VOC-limited and NOx-limited air.",
+    "its axes end where the grid ends and the ozone diagram shows the ridge line and the",
+    "equal-cut line between NOx-saturated, VOC-limited and NOx-limited air.",
     "",
     "  --drav DRAVNAME  draw the control estimate of DRAVNAME-drav.csv (written by",
     "                   tavro --csv) on the ozone diagram: the base point at the design ozone,",
@@ -45,8 +45,8 @@ constexpr std::string_view help[] = {
     "Reference: docs/options-file.md; man isodraw",
 };
 
-// The species whose diagram carries the ridge, the regimes and the control path: VOC- and
-// NOx-limited are regimes of ozone, and the estimate's design value and target are ozone's.
+// The species whose diagram carries the regimes and the control path: the regimes are
+// ozone's, and the estimate's design value and target are ozone's.
 constexpr std::string_view ozone = "O3";
 constexpr std::string_view dravoption = "--drav";
 
@@ -84,15 +84,18 @@ std::string Count(std::size_t n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
-// The ridge runs over the grid's levels, which another run's scales may put beyond any page of
-// this plot's axes; the scales are the second record of the grid file.
-void CheckRidgeReach(const RidgeLine& ridge, const PlotFrame& frame, const std::string& gridname) {
-  for (const std::vector<DataPoint>& stretch : ridge.stretches) {
-    for (DataPoint p : stretch) {
-      if (!WithinReach(frame, p)) {
-        throw ProgramStop("isodraw: " + gridname +
-                          ", line 2: the grid's scales put its ridge line too far outside the "
-                          "axes of the plot file to be drawn");
+// The regime lines run over the grid's levels, which another run's scales may put beyond any
+// page of this plot's axes; the scales are the second record of the grid file.
+void CheckRegimeReach(const RegimeLines& lines, const PlotFrame& frame,
+                      const std::string& gridname) {
+  for (const ZoneBoundary* boundary : {&lines.ridge, &lines.equalcut}) {
+    for (const std::vector<DataPoint>& stretch : boundary->stretches) {
+      for (DataPoint p : stretch) {
+        if (!WithinReach(frame, p)) {
+          throw ProgramStop("isodraw: " + gridname +
+                            ", line 2: the grid's scales put its regime lines too far outside "
+                            "the axes of the plot file to be drawn");
+        }
       }
     }
   }
@@ -152,21 +155,27 @@ void DrawAll(const Inputs& in, TextOut& console) {
     const bool isozone = species.name == ozone;
     DiagramParts parts;
     parts.gridscales = gridscales;
-    std::optional<RidgeLine> ridge;
+    std::optional<PeakSurface> surface;
+    std::optional<RegimeLines> regime;
     std::string notes;
     if (in.grid) {
       const int s = FindGridSpecies(*in.grid, ozone);
       if (!isozone) {
-        notes = "; no ridge line: VOC- and NOx-limited are regimes of ozone";
+        notes = "; no regime lines: the regimes are ozone's";
       } else if (s == 0) {
-        notes = "; no ridge line: O3 is not in " + in.gridname;
+        notes = "; no regime lines: O3 is not in " + in.gridname;
       } else {
-        ridge = FindRidgeLine(*in.grid, s);
-        CheckRidgeReach(*ridge, FrameOf(in.plot, gridscales), in.gridname);
-        notes = ridge->stretches.empty()
-                    ? "; no ridge line: every column of the grid peaks at an edge"
-                    : ", ridge line";
-        parts.ridge = &*ridge;
+        surface = FitPeakSurface(*in.grid, s);
+        regime = FindRegimeLines(*surface);
+        CheckRegimeReach(*regime, FrameOf(in.plot, gridscales), in.gridname);
+        const bool ridge = !regime->ridge.stretches.empty();
+        const bool equalcut = !regime->equalcut.stretches.empty();
+        notes = ridge && equalcut ? ", ridge and equal-cut lines"
+                : ridge           ? ", ridge line; no equal-cut line inside the grid"
+                : equalcut        ? ", equal-cut line; no ridge line inside the grid"
+                                  : "; no regime lines: the grid has one regime throughout";
+        parts.regime = &*regime;
+        parts.surface = &*surface;
       }
     }
     if (in.drav && isozone) {

@@ -1,7 +1,7 @@
 #pragma once
 // The isodraw program: draws each species of a plot-description file as an SVG diagram; with
 // the isopleth data file of the grid its axes end where the grid ends and the ozone diagram
-// has the ridge line, with the CSV file of a control estimate the ozone diagram its path.
+// has the ridge and equal-cut lines, with the CSV file of a control estimate the ozone diagram its path.
 
 #include "common/text_out.h"
 

@@ -25,8 +25,8 @@ std::vector<ArcRange> ArcsInside(const std::vector<ScreenPoint>& line, const std
                                  const Box& box);
 
 // The branches of the line within the area: the pieces of it inside the area, each divided at
-// a knee where it turns back on its way (as an ozone isopleth turns at the ridge from its
-// VOC-limited into its NOx-limited branch). A closed line is one branch.
+// a knee where it turns back on its way (as an ozone isopleth turns near the ridge from its
+// steep branch into its flat one). A closed line is one branch.
 std::vector<ArcRange> Branches(const std::vector<ScreenPoint>& line, const Box& area);
 
 }  // namespace isodraw

@@ -40,6 +40,7 @@ void Number(TextOut& out, std::string_view table, std::string_view quantity, flo
 
 void Summary(TextOut& out, const DravOutcome& o) {
   constexpr std::string_view s = "summary";
+  const BaseRegime& r = o.regime;
   Number(out, s, "design_o3", o.design, "ppm");
   Number(out, s, "target", o.target, "ppm");
   CsvRow(out).Texts({s, "window"}).Integer(o.windowhours).Text("hours").End();
@@ -48,11 +49,14 @@ void Summary(TextOut& out, const DravOutcome& o) {
   Number(out, s, "base_ratio", o.ratio, "ppmC/ppm");
   Number(out, s, "future_nox", o.futurenox, "ppm");
   Number(out, s, "future_co", o.futureco, "ppm");
+  if (r.Measured(RegimeRun::Base)) Number(out, s, "base_peak", r.basepeak, "ppm");
   if (o.HasRequirement()) {
     Number(out, s, "future_voc", o.futurevoc, "ppmC");
     Number(out, s, "requirement", o.cut, "percent");
+  } else {
+    CsvRow(out).Texts({s, "no_requirement", NoRequirementCode(o.end), ""}).End();
+    if (o.end == DravEnd::Unrealistic) Number(out, s, "calculated_cut", o.cut, "percent");
   }
-  const BaseRegime& r = o.regime;
   // The changes to the decimals the integration holds, as the summary gives them.
   const int decimals = RegimeDecimals(r);
   std::array<char, 32> buffer{};
@@ -65,7 +69,11 @@ void Summary(TextOut& out, const DravOutcome& o) {
     CsvRow(out).Texts({s, "peak_change_nox_cut_10", change, "ppm"}).End();
   }
   if (r.Known()) {
-    CsvRow(out).Texts({s, "regime", r.voclimited ? "VOC-limited" : "NOx-limited", ""}).End();
+    // Near a boundary the regime names it; the side the changes fall on follows.
+    std::string regime(ZoneName(r.zone));
+    if (r.near) regime = "near " + std::string(BoundaryName(*r.near));
+    CsvRow(out).Texts({s, "regime", regime, ""}).End();
+    if (r.near) CsvRow(out).Texts({s, "regime_side", ZoneName(r.zone), ""}).End();
   } else {
     CsvRow(out).Texts({s, "regime", "unknown", ""}).End();
     CsvRow(out).Texts({s, "regime_failure", RegimeFailure(r), ""}).End();
@@ -137,6 +145,28 @@ void Changes(TextOut& out, std::size_t kind, const DravTable& t) {
 }
 
 }  // namespace
+
+std::string_view NoRequirementCode(DravEnd end) {
+  switch (end) {
+    case DravEnd::Requirement:
+      break;
+    case DravEnd::Unrealistic:
+      return "above_90_percent";
+    case DravEnd::Vocl:
+      return "vocl_simulation";
+    case DravEnd::TablesOnly:
+      return "tables_only";
+    case DravEnd::NotFound:
+      return "search_not_met";
+    case DravEnd::NoVoc:
+      return "no_voc_above_target";
+    case DravEnd::FallingBranch:
+      return "falling_branch";
+    case DravEnd::FarAbove:
+      return "increase_of_100_percent";
+  }
+  return "";
+}
 
 void WriteDravRows(TextOut& out, const DravOutcome& o) {
   CsvRow(out).Texts({"table", "quantity", "value", "unit"}).End();

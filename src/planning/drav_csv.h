@@ -5,10 +5,16 @@
 // the option printed (the base-year and future-year simulations, VOCT, NOXT, COTA).
 
 #include <string>
+#include <string_view>
 
 #include "common/run_control.h"
 #include "common/text_out.h"
 #include "planning/drav_outcome.h"
+
+// Why an estimate that ended so gives no requirement, as the summary row no_requirement says
+// it: above_90_percent (the calculated cut is given beside it), vocl_simulation, tables_only,
+// search_not_met, no_voc_above_target, falling_branch, increase_of_100_percent.
+std::string_view NoRequirementCode(DravEnd end);
 
 // The rows, header first.
 void WriteDravRows(TextOut& out, const DravOutcome& o);

@@ -6,8 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "common/regime_zone.h"
 #include "common/table.h"
 #include "planning/base_year_search.h"
 #include "simulation/peak_window.h"
@@ -76,7 +78,10 @@ struct BaseRegime {
   float basepeak = 0.0f;  // ppm, at the base point
   float voccut = 0.0f;    // change of the peak, ppm, with regimecut percent less VOC
   float noxcut = 0.0f;    // ... with regimecut percent less NOx
-  bool voclimited = false;
+  RegimeZone zone = RegimeZone::NoxLimited;
+  // The boundary the two changes put the base point nearer to than they resolve, if any: the
+  // summary then names it instead of a side.
+  std::optional<RegimeBoundary> near{};
   // The simulation that failed, if one did: the regime is then not known, and neither is what
   // that simulation and the ones after it would have measured.
   RegimeRun failed = RegimeRun::None;

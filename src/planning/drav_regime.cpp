@@ -22,12 +22,17 @@ RegimeMeasure MeasureRegime(const BaseYearSimulation& simulate, float voc, float
     r.voccut = simulate(keep * voc, nox).o3 - r.basepeak;
     at = RegimeRun::NoxCut;
     r.noxcut = simulate(voc, keep * nox).o3 - r.basepeak;
-    r.voclimited = r.voccut < r.noxcut;
+    ClassifyRegime(r);
   } catch (const ProgramStop& stop) {
     r.failed = at;
     r.why = std::string(stop.StopText());
   }
   return m;
+}
+
+void ClassifyRegime(BaseRegime& r) {
+  r.zone = ZoneOfChanges(r.voccut, r.noxcut);
+  r.near = NearBoundary(r.voccut, r.noxcut, r.basepeak);
 }
 
 int RegimeDecimals(const BaseRegime& r) {

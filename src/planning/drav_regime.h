@@ -1,9 +1,10 @@
 #pragma once
 // The regime of a control estimate's base point, measured rather than assumed: the peak ozone
-// at base-year conditions with 10 percent less VOC and with 10 percent less NOx. Where less VOC
-// gives the lower peak the air is VOC-limited and a VOC cut is the control that works; where it
-// does not, the air is NOx-limited, and a requirement read off the ratio line falls as the line
-// runs further into such air.
+// at base-year conditions with 10 percent less VOC and with 10 percent less NOx. Where less NOx
+// raises the peak the air is NOx-saturated; elsewhere, where less VOC gives the lower peak, it
+// is VOC-limited and a VOC cut is the control that works; where it does not, the air is
+// NOx-limited, and a requirement read off the ratio line falls as the line runs further into
+// such air. isodraw draws the same zones from the grid (common/regime_zone.h).
 
 #include <array>
 #include <functional>
@@ -31,6 +32,10 @@ RegimeMeasure MeasureRegime(const BaseYearSimulation& simulate, float voc, float
 // the peak is given to the power of ten just below that figure and no finer: 4 decimals (1E-4
 // ppm) for a peak of 0.12 ppm at the default EPS of 0.003; from 1 to 7 decimals.
 int RegimeDecimals(const BaseRegime& r);
+
+// The zone of the two changes, and the boundary they put the point nearer to than nearshare of
+// its peak, if any.
+void ClassifyRegime(BaseRegime& r);
 
 // A change of the peak rounded to decimals places, in a field of width columns, right-aligned
 // (width 0: no blanks); a change that rounds to zero is written without a sign.

@@ -55,7 +55,6 @@ constexpr Format kRegimeHead(
 constexpr Format kVocCut(R"(" Change of the peak ozone, 10 percent less VOC", T51, A, " ppm")");
 constexpr Format kNoxCut(R"(" Change of the peak ozone, 10 percent less NOx", T51, A, " ppm")");
 constexpr int changewidth = 10;
-constexpr Format kRegime(R"(" The base point is ", A, ": ", A)");
 // A text of the program's own (a stop text quoted) is folded into lines of the report's width.
 constexpr std::size_t foldwidth = 79;
 constexpr Format kStillRising(
@@ -153,10 +152,7 @@ void WriteRegime(TextOut& out, const BaseRegime& r) {
     Write(out, kNoxCut, {RegimeChangeText(r.noxcut, decimals, changewidth, buffer)});
   }
   if (r.Known()) {
-    Write(out, kRegime,
-          {r.voclimited ? "VOC-limited" : "NOx-limited",
-           r.voclimited ? "less VOC gives a lower peak than less NOx."
-                        : "less NOx gives a peak no higher than less VOC."});
+    WriteFolded(out, "The base point is " + RegimeSentence(r));
     return;
   }
   WriteFolded(out, "The regime of the base point is not known: " + RegimeFailure(r));
@@ -185,6 +181,29 @@ void WriteSummary(TextOut& out, const DravOutcome& o) {
 }
 
 }  // namespace
+
+std::string RegimeSentence(const BaseRegime& r) {
+  if (r.near == RegimeBoundary::Ridge)
+    return "near the ridge line: 10 percent less NOx changes its peak by less than the "
+           "simulations resolve, so whether a NOx cut raises the peak there (NOx-saturated air) "
+           "or lowers it cannot be told.";
+  if (r.near == RegimeBoundary::EqualCut)
+    return "near the equal-cut line: 10 percent less VOC and 10 percent less NOx lower its "
+           "peak alike within what the simulations resolve, between VOC-limited and "
+           "NOx-limited air.";
+  switch (r.zone) {
+    case RegimeZone::NoxSaturated:
+      return r.voccut < 0.0f ? "NOx-saturated: a cut in NOx raises the peak there; less VOC "
+                               "lowers it."
+                             : "NOx-saturated: a cut in NOx raises the peak there; less VOC "
+                               "does not lower it either.";
+    case RegimeZone::VocLimited:
+      return "VOC-limited: less VOC gives a lower peak than less NOx.";
+    case RegimeZone::NoxLimited:
+      break;
+  }
+  return "NOx-limited: less NOx gives a peak no higher than less VOC.";
+}
 
 std::string_view RegimeRunName(RegimeRun run) {
   switch (run) {

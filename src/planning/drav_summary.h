@@ -17,4 +17,7 @@ void PrintDravSummary(TextOut& report, TextOut& console, const DravOutcome& o);
 // What the regime's failed simulation was and its stop text, in one line: "the simulation with
 // 10 percent less NOx at base-year conditions failed: Integrator failed at T = ...".
 std::string RegimeFailure(const BaseRegime& r);
+// The measured regime after "The base point is ": its zone and what it means, or the boundary
+// it is near.
+std::string RegimeSentence(const BaseRegime& r);
 std::string_view RegimeRunName(RegimeRun run);

@@ -58,7 +58,7 @@ TEST(DravCsv, OneFilePerDravOnlyWithTheSwitch) {
   EXPECT_EQ(quantities,
             (std::vector<std::string>{
                 "design_o3", "target", "window", "base_voc", "base_nox", "base_ratio", "future_nox",
-                "future_co", "future_voc", "requirement", "peak_change_voc_cut_10",
+                "future_co", "base_peak", "future_voc", "requirement", "peak_change_voc_cut_10",
                 "peak_change_nox_cut_10", "regime", "still_rising", "night_window"}));
   EXPECT_EQ(RowsOf(first, "base_runs").size() % 4, 0u);
   EXPECT_FALSE(RowsOf(first, "future_runs").empty());

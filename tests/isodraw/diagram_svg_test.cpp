@@ -82,12 +82,14 @@ DravSummary DesignDayEstimate() {
 struct DesignDay {
   PlotFile plot = ReadPlotFile(data + "design_day.prn");
   IsoGrid grid = ReadGridFile(data + "design_day.iso");
-  RidgeLine ridge = FindRidgeLine(grid, 1);
+  PeakSurface surface = FitPeakSurface(grid, 1);
+  RegimeLines regime = FindRegimeLines(surface);
   DravSummary drav = DesignDayEstimate();
   DiagramParts Parts(bool control) const {
     DiagramParts parts;
     parts.gridscales = DataPoint{2.0, 0.14};
-    parts.ridge = &ridge;
+    parts.regime = &regime;
+    parts.surface = &surface;
     if (control) parts.drav = &drav;
     parts.dravname = "DAY-drav.csv";
     return parts;
@@ -126,7 +128,7 @@ TEST(DiagramSvg, WellFormedWhateverTheTitleHolds) {
   EXPECT_TRUE(XmllintAccepts("title.svg"));
 }
 
-// The design day with its ridge and its control path: every label off every line but its own
+// The design day with its regime lines and its control path: every label off every line but its own
 // and off every other label, each level label on its own line, and a label on every branch of
 // an isopleth that is long enough to hold one: the steep VOC-limited branches too.
 TEST(DiagramSvg, LabelsOfTheDesignDayAreOnTheirBranchesAndClearOfEverythingElse) {
@@ -135,7 +137,8 @@ TEST(DiagramSvg, LabelsOfTheDesignDayAreOnTheirBranchesAndClearOfEverythingElse)
   DiagramLayout layout = LayOutDiagram(day.plot, o3, day.Parts(true));
   const LabelScene& scene = layout.scene;
   ASSERT_EQ(layout.isopleths, 10u);
-  ASSERT_EQ(layout.ridgelines.size(), 1u);
+  ASSERT_FALSE(layout.ridgelines.empty());
+  ASSERT_FALSE(layout.equalcutlines.empty());
   ASSERT_TRUE(layout.control.has_value());
 
   std::vector<std::string> texts;
@@ -161,8 +164,8 @@ TEST(DiagramSvg, LabelsOfTheDesignDayAreOnTheirBranchesAndClearOfEverythingElse)
       EXPECT_LT(labelcheck::DistanceToLine(l.ground.centre, scene.lines[l.line]), 1.0) << l.text;
     }
   }
-  for (const char* text : {"ridge line", "VOC-limited", "NOx-limited", "design 200 ppb",
-                           "future year", "VOC/NOx 12"}) {
+  for (const char* text : {"ridge line", "equal-cut line", "NOx-saturated", "VOC-limited",
+                           "NOx-limited", "future year", "VOC/NOx 12"}) {
     EXPECT_EQ(std::count(texts.begin(), texts.end(), text), 1) << text;
   }
   for (std::size_t k = 0; k < layout.isopleths; ++k) {
@@ -247,32 +250,30 @@ TEST(DiagramSvg, TheLinesThatOnceCrawledAreLaidOutInAFractionOfTheBudget) {
   }
 }
 
-TEST(DiagramSvg, TheRegimesLieOnTheirSidesOfTheRidge) {
+// Each zone's name stands where the grid reads that zone, clear of both lines, and each line
+// has its own name.
+TEST(DiagramSvg, TheZonesNamesLieInTheirZones) {
   DesignDay day;
   DiagramLayout layout = LayOutDiagram(day.plot, day.plot.species.at(0), day.Parts(false));
-  const std::vector<ScreenPoint>& ridgeline = layout.scene.lines.at(layout.ridgelines.at(0));
-  // VOC-limited air has more NOx than the ridge at the same VOC: it is above the ridge.
-  auto ridge_y = [&](double x) {
-    for (std::size_t k = 1; k < ridgeline.size(); ++k) {
-      if (x <= ridgeline[k].x)
-        return ridgeline[k - 1].y + (x - ridgeline[k - 1].x) /
-                                        (ridgeline[k].x - ridgeline[k - 1].x) *
-                                        (ridgeline[k].y - ridgeline[k - 1].y);
-    }
-    return ridgeline.back().y;
-  };
+  ASSERT_FALSE(layout.ridgelines.empty());
+  ASSERT_FALSE(layout.equalcutlines.empty());
   int found = 0;
   for (const PlacedLabel& l : layout.scene.labels) {
+    if (l.kind != LabelKind::Region) continue;
+    ++found;
     for (ScreenPoint c : labelcheck::CornersOf(l.ground)) {
-      if (l.text == "VOC-limited") {
-        EXPECT_LT(c.y, ridge_y(c.x));
-      } else if (l.text == "NOx-limited") {
-        EXPECT_GT(c.y, ridge_y(c.x));
-      }
+      const DataPoint d = MapToData(layout.frame, c);
+      const std::optional<ZoneReading> z = ZoneAt(day.regime.map, d.voc, d.nox);
+      ASSERT_TRUE(z) << l.text;
+      EXPECT_EQ(ZoneName(z->zone), l.text) << d.voc << " " << d.nox;
     }
-    found += l.kind == LabelKind::Region;
   }
-  EXPECT_EQ(found, 2);
+  EXPECT_EQ(found, 3);
+  for (const char* name : {"ridge line", "equal-cut line"}) {
+    EXPECT_TRUE(std::any_of(layout.scene.labels.begin(), layout.scene.labels.end(),
+                            [&](const PlacedLabel& l) { return l.text == name; }))
+        << name;
+  }
 }
 
 // The white ground of a label goes under every line, and only its own line has the label's gap:
@@ -408,6 +409,73 @@ TEST(ControlPath, CaptionsAndPointsOutsideTheAxes) {
   ASSERT_EQ(path.notes.size(), 1u);
   EXPECT_NE(path.notes[0].find("the future point (VOC 2.5 ppmC, NOx 0.08 ppm) lies outside"),
             std::string::npos);
+}
+
+// Without a requirement the caption says why, as the estimate's CSV file gives the reason.
+TEST(ControlPath, TheCaptionSaysWhyThereIsNoRequirement) {
+  const PlotFrame frame = FrameOf(SmallPlot(), DataPoint{2.0, 0.14});
+  const std::string start = "No VOC control requirement for a target of 120 ppb (1-hour): ";
+  struct Case {
+    const char* code;
+    std::optional<double> cut;
+    std::string caption;
+  } cases[] = {
+      {"above_90_percent", 93.44, start + "the calculated cut of 93.4 % is above 90 %"},
+      {"no_voc_above_target", {}, start + "even with no VOC the peak stays above it"},
+      {"search_not_met", {}, start + "the search did not reach it (EXT/TRYS)"},
+      {"falling_branch", {}, start + "reached only where more VOC gives less ozone"},
+      {"increase_of_100_percent", {}, start + "reached only at a VOC increase of 100 % or more"},
+      {"tables_only", {}, start + "tables of changes were asked for instead"},
+      {"vocl_simulation", {}, start + "one VOCL simulation was asked for instead"},
+      {"", {}, "No VOC control requirement was found for a target of 120 ppb (1-hour)"},
+      {"a reason of a later tavro",
+       {},
+       "No VOC control requirement was found for a target of 120 ppb (1-hour)"},
+  };
+  for (const Case& c : cases) {
+    DravSummary d = DesignDayEstimate();
+    d.futurevoc.reset();
+    d.requirement.reset();
+    d.norequirement = c.code;
+    d.calculatedcut = c.cut;
+    EXPECT_EQ(LayOutControlPath(d, frame, "PPB", "D-drav.csv").caption, c.caption) << c.code;
+  }
+}
+
+// The base point's label names the boundary the estimate's simulations found it near; where
+// the grid reads another zone than they do, it names the boundary between the two and the
+// screen is told both.
+TEST(DiagramSvg, TheBaseLabelSaysWhenThePointIsNearABoundary) {
+  DesignDay day;
+  const SpeciesPlot& o3 = day.plot.species.at(0);
+  const ZoneReading grid = ReadZone(CutChangesAt(day.surface, day.drav.basevoc, day.drav.basenox));
+  ASSERT_FALSE(grid.near);
+  const std::string gridzone(ZoneName(grid.zone));
+  const std::string other = grid.zone == RegimeZone::NoxLimited ? "VOC-limited" : "NOx-limited";
+  struct Case {
+    std::string regime;
+    std::string label;
+    bool noted;
+  } cases[] = {
+      {gridzone, "design 200 ppb", false},
+      {"", "design 200 ppb", false},  // an older file: the grid alone, which is clear here
+      {"near the ridge line", "design 200 ppb, near the ridge line", false},
+      {"near the equal-cut line", "design 200 ppb, near the equal-cut line", false},
+      {other, "design 200 ppb, near the equal-cut line", true},
+  };
+  for (const Case& c : cases) {
+    day.drav.regime = c.regime;
+    const DiagramLayout layout = LayOutDiagram(day.plot, o3, day.Parts(true));
+    ASSERT_TRUE(layout.control);
+    EXPECT_EQ(layout.control->basetext, c.label) << c.regime;
+    EXPECT_EQ(layout.control->notes.size(), c.noted ? 1u : 0u) << c.regime;
+    if (c.noted) {
+      EXPECT_NE(layout.control->notes.at(0).find("found the base point " + other +
+                                                 ", the grid reads it " + gridzone),
+                std::string::npos)
+          << layout.control->notes.at(0);
+    }
+  }
 }
 
 // The design and target ozone are written in the units of the diagram's levels; a diagram in

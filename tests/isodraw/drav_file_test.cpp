@@ -60,6 +60,25 @@ TEST(DravFile, ReadsTheSummaryAndPassesOverTheOtherTables) {
   EXPECT_EQ(d.target, 0.12);
   EXPECT_FALSE(d.futurevoc.has_value());
   EXPECT_FALSE(d.requirement.has_value());
+  EXPECT_EQ(d.regime, "VOC-limited");
+  EXPECT_FALSE(d.basepeak.has_value());
+}
+
+// The rows that say why there is no requirement, the base point's peak and the regime near a
+// boundary, as tavro writes them.
+TEST(DravFile, ReadsWhyThereIsNoRequirementAndTheRegimeNearABoundary) {
+  const DravSummary d = Parse(header + base +
+                              "summary,base_peak,0.2501,ppm\n"
+                              "summary,no_requirement,above_90_percent,\n"
+                              "summary,calculated_cut,93.4,percent\n"
+                              "summary,regime,near the ridge line,\n"
+                              "summary,regime_side,VOC-limited,\n");
+  EXPECT_EQ(d.basepeak, 0.2501);
+  EXPECT_EQ(d.norequirement, "above_90_percent");
+  EXPECT_EQ(d.calculatedcut, 93.4);
+  EXPECT_EQ(d.regime, "near the ridge line");
+  EXPECT_EQ(d.regimeside, "VOC-limited");
+  EXPECT_FALSE(d.requirement.has_value());
 }
 
 TEST(DravFile, CsvRecordsWithQuotes) {

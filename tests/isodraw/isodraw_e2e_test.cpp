@@ -38,7 +38,7 @@ TEST(IsodrawProgram, DrawsTheDesignDayWithItsRidge) {
   DesignDay();
   Result r = RunIsodraw("O3 RUN");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.console, "Wrote O3-O3.svg (O3: 10 isopleths, ridge line)\n");
+  EXPECT_EQ(r.console, "Wrote O3-O3.svg (O3: 10 isopleths, ridge and equal-cut lines)\n");
   std::string svg = TempDir::Read("O3-O3.svg");
   EXPECT_EQ(XmlProblem(svg), "");
   EXPECT_NE(svg.find("Design day 1 July: peak ozone over the VOC/NOx grid"), std::string::npos);
@@ -119,7 +119,8 @@ TEST(IsodrawProgram, WithoutTheGridOrItsSpeciesThereIsNoRidge) {
   TempDir::Write("PAN.ISO", grid);
   r = RunIsodraw("O3 PAN");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.console, "Wrote O3-O3.svg (O3: 10 isopleths; no ridge line: O3 is not in PAN.ISO)\n");
+  EXPECT_EQ(r.console,
+            "Wrote O3-O3.svg (O3: 10 isopleths; no regime lines: O3 is not in PAN.ISO)\n");
 }
 
 TEST(IsodrawProgram, CommandLine) {
@@ -173,8 +174,8 @@ TEST(IsodrawProgram, MissingAndBrokenFilesStopWithStatusOneAndNoPicture) {
        "isodraw: FAR.PRN, line 14: the point \"1E308       9.89099964E-03\" lies too far "
        "outside the axes to be drawn (VOC to 2, NOx to 0.14)\n"},
       {"TINY RUN",
-       "isodraw: RUN.ISO, line 2: the grid's scales put its ridge line too far outside the axes "
-       "of the plot file to be drawn\n"},
+       "isodraw: RUN.ISO, line 2: the grid's scales put its regime lines too far outside the "
+       "axes of the plot file to be drawn\n"},
   };
   for (const Case& c : cases) {
     Result r = RunIsodraw(c.args);
@@ -223,9 +224,8 @@ TEST(IsodrawProgram, DrawsTheControlPathOnTheOzoneDiagram) {
     Result r = RunIsodraw(args);
     EXPECT_EQ(r.status, 0) << args;
     EXPECT_EQ(r.console,
-              "Wrote TWO-O3.svg (O3: 10 isopleths, ridge line, control path)\n"
-              "Wrote TWO-NO2.svg (NO2: 10 isopleths; no ridge line: VOC- and NOx-limited are "
-              "regimes of ozone)\n")
+              "Wrote TWO-O3.svg (O3: 10 isopleths, ridge and equal-cut lines, control path)\n"
+              "Wrote TWO-NO2.svg (NO2: 10 isopleths; no regime lines: the regimes are ozone's)\n")
         << args;
     std::string svg = TempDir::Read("TWO-O3.svg");
     EXPECT_EQ(XmlProblem(svg), "");
@@ -262,7 +262,7 @@ TEST(IsodrawProgram, PointsOfTheEstimateOutsideTheAxesAreSaidNotDrawn) {
   EXPECT_EQ(r.console,
             "isodraw: FAR-drav.csv: the future point (VOC 2.7 ppmC, NOx 0.08 ppm) lies outside the "
             "axes (VOC to 2 ppmC, NOx to 0.14 ppm); it is not drawn, nor the arrow to it\n"
-            "Wrote O3-O3.svg (O3: 10 isopleths, ridge line, control path)\n");
+            "Wrote O3-O3.svg (O3: 10 isopleths, ridge and equal-cut lines, control path)\n");
   std::string svg = TempDir::Read("O3-O3.svg");
   EXPECT_EQ(svg.find("future year"), std::string::npos);
   EXPECT_EQ(svg.find("fill=\"#fff\" stroke-width=\"1.6\"/>"), std::string::npos);  // no mark
@@ -338,9 +338,10 @@ TEST(IsodrawProgram, AByteOrderMarkIsPassedOverAndSaid) {
   const std::string passed =
       ", line 1: the file begins with a byte-order mark (the bytes EF BB BF that some editors "
       "write); it is passed over\n";
-  EXPECT_EQ(r.console, "isodraw: O3.PRN" + passed + "isodraw: RUN.ISO" + passed +
-                           "isodraw: DAY-drav.csv" + passed +
-                           "Wrote O3-O3.svg (O3: 10 isopleths, ridge line, control path)\n");
+  EXPECT_EQ(r.console,
+            "isodraw: O3.PRN" + passed + "isodraw: RUN.ISO" + passed + "isodraw: DAY-drav.csv" +
+                passed +
+                "Wrote O3-O3.svg (O3: 10 isopleths, ridge and equal-cut lines, control path)\n");
 }
 
 // With the grid the axes end at its scales: 2.0 and 0.30 for the 3.00 and 0.40 of the header.

@@ -22,7 +22,8 @@ DravOutcome Outcome() {
   o.futurepoint = true;
   o.futurevoc = 0.35f;
   o.cut = 56.25f;
-  o.regime = {.basepeak = 0.25f, .voccut = -0.015f, .noxcut = 0.003f, .voclimited = true};
+  o.regime = {
+      .basepeak = 0.25f, .voccut = -0.015f, .noxcut = -0.003f, .zone = RegimeZone::VocLimited};
   o.baseruns.Add({0.8f, 0.1f, 0.25f, 1452.0f, false});
   o.futureruns.Add({0.35f, 0.08f, 0.12f, 0.0f, true});
   o.futurerising = true;
@@ -43,10 +44,11 @@ TEST(DravCsvRows, LayoutOfARequirement) {
             "summary,base_ratio,8,ppmC/ppm\n"
             "summary,future_nox,0.08,ppm\n"
             "summary,future_co,1.5,ppm\n"
+            "summary,base_peak,0.25,ppm\n"
             "summary,future_voc,0.35,ppmC\n"
             "summary,requirement,56.25,percent\n"
             "summary,peak_change_voc_cut_10,-0.0150,ppm\n"
-            "summary,peak_change_nox_cut_10,0.0030,ppm\n"
+            "summary,peak_change_nox_cut_10,-0.0030,ppm\n"
             "summary,regime,VOC-limited,\n"
             "summary,still_rising,1,\n"
             "summary,night_window,0,\n"
@@ -64,7 +66,7 @@ TEST(DravCsvRows, NoRequirementAndATable) {
   DravOutcome o = Outcome();
   o.end = DravEnd::TablesOnly;
   o.futurepoint = false;
-  o.regime.voclimited = false;
+  o.regime.zone = RegimeZone::NoxLimited;
   o.futureruns = {};
   DravTable& t = o.TableOf(DravTableKind::Co);
   t.printed = true;
@@ -75,7 +77,8 @@ TEST(DravCsvRows, NoRequirementAndATable) {
   TextOut out(&text);
   WriteDravRows(out, o);
   EXPECT_EQ(text.find("future_voc"), std::string::npos);
-  EXPECT_EQ(text.find("requirement"), std::string::npos);
+  EXPECT_EQ(text.find("summary,requirement"), std::string::npos);
+  EXPECT_NE(text.find("summary,no_requirement,tables_only,\n"), std::string::npos);
   EXPECT_NE(text.find("summary,regime,NOx-limited,\nsummary,still_rising,0,\n"), std::string::npos);
   EXPECT_NE(text.find("base_runs,run_1_time,14:52,LDT\n"
                       "COTA,co_change_0_voc,0.8,ppmC\n"),
@@ -90,6 +93,23 @@ TEST(DravCsvRows, NoRequirementAndATable) {
             std::string::npos)
       << text;
   EXPECT_TRUE(text.ends_with("-24,percent\n"));
+}
+
+// Above 90 percent the cut is only noted: the CSV gives it with the reason there is no
+// requirement, and the future VOC stays out, as isodraw draws no future point then.
+TEST(DravCsvRows, ACutAbove90PercentGivesTheCutAndTheReason) {
+  DravOutcome o = Outcome();
+  o.end = DravEnd::Unrealistic;
+  o.cut = 93.4f;
+  std::string text;
+  TextOut out(&text);
+  WriteDravRows(out, o);
+  EXPECT_NE(text.find("summary,base_peak,0.25,ppm\n"
+                      "summary,no_requirement,above_90_percent,\n"
+                      "summary,calculated_cut,93.4,percent\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("summary,future_voc"), std::string::npos);
 }
 
 // The rows of what the regime's simulations did not measure are left out; the regime is

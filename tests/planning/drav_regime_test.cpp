@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ranges>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/program_stop.h"
+#include "planning/drav_csv.h"
+#include "planning/drav_summary.h"
 
 namespace {
 
@@ -35,7 +39,7 @@ float NoxLimited(float voc, float nox) {
 TEST(DravRegime, TheCutThatLowersThePeakMore) {
   Surface s{VocLimited, {}};
   RegimeMeasure m = MeasureRegime(s.Simulation(), 1.0f, 0.1f, VocLimited(1.0f, 0.1f));
-  EXPECT_TRUE(m.regime.voclimited);
+  EXPECT_EQ(m.regime.zone, RegimeZone::NoxSaturated);  // less NOx raises this peak
   EXPECT_FALSE(m.base.has_value());
   ASSERT_EQ(s.simulated.size(), 2u);
   EXPECT_FLOAT_EQ(s.simulated[0].first, 0.9f);
@@ -48,7 +52,7 @@ TEST(DravRegime, TheCutThatLowersThePeakMore) {
   // Without a known peak the base point is simulated first, and the changes are from it.
   Surface n{NoxLimited, {}};
   m = MeasureRegime(n.Simulation(), 1.0f, 0.1f, std::nullopt);
-  EXPECT_FALSE(m.regime.voclimited);
+  EXPECT_EQ(m.regime.zone, RegimeZone::NoxLimited);
   ASSERT_TRUE(m.base.has_value());
   EXPECT_EQ(n.simulated.size(), 3u);
   EXPECT_FLOAT_EQ(m.regime.basepeak, NoxLimited(1.0f, 0.1f));
@@ -125,6 +129,59 @@ TEST(RegimeDigits, ChangesAreRoundedAndZeroHasNoSign) {
   EXPECT_EQ(std::string(RegimeChangeText(0.00304f, 3, 0, buffer)), "0.003");
   EXPECT_EQ(std::string(RegimeChangeText(-0.00004f, 4, 10, buffer)), "    0.0000");
   EXPECT_EQ(std::string(RegimeChangeText(-0.99999f, 3, 10, buffer)), "    -1.000");
+}
+
+}  // namespace
+
+namespace {
+
+// The three zones and the two boundaries, as the summary and the CSV name them: the same rule
+// as the diagram's (common/regime_zone.h), near a boundary closer than 0.4 percent of the peak.
+TEST(RegimeZones, TheSummaryAndTheCsvNameOneZoneOrTheBoundaryNear) {
+  struct Case {
+    float voccut, noxcut;  // at a peak of 0.25 ppm: near is within 0.001 ppm
+    const char* sentence;  // the start of what follows "The base point is "
+    const char* csv;       // the CSV's regime row, and its side row when near
+  } cases[] = {
+      {-0.0135f, -0.0036f, "VOC-limited: less VOC gives a lower peak than less NOx.",
+       "summary,regime,VOC-limited,\n"},
+      {-0.0033f, -0.0105f, "NOx-limited: less NOx gives a peak no higher than less VOC.",
+       "summary,regime,NOx-limited,\n"},
+      {0.0025f, -0.0138f, "NOx-limited:", "summary,regime,NOx-limited,\n"},
+      {-0.0341f, 0.0249f, "NOx-saturated: a cut in NOx raises the peak there; less VOC lowers",
+       "summary,regime,NOx-saturated,\n"},
+      {0.002f, 0.0249f, "NOx-saturated: a cut in NOx raises the peak there; less VOC does not",
+       "summary,regime,NOx-saturated,\n"},
+      {-0.0200f, 0.0009f, "near the ridge line:",
+       "summary,regime,near the ridge line,\nsummary,regime_side,NOx-saturated,\n"},
+      {-0.0200f, -0.0009f, "near the ridge line:",
+       "summary,regime,near the ridge line,\nsummary,regime_side,VOC-limited,\n"},
+      {-0.0031f, -0.0034f, "near the equal-cut line:",
+       "summary,regime,near the equal-cut line,\nsummary,regime_side,NOx-limited,\n"},
+      {-0.0045f, -0.0036f, "near the equal-cut line:",
+       "summary,regime,near the equal-cut line,\nsummary,regime_side,VOC-limited,\n"},
+      {-0.0047f, -0.0036f, "VOC-limited:", "summary,regime,VOC-limited,\n"},
+  };
+  for (const Case& c : cases) {
+    DravOutcome o;
+    o.regime.basepeak = 0.25f;
+    o.regime.voccut = c.voccut;
+    o.regime.noxcut = c.noxcut;
+    ClassifyRegime(o.regime);
+    EXPECT_TRUE(RegimeSentence(o.regime).starts_with(c.sentence))
+        << c.voccut << " " << c.noxcut << ": " << RegimeSentence(o.regime);
+    std::string text;
+    TextOut out(&text);
+    WriteDravRows(out, o);
+    EXPECT_NE(text.find(c.csv), std::string::npos) << c.voccut << " " << c.noxcut << "\n" << text;
+    std::string report, console;
+    TextOut r(&report), s(&console);
+    PrintDravSummary(r, s, o);
+    for (const std::string_view line :
+         std::views::split(report, '\n') |
+             std::views::transform([](auto l) { return std::string_view(l.begin(), l.end()); }))
+      EXPECT_LE(line.size(), 80u) << line;
+  }
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ TEST(DravSummaryLines, EveryEndingFitsItsLines) {
   o.cut = -99.9f;
   o.vocl = 1000.0f;
   o.searched = 10;
-  o.regime = {.basepeak = 1.0f, .voccut = -0.99999f, .noxcut = 0.99999f, .voclimited = true};
+  o.regime = {
+      .basepeak = 1.0f, .voccut = -0.99999f, .noxcut = 0.99999f, .zone = RegimeZone::NoxSaturated};
   o.baserising = true;
   o.futurepoint = true;
   o.futurerising = true;
