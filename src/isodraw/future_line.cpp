@@ -106,8 +106,8 @@ FutureLine FindFutureLine(const PlotFile& future, const std::string& futurename,
     if (!IsTargetLevel(level, request->units, targetppm)) passed.push_back(level);
   if (!passed.empty())
     found.notes.push_back(futurename +
-                          ": only the O3 isopleth at the target is drawn; the levels " +
-                          Joined(passed) + " are not");
+                          ": only the O3 isopleth at the target is drawn, not its other levels (" +
+                          Joined(passed) + ")");
   if (!others.empty())
     found.notes.push_back(futurename + ": only O3 is drawn from it; " + Joined(others) +
                           (others.size() == 1 ? " is" : " are") + " not");
