@@ -222,6 +222,8 @@ void ForcePointLabel(DiagramLayout& layout, ScreenPoint point, const std::string
 // else over the lines: a point of the control path never goes without its label.
 void LabelPoint(DiagramLayout& layout, ScreenPoint point, const std::string& text) {
   LabelScene& scene = layout.scene;
+  // A search the budget stopped counts its label as left out; this one stands all the same.
+  const std::size_t cut = scene.work.cut;
   if (PlaceLabelNear(scene, point, text, LabelKind::Point, pointlabelbeside)) return;
   std::vector<ScreenPoint> leader;
   if (PlaceLabelWithLeader(scene, point, text, LabelKind::Point, pointlabelreach, markradius + 1.5,
@@ -230,6 +232,7 @@ void LabelPoint(DiagramLayout& layout, ScreenPoint point, const std::string& tex
     return;
   }
   ForcePointLabel(layout, point, text);
+  scene.work.cut = cut;
 }
 
 // The texts of the control path come before the levels': a planner looks for them first.

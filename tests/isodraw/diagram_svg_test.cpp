@@ -531,6 +531,8 @@ TEST(DiagramSvg, APointLabelStandsOnACrowdedDiagram) {
     ASSERT_NE(design, nullptr);
     ASSERT_NE(future, nullptr);
     EXPECT_FALSE(layout.knockouts.empty());
+    // Only the ratio line's label is left out for the budget: the points' stand.
+    EXPECT_EQ(scene.work.cut, budget == 0 ? 1u : 0u);
     EXPECT_FALSE(labelcheck::GroundsMeet(design->ground, future->ground));
     const std::string svg = DiagramSvg(layout, plot, plot.species[0]);
     EXPECT_EQ(XmlProblem(svg), "");
