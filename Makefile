@@ -57,14 +57,16 @@ demo: programs
 	cd $(BUILD)/demo && ../tavro DESIGN
 	cd $(BUILD)/demo && ../tavro --csv DRAV
 	cd $(BUILD)/demo && ../tavro ISOP
+	cd $(BUILD)/demo && ../tavro ISOPF
 	@echo "The design day's report is $(BUILD)/demo/DESIGN.OUT"
 	@echo "The control estimate's report is $(BUILD)/demo/DRAV.OUT, its CSV $(BUILD)/demo/DRAV-drav.csv"
 	@echo "The isopleth grid's report is $(BUILD)/demo/ISOP.OUT, its data file $(BUILD)/demo/ISOP.ISO"
+	@echo "The future year's grid is $(BUILD)/demo/ISOPF.ISO"
 	@if [ -x $(BUILD)/ganto ]; then \
-	  cd $(BUILD)/demo && ../ganto O3 ISOP < /dev/null && \
-	  echo "The plot-description file is $(BUILD)/demo/O3.PRN"; fi
+	  cd $(BUILD)/demo && ../ganto O3 ISOP < /dev/null && ../ganto O3F ISOPF < /dev/null && \
+	  echo "The plot-description files are $(BUILD)/demo/O3.PRN and, of the future year, $(BUILD)/demo/O3F.PRN"; fi
 	@if [ -x $(BUILD)/isodraw ]; then \
-	  cd $(BUILD)/demo && ../isodraw O3 ISOP --drav DRAV && \
+	  cd $(BUILD)/demo && ../isodraw O3 ISOP --drav DRAV --future O3F && \
 	  for f in O3-*.svg; do echo "The isopleth diagram is $(BUILD)/demo/$$f"; done; fi
 
 bench: all

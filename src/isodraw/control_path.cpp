@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "isodraw/svg_text.h"
 
@@ -50,6 +51,14 @@ std::string OzoneText(double ppm, std::string_view units) {
   return ShortNumber(ppm) + " ppm";
 }
 
+// The level's concentration per ppm in the units of a plot request; 0 for units unknown.
+double PerPpm(std::string_view units) {
+  for (const RatioUnit& u : ratiounits)
+    if (units == u.upper || units == u.lower) return u.perppm;
+  if (units == "CMS" || units == "cms") return 2.45e13;
+  return 0.0;
+}
+
 std::string Hours(double window) {
   return "(" + ShortNumber(window) + "-hour)";
 }
@@ -70,6 +79,38 @@ std::string WhyNone(const DravSummary& drav) {
 }
 
 }  // namespace
+
+bool IsTargetLevel(std::string_view label, std::string_view units, double targetppm) {
+  const double perppm = PerPpm(units);
+  const std::size_t first = label.find_first_not_of(' ');
+  if (perppm <= 0.0 || first == std::string_view::npos) return false;
+  const std::string text(label.substr(first, label.find_last_not_of(' ') + 1 - first));
+  char* end = nullptr;
+  const double level = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(level)) return false;
+  // The unit of the last digit written: 10 to the exponent, less the decimals of the mantissa.
+  const std::size_t e = text.find_first_of("Ee");
+  const std::string mantissa = text.substr(0, e);
+  const std::size_t point = mantissa.find('.');
+  const int decimals =
+      point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+  const int exponent = e == std::string::npos ? 0 : std::atoi(text.c_str() + e + 1);
+  const double lastdigit = std::pow(10.0, exponent - decimals);
+  const double target = targetppm * perppm;
+  // The file's numbers and the target both come through single precision.
+  constexpr double rounding = 1e-6;
+  return std::fabs(level - target) <= 0.5 * lastdigit + rounding * std::fabs(target);
+}
+
+std::string TargetLevelText(double targetppm, std::string_view units) {
+  for (const RatioUnit& u : ratiounits)
+    if (units == u.upper || units == u.lower) return LevelNumber(targetppm * u.perppm);
+  return ShortNumber(targetppm) + " ppm";
+}
+
+std::string TargetOzoneText(double targetppm, std::string_view units) {
+  return OzoneText(targetppm, units);
+}
 
 ControlPath LayOutControlPath(const DravSummary& drav, const PlotFrame& frame,
                               std::string_view units, const std::string& filename) {

@@ -37,4 +37,16 @@ struct ControlPath {
 ControlPath LayOutControlPath(const DravSummary& drav, const PlotFrame& frame,
                               std::string_view units, const std::string& filename);
 
+// Whether an isopleth's level label (as the plot file writes it, in these units) stands for the
+// target ozone (ppm): the label read as a number lies within half a unit of its last written
+// digit of the target, so that "120" in ppb and ".12" in ppm are both 0.12 ppm. Molecules per
+// cm3 (CMS) count 2.45E13 to the ppm, as the tracer converts them.
+bool IsTargetLevel(std::string_view label, std::string_view units, double targetppm);
+
+// The target as the levels of a diagram in these units write it ("120" in ppb); on a diagram of
+// other units in ppm with its unit ("0.12 ppm").
+std::string TargetLevelText(double targetppm, std::string_view units);
+// The same with its unit always ("120 ppb").
+std::string TargetOzoneText(double targetppm, std::string_view units);
+
 }  // namespace isodraw

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "isodraw/axis_frame.h"
@@ -24,6 +25,10 @@ constexpr double arrowhead = 10.0;     // length of the arrow's head
 constexpr double arrowhalfwidth = 4.0;
 constexpr double pointlabelbeside = 40.0;  // how far from its point a label stands beside it
 constexpr double pointlabelreach = 220.0;  // and how far it may go with a leader line
+constexpr double keyline = 26.0;           // the line of the key under the axis title
+constexpr double targetwidth = 2.8;        // the stroke of the base-year isopleth at the target
+constexpr double futurewidth = 4.6;        // and of the future year's, about its white core
+constexpr double futurecore = 1.6;
 
 std::vector<ScreenPoint> OnPage(const PlotFrame& frame, const std::vector<DataPoint>& points) {
   std::vector<ScreenPoint> page;
@@ -208,15 +213,82 @@ void AddControlPath(DiagramLayout& layout) {
   }
 }
 
-// A point's label beside it, or where there is no room farther off with a leader line to it.
+// Whether the ground keeps off the other labels and off the lines that are never cut open: the
+// arrow, the marks and the leaders.
+bool ClearOfPathMarks(const DiagramLayout& layout, const Ground& ground) {
+  const LabelScene& scene = layout.scene;
+  const Ground grown = Grown(ground, lineclearance);
+  for (const PlacedLabel& label : scene.labels)
+    if (GroundsOverlap(grown, label.ground)) return false;
+  std::vector<std::size_t> marks = layout.leaders;
+  for (std::size_t k : {layout.arrow, layout.basemark, layout.futuremark})
+    if (k != noline) marks.push_back(k);
+  for (std::size_t k : marks) {
+    const std::vector<ScreenPoint>& line = scene.lines[k];
+    for (std::size_t i = 1; i < line.size(); ++i)
+      if (SegmentCrossesGround(line[i - 1], line[i], grown)) return false;
+  }
+  return true;
+}
+
+// A point's label that found no free place still stands: in the nearest place around the point,
+// inside the plot area and clear of the other labels and of the marks, arrow and leaders, with
+// a leader line when it is not beside the point. The lines it lies on are cut open under it.
+// The places are a fixed few, so the label needs none of the search's budget.
+void ForcePointLabel(DiagramLayout& layout, ScreenPoint point, const std::string& text) {
+  LabelScene& scene = layout.scene;
+  const Ground upright = LabelGround(point, text, LabelKind::Point);
+  constexpr std::array<ScreenPoint, 8> directions{
+      {{1, 0}, {-1, 0}, {0, -1}, {0, 1}, {1, -1}, {-1, -1}, {1, 1}, {-1, 1}}};
+  constexpr int rings = 8;
+  constexpr double ringstep = 24.0;
+  std::optional<Ground> chosen;
+  std::optional<Ground> inside;  // the nearest place in the area, should none be clear
+  int ring = 0;
+  for (int r = 0; r < rings && !chosen; ++r) {
+    for (ScreenPoint u : directions) {
+      Ground g = upright;
+      const double off = markradius + 4.0 + r * ringstep;
+      g.centre = {point.x + u.x * (g.halfwidth + off), point.y + u.y * (g.halfheight + off)};
+      if (!GroundInside(g, scene.area)) continue;
+      if (!inside) inside = g;
+      if (ClearOfPathMarks(layout, g)) {
+        chosen = g;
+        ring = r;
+        break;
+      }
+    }
+  }
+  if (!chosen) chosen = inside;
+  if (!chosen) return;  // an area smaller than the label: nowhere to stand at all
+  layout.knockouts.push_back(scene.labels.size());
+  scene.labels.push_back({text, *chosen, LabelKind::Point, noline});
+  if (ring == 0) return;
+  const ScreenPoint end = NearestOnGround(Grown(*chosen, lineclearance), point);
+  const double d = std::hypot(end.x - point.x, end.y - point.y);
+  const double gap = markradius + 1.5;
+  if (d <= gap) return;
+  const ScreenPoint start{point.x + (end.x - point.x) * gap / d,
+                          point.y + (end.y - point.y) * gap / d};
+  layout.leaders.push_back(scene.lines.size());
+  scene.lines.push_back({start, end});
+}
+
+// A point's label beside it, or where there is no room farther off with a leader line to it, or
+// else over the lines: a point of the control path never goes without its label.
 void LabelPoint(DiagramLayout& layout, ScreenPoint point, const std::string& text) {
   LabelScene& scene = layout.scene;
+  // A search the budget stopped counts its label as left out; this one stands all the same.
+  const std::size_t cut = scene.work.cut;
   if (PlaceLabelNear(scene, point, text, LabelKind::Point, pointlabelbeside)) return;
   std::vector<ScreenPoint> leader;
   if (PlaceLabelWithLeader(scene, point, text, LabelKind::Point, pointlabelreach, markradius + 1.5,
-                           leader) &&
-      !leader.empty())
-    layout.leaders.push_back(scene.lines.size() - 1);
+                           leader)) {
+    if (!leader.empty()) layout.leaders.push_back(scene.lines.size() - 1);
+    return;
+  }
+  ForcePointLabel(layout, point, text);
+  scene.work.cut = cut;
 }
 
 // The texts of the control path come before the levels': a planner looks for them first.
@@ -226,6 +298,32 @@ void PlaceControlTexts(DiagramLayout& layout) {
   if (path.future) LabelPoint(layout, *path.future, path.futuretext);
   if (layout.ratioline != noline)
     LabelLine(layout.scene, layout.ratioline, path.ratiotext, LabelKind::Ridge);
+}
+
+// The base-year isopleths at the estimate's target, which the diagram draws heavier.
+void MarkTargetLines(DiagramLayout& layout, const SpeciesPlot& species, const DravSummary& drav) {
+  for (std::size_t k = 0; k < layout.isopleths; ++k)
+    if (IsTargetLevel(species.lines[k].label, species.units, drav.target))
+      layout.targetlines.push_back(k);
+}
+
+void AddFutureLines(DiagramLayout& layout, const FutureLine& future) {
+  for (const std::vector<DataPoint>& piece : future.pieces) {
+    std::vector<ScreenPoint> page = OnPage(layout.frame, piece);
+    if (page.size() < 2) continue;
+    layout.futurelines.push_back(layout.scene.lines.size());
+    layout.scene.lines.push_back(std::move(page));
+  }
+  layout.key = true;
+}
+
+// The future line's name goes on its longest piece, before the levels take their places.
+void PlaceFutureText(DiagramLayout& layout, const std::string& text) {
+  if (layout.futurelines.empty()) return;
+  std::size_t longest = layout.futurelines.front();
+  for (std::size_t k : layout.futurelines)
+    if (PageLength(layout.scene.lines[k]) > PageLength(layout.scene.lines[longest])) longest = k;
+  LabelLine(layout.scene, longest, text, LabelKind::Ridge);
 }
 
 std::string Attr(std::string_view name, double v) {
@@ -280,6 +378,32 @@ Gaps GapsOf(const LabelScene& scene) {
     holes += GroundPath(label.ground);
   }
   return gaps;
+}
+
+// A label that stands over lines opens each line it lies on, beside the gaps of its own labels.
+void AddKnockouts(Gaps& gaps, const DiagramLayout& layout) {
+  if (layout.knockouts.empty()) return;
+  const LabelScene& scene = layout.scene;
+  std::vector<std::size_t> cut;
+  for (std::size_t k = 0; k < layout.isopleths; ++k) cut.push_back(k);
+  cut.insert(cut.end(), layout.ridgelines.begin(), layout.ridgelines.end());
+  cut.insert(cut.end(), layout.futurelines.begin(), layout.futurelines.end());
+  if (layout.ratioline != noline) cut.push_back(layout.ratioline);
+  for (std::size_t at : layout.knockouts) {
+    const Ground& ground = scene.labels[at].ground;
+    for (std::size_t k : cut) {
+      const std::vector<ScreenPoint>& line = scene.lines[k];
+      bool crosses = false;
+      // A smooth curve strays a little from the straight pieces between its points.
+      const Ground reach = Grown(ground, lineclearance);
+      for (std::size_t i = 1; i < line.size() && !crosses; ++i)
+        crosses = SegmentCrossesGround(line[i - 1], line[i], reach);
+      if (!crosses) continue;
+      std::string& holes = gaps[k];
+      holes += ' ';
+      holes += GroundPath(ground);
+    }
+  }
 }
 
 // The clip of a line: the plot area, less the grounds of the labels that stand on the line.
@@ -422,6 +546,59 @@ void ControlPathSvg(std::string& svg, const DiagramLayout& layout, const Gaps& g
   svg += "</g>\n";
 }
 
+// Drawn as a double line, black edges about a white core: where it runs over the base year's
+// target isopleth, as it does wherever the future year's air changes the peak little, it still
+// shows, and a dash would not.
+std::string FutureStrokes(const std::string& d, const std::string& clip) {
+  return "<path d=\"" + d + "\"" + clip + Attr("stroke-width", futurewidth) + "/>\n<path d=\"" + d +
+         "\"" + clip + " stroke=\"#fff\"" + Attr("stroke-width", futurecore) + "/>\n";
+}
+
+void FutureLineSvg(std::string& svg, const DiagramLayout& layout, const Gaps& gaps) {
+  svg += "<g id=\"future-line\" fill=\"none\" stroke=\"#000\" stroke-linejoin=\"round\">\n";
+  for (std::size_t k : layout.futurelines)
+    svg += FutureStrokes(SmoothPathData(layout.scene.lines[k]),
+                         " clip-path=\"" + ClipOf(gaps, k) + "\"");
+  svg += "</g>\n";
+}
+
+// Under the axis title, a sample of each kind of isopleth and the year it belongs to.
+void KeySvg(std::string& svg, const DiagramLayout& layout, const std::string& target) {
+  struct Entry {
+    double stroke;  // 0 for the future year's double line
+    std::string text;
+  };
+  std::vector<Entry> entries{{1.4, "base-year isopleths"}};
+  if (!layout.targetlines.empty()) entries.push_back({targetwidth, "base-year target " + target});
+  entries.push_back({0.0, "future-year target " + target});
+  constexpr double fontsize = 13.0;
+  constexpr double sample = 34.0;
+  constexpr double sampletext = 6.0;
+  constexpr double between = 26.0;
+  double total = 0.0;
+  for (const Entry& e : entries)
+    total += sample + sampletext + TextWidth(e.text, fontsize) + (total > 0.0 ? between : 0.0);
+  double x = (pagewidth - total) / 2.0;
+  const double y = layout.frame.top + layout.frame.height + 50.0 + keyline;
+  svg += "<g id=\"key\" font-size=\"13\" fill=\"#000\">\n";
+  for (const Entry& e : entries) {
+    std::string d = "M";
+    d += Pair({x, y - 4.5});
+    d += " H";
+    d += SvgNumber(x + sample);
+    if (e.stroke > 0.0) {
+      svg += "<path d=\"" + d + "\" fill=\"none\" stroke=\"#000\"" +
+             Attr("stroke-width", e.stroke) + "/>\n";
+    } else {
+      svg += "<g fill=\"none\" stroke=\"#000\">\n" + FutureStrokes(d, "") + "</g>\n";
+    }
+    svg += "<text" + Attr("x", x + sample + sampletext) + Attr("y", y) + ">" + XmlEscaped(e.text) +
+           "</text>\n";
+    x += sample + sampletext + TextWidth(e.text, fontsize) + between;
+  }
+  svg += "</g>\n";
+}
+
 }  // namespace
 
 std::string LevelText(std::string_view label) {
@@ -450,6 +627,8 @@ DiagramLayout LayOutDiagram(const PlotFile& plot, const SpeciesPlot& species,
   DiagramLayout layout;
   layout.frame = FrameOf(plot, parts.gridscales);
   if (parts.drav != nullptr) layout.frame = WithCaption(layout.frame);
+  const FutureLine* future = parts.drav != nullptr ? parts.future : nullptr;
+  if (future != nullptr) layout.frame.pageheight += keyline;
   const PlotFrame& frame = layout.frame;
   LabelScene& scene = layout.scene;
   scene.area = {frame.left, frame.top, frame.left + frame.width, frame.top + frame.height};
@@ -468,12 +647,18 @@ DiagramLayout LayOutDiagram(const PlotFile& plot, const SpeciesPlot& species,
     add(parts.regime->ridge, layout.ridgelines);
     add(parts.regime->equalcut, layout.equalcutlines);
   }
+  if (future != nullptr) AddFutureLines(layout, *future);
   if (parts.drav != nullptr) {
+    MarkTargetLines(layout, species, *parts.drav);
     layout.control = LayOutControlPath(*parts.drav, frame, species.units, parts.dravname);
     if (parts.surface != nullptr)
       MarkBaseRegime(*layout.control, *parts.drav, *parts.surface, parts.dravname);
     AddControlPath(layout);
     PlaceControlTexts(layout);
+  }
+  if (future != nullptr) {
+    layout.keytarget = TargetOzoneText(parts.drav->target, species.units);
+    PlaceFutureText(layout, "future year " + TargetLevelText(parts.drav->target, species.units));
   }
   for (std::size_t k = 0; k < layout.isopleths; ++k) {
     std::string text = LevelText(species.lines[k].label);
@@ -512,7 +697,8 @@ std::string DiagramSvg(const DiagramLayout& layout, const PlotFile& plot,
     svg += "<text id=\"caption\"" + Attr("x", pagewidth / 2.0) + Attr("y", 62.0 + captionline) +
            " font-size=\"14\">" + XmlEscaped(layout.control->caption) + "</text>\n";
   svg += "</g>\n";
-  const Gaps gaps = GapsOf(scene);
+  Gaps gaps = GapsOf(scene);
+  AddKnockouts(gaps, layout);
   svg += ClipDefinitions(scene, gaps);
   const Ticks ticks = TicksOf(frame, plot.options);
   GridLines(svg, frame, ticks);
@@ -522,7 +708,10 @@ std::string DiagramSvg(const DiagramLayout& layout, const PlotFile& plot,
       " stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
   for (std::size_t k = 0; k < layout.isopleths; ++k) {
     std::string d = SmoothPathData(scene.lines[k]);
-    if (!d.empty()) svg += "<path d=\"" + d + "\" clip-path=\"" + ClipOf(gaps, k) + "\"/>\n";
+    const bool target = std::ranges::find(layout.targetlines, k) != layout.targetlines.end();
+    if (!d.empty())
+      svg += "<path d=\"" + d + "\" clip-path=\"" + ClipOf(gaps, k) + "\"" +
+             (target ? Attr("stroke-width", targetwidth) : std::string()) + "/>\n";
   }
   svg += "</g>\n";
   auto boundary = [&](const std::vector<std::size_t>& lines, std::string_view id,
@@ -538,8 +727,10 @@ std::string DiagramSvg(const DiagramLayout& layout, const PlotFile& plot,
   };
   boundary(layout.ridgelines, "ridge-line", "9 5");
   boundary(layout.equalcutlines, "equal-cut-line", "12 4 2 4");
+  if (!layout.futurelines.empty()) FutureLineSvg(svg, layout, gaps);
   if (layout.control) ControlPathSvg(svg, layout, gaps);
   Axes(svg, frame, ticks);
+  if (layout.key && layout.control) KeySvg(svg, layout, layout.keytarget);
   LabelTexts(svg, scene);
   svg += "</svg>\n";
   return svg;

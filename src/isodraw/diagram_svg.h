@@ -14,6 +14,7 @@
 #include "isodraw/axis_frame.h"
 #include "isodraw/control_path.h"
 #include "isodraw/drav_file.h"
+#include "isodraw/future_line.h"
 #include "isodraw/label_placement.h"
 #include "isodraw/plot_file.h"
 #include "isodraw/regime_zones.h"
@@ -32,6 +33,8 @@ struct DiagramParts {
   const PeakSurface* surface = nullptr;  // the grid's ozone, which tells the zones
   const DravSummary* drav = nullptr;     // the control path
   std::string dravname;                  // its file, for the notes
+  // The future year's isopleth at the estimate's target, with the control path only.
+  const FutureLine* future = nullptr;
   // What the label searches may spend: the run's budget, less what its earlier diagrams spent.
   std::size_t labelbudget = isodraw::labelbudget;
 };
@@ -51,6 +54,16 @@ struct DiagramLayout {
   std::size_t basemark = noline;
   std::size_t futuremark = noline;
   std::vector<std::size_t> leaders;  // from a point to its label, where that is not beside it
+  // With the control path: the isopleths at its target, drawn heavier; with the future year's
+  // line, its pieces (after the ridge's stretches) and the key under the axes that tells the
+  // years apart.
+  std::vector<std::size_t> targetlines;
+  std::vector<std::size_t> futurelines;
+  bool key = false;
+  std::string keytarget;  // the target in the diagram's units, for the key
+  // Labels that had to stand where lines pass (a point's label that finds no free place): every
+  // line they lie on is cut open under them.
+  std::vector<std::size_t> knockouts;  // in scene.labels
 };
 
 DiagramLayout LayOutDiagram(const PlotFile& plot, const SpeciesPlot& species,

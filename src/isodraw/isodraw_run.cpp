@@ -17,6 +17,7 @@
 #include "isodraw/axis_frame.h"
 #include "isodraw/diagram_svg.h"
 #include "isodraw/drav_file.h"
+#include "isodraw/future_line.h"
 #include "isodraw/grid_file.h"
 #include "isodraw/number_fields.h"
 #include "isodraw/output_files.h"
@@ -29,7 +30,7 @@ namespace isodraw {
 namespace {
 
 constexpr std::string_view usage =
-    "usage: isodraw PLOTNAME[.PRN] [GRIDNAME[.ISO]] [--drav DRAVNAME]";
+    "usage: isodraw PLOTNAME[.PRN] [GRIDNAME[.ISO]] [--drav DRAVNAME [--future FUTURENAME]]";
 constexpr std::string_view help[] = {
     "Draws the plot-description file PLOTNAME.PRN (written by ganto) as one SVG diagram per",
     "species, PLOTNAME-SPECIES.svg; with the isopleth data file GRIDNAME.ISO (written by tavro)",
@@ -39,6 +40,9 @@ constexpr std::string_view help[] = {
     "  --drav DRAVNAME  draw the control estimate of DRAVNAME-drav.csv (written by",
     "                   tavro --csv) on the ozone diagram: the base point at the design ozone,",
     "                   its VOC/NOx ratio line, the future point and the requirement",
+    "  --future FUTURENAME  with --drav: draw from FUTURENAME.PRN (ganto's tracing of a grid",
+    "                   simulated under the future year's conditions) the future year's O3",
+    "                   isopleth at the estimate's target, through the future point",
     "  -h, --help       show this help and end",
     "  --version        show the version and end",
     "",
@@ -49,27 +53,47 @@ constexpr std::string_view help[] = {
 // ozone's, and the estimate's design value and target are ozone's.
 constexpr std::string_view ozone = "O3";
 constexpr std::string_view dravoption = "--drav";
+constexpr std::string_view futureoption = "--future";
 
 struct CommandLine {
   std::vector<std::string> names;  // the plot file's, then optionally the grid's
   std::optional<std::string> drav;
+  std::optional<std::string> future;
 };
 
-// The names in order and --drav with its name anywhere among them; nothing when the line is
-// not one isodraw reads.
+// An option that takes a name, as "--option NAME" or "--option=NAME" at argv[k]: false when
+// argv[k] is not this option; otherwise true with the name in value, or with value left empty
+// when the option is given twice or without its name (then not a line isodraw reads).
+bool NamedOption(std::string_view option, int argc, const char* const* argv, int& k,
+                 std::optional<std::string>& value, bool& bad) {
+  const std::string_view a = argv[k];
+  if (a != option &&
+      !(a.starts_with(option) && a.size() > option.size() && a[option.size()] == '='))
+    return false;
+  if (value) bad = true;
+  if (a == option) {
+    if (++k == argc) {
+      bad = true;
+      return true;
+    }
+    value = argv[k];
+  } else {
+    value = std::string(a.substr(option.size() + 1));
+  }
+  if (value->empty()) bad = true;
+  return true;
+}
+
+// The names in order and --drav and --future with their names anywhere among them; nothing when
+// the line is not one isodraw reads.
 std::optional<CommandLine> ReadCommandLine(int argc, const char* const* argv) {
   CommandLine cl;
+  bool bad = false;
   for (int k = 1; k < argc; ++k) {
     const std::string_view a = argv[k];
-    if (a == dravoption || (a.starts_with(dravoption) && a[dravoption.size()] == '=')) {
-      if (cl.drav) return std::nullopt;
-      if (a == dravoption) {
-        if (++k == argc) return std::nullopt;
-        cl.drav = argv[k];
-      } else {
-        cl.drav = std::string(a.substr(dravoption.size() + 1));
-      }
-      if (cl.drav->empty()) return std::nullopt;
+    if (NamedOption(dravoption, argc, argv, k, cl.drav, bad) ||
+        NamedOption(futureoption, argc, argv, k, cl.future, bad)) {
+      if (bad) return std::nullopt;
     } else if (a.starts_with("-") && a.size() > 1) {
       return std::nullopt;
     } else {
@@ -132,6 +156,7 @@ struct Inputs {
   std::string gridname;
   std::optional<DravSummary> drav;
   std::string dravname;
+  std::optional<FutureLine> future;
 };
 
 // A picture ready to be written, and what the console says of it.
@@ -144,6 +169,7 @@ struct Picture {
 void DrawAll(const Inputs& in, TextOut& console) {
   std::optional<DataPoint> gridscales;
   if (in.grid) gridscales = GridScales(in.plot, *in.grid, in.gridname, console);
+  if (in.future && gridscales) CheckFutureReach(*in.future, *gridscales, in.gridname);
   std::map<std::string, int> seen;
   bool pathdrawn = false;
   // One budget for the label searches of all the diagrams: a file of many species is laid out
@@ -183,6 +209,10 @@ void DrawAll(const Inputs& in, TextOut& console) {
       parts.dravname = in.dravname;
       notes += ", control path";
       pathdrawn = true;
+      if (in.future) {
+        parts.future = &*in.future;
+        notes += ", future year's target line";
+      }
     }
     parts.labelbudget = labelbudget;
     const DiagramLayout layout = LayOutDiagram(in.plot, species, parts);
@@ -210,6 +240,21 @@ void DrawAll(const Inputs& in, TextOut& console) {
   if (in.drav && !pathdrawn)
     console.Line("isodraw: " + in.dravname + " is not drawn: the control path goes on the " +
                  "ozone diagram, and " + in.plotname + " has no O3");
+  if (in.future && !pathdrawn)
+    console.Line("isodraw: " + in.future->filename + " is not drawn: the future year's target " +
+                 "line goes on the ozone diagram, and " + in.plotname + " has no O3");
+}
+
+// The future year's line is drawn at the estimate's target: the files are read and matched
+// before any picture is drawn.
+FutureLine ReadFutureLine(const Inputs& in, const std::string& argument) {
+  const std::string name = ::BaseName(argument) + ".PRN";
+  if (!in.drav)
+    throw ProgramStop("isodraw: --future " + argument +
+                      " needs --drav: the future year's line is the O3 isopleth at the control "
+                      "estimate's target");
+  const PlotFile future = ReadPlotFile(name);
+  return FindFutureLine(future, name, in.plot, in.plotname, in.drav->target, in.dravname);
 }
 
 // Every file is read before the first picture is written, so that a broken one leaves none.
@@ -229,6 +274,10 @@ void Run(const CommandLine& cl, TextOut& console) {
     in.dravname = DravFileName(*cl.drav);
     in.drav = ReadDravFile(in.dravname);
     notes.insert(notes.end(), in.drav->notes.begin(), in.drav->notes.end());
+  }
+  if (cl.future) {
+    in.future = ReadFutureLine(in, *cl.future);
+    notes.insert(notes.end(), in.future->notes.begin(), in.future->notes.end());
   }
   for (const std::string& note : notes) console.Line("isodraw: " + note);
   if (in.plot.species.empty()) {

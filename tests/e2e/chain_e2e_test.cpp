@@ -1,9 +1,16 @@
 // The whole chain on the examples: tavro simulates the isopleth grid of examples/ISOP.INP, ganto
-// traces it with examples/O3.INF into the plot-description layout, isodraw draws it.
+// traces it with examples/O3.INF into the plot-description layout, isodraw draws it; and the
+// future year's grid of examples/ISOPF.INP gives the target line through the estimate's future
+// point.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,6 +82,102 @@ TEST(PlanningChain, GridTracedAndDrawn) {
   EXPECT_NE(svg.find("VOC-limited"), std::string::npos);
   EXPECT_NE(svg.find("NOx-limited"), std::string::npos);
   EXPECT_TRUE(TempDir::Exists("O3-NO2.svg"));
+}
+
+// The summary rows of a control estimate's CSV file, by quantity.
+std::map<std::string, double> Summary(const std::string& csv) {
+  std::map<std::string, double> rows;
+  for (const std::string& line : Lines(csv)) {
+    if (line.rfind("summary,", 0) != 0) continue;
+    std::istringstream in(line.substr(8));
+    std::string quantity, value;
+    std::getline(in, quantity, ',');
+    std::getline(in, value, ',');
+    char* end = nullptr;
+    const double v = std::strtod(value.c_str(), &end);
+    if (end != value.c_str()) rows[quantity] = v;
+  }
+  return rows;
+}
+
+// The nearest distance of the O3 isopleths of a plot file to the point, as a fraction of axes of
+// 2 ppmC and 0.28 ppm; every isopleth of the file must be at 120 ppb.
+double NearestTo(const std::string& prnname, double voc, double nox) {
+  double nearest = std::numeric_limits<double>::infinity();
+  std::size_t labels = 0;
+  for (const std::string& l : Lines(TempDir::Read(prnname))) {
+    if (l.rfind("ISOPLETH", 0) == 0) {
+      ++labels;
+      EXPECT_EQ(l, "ISOPLETH  120") << prnname;
+      continue;
+    }
+    std::istringstream in(l);
+    double v = NAN, n = NAN;
+    in >> v >> n;
+    if (in.fail() || v == 9.9) continue;
+    nearest = std::min(nearest, std::hypot((v - voc) / 2.0, (n - nox) / 0.28));
+  }
+  EXPECT_EQ(labels, 1u) << prnname;
+  return nearest;
+}
+
+// The future year's grid is simulated under the conditions of the estimate's future-year search,
+// so the O3 isopleth that ganto traces from it at the target passes through the future point,
+// within what the grid's interpolation holds, and isodraw draws it there. On a grid fine enough
+// to tell the years apart there, the base year's 120 ppb line passes it by.
+TEST(PlanningChain, TheFutureYearsTargetLinePassesThroughTheFuturePoint) {
+  TempDir dir;
+  CopyExamples({"cb4.mec", "light.zen", "DRAV.INP", "ISOP.INP", "ISOPF.INP", "O3.INF", "O3F.INF"});
+  // The same grids over VOC 0.8 ppmC and NOx 0.14 ppm: points 0.08 ppmC and 0.014 ppm apart.
+  for (const char* name : {"ISOP", "ISOPF"}) {
+    std::string fine = TempDir::Read(std::string(name) + ".INP");
+    const std::size_t isop = fine.find("ISOP; VOC=2.0; NOX=0.28;");
+    ASSERT_NE(isop, std::string::npos) << name;
+    fine.replace(isop, 24, "ISOP; VOC=0.8; NOX=0.14;");
+    TempDir::Write(std::string(name) + "8.INP", fine);
+  }
+  for (const char* args : {"--csv DRAV", "-j 2 ISOP", "-j 2 ISOPF", "-j 2 ISOP8", "-j 2 ISOPF8"}) {
+    ProgramResult tavro = RunProgram(KESTO_TAVRO_BIN, args);
+    ASSERT_EQ(tavro.status, 0) << args << tavro.console;
+  }
+  TempDir::Write("T8.INF", TempDir::Read("O3F.INF"));
+  for (const char* args : {"O3 ISOP", "T8 ISOP8", "O3F ISOPF8"}) {
+    ProgramResult ganto = RunProgram(KESTO_GANTO_BIN, args);
+    ASSERT_EQ(ganto.status, 0) << args << ganto.console;
+  }
+  std::map<std::string, double> drav = Summary(TempDir::Read("DRAV-drav.csv"));
+  ASSERT_TRUE(drav.contains("future_voc"));
+  const double voc = drav["future_voc"], nox = drav["future_nox"];
+  EXPECT_LT(NearestTo("O3F.PRN", voc, nox), 0.002);
+  EXPECT_GT(NearestTo("T8.PRN", voc, nox), 0.004);
+
+  // The example's grid: the line within 1 % of the axes of the point, and so drawn.
+  ProgramResult ganto = RunProgram(KESTO_GANTO_BIN, "O3F ISOPF");
+  ASSERT_EQ(ganto.status, 0) << ganto.console;
+  EXPECT_LT(NearestTo("O3F.PRN", voc, nox), 0.01);
+
+  ProgramResult isodraw = RunProgram(KESTO_ISODRAW_BIN, "O3 ISOP --drav DRAV --future O3F");
+  ASSERT_EQ(isodraw.status, 0) << isodraw.console;
+  EXPECT_EQ(Lines(isodraw.console).at(0),
+            "Wrote O3-O3.svg (O3: 10 isopleths, ridge line, control path, future year's target "
+            "line)");
+  // On the page: a point of the drawn line within the future point's mark (4.5 units).
+  const std::string svg = TempDir::Read("O3-O3.svg");
+  const std::size_t mark = svg.find("fill=\"#fff\" stroke-width=\"1.6\"/>");
+  ASSERT_NE(mark, std::string::npos);
+  const std::size_t circle = svg.rfind("<circle cx=\"", mark);
+  double cx = NAN, cy = NAN;
+  ASSERT_EQ(std::sscanf(svg.c_str() + circle, "<circle cx=\"%lf\" cy=\"%lf\"", &cx, &cy), 2);
+  const std::size_t group = svg.find("<g id=\"future-line\"");
+  ASSERT_NE(group, std::string::npos);
+  const std::size_t d = svg.find(" d=\"", group) + 4;
+  std::string path = svg.substr(d, svg.find('"', d) - d);
+  for (char& c : path)
+    if (c == 'M' || c == 'C' || c == 'L' || c == ',') c = ' ';
+  std::istringstream points(path);
+  double x = NAN, y = NAN, closest = std::numeric_limits<double>::infinity();
+  while (points >> x >> y) closest = std::min(closest, std::hypot(x - cx, y - cy));
+  EXPECT_LT(closest, 4.5);
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ const Program kPrograms[] = {
     {"ganto", KESTO_GANTO_BIN, "usage: ganto OPTIONSFILE[.INF] ISOFILE[.ISO]",
      "docs/options-file.md"},
     {"isodraw", KESTO_ISODRAW_BIN,
-     "usage: isodraw PLOTNAME[.PRN] [GRIDNAME[.ISO]] [--drav DRAVNAME]", "docs/options-file.md"},
+     "usage: isodraw PLOTNAME[.PRN] [GRIDNAME[.ISO]] [--drav DRAVNAME [--future FUTURENAME]]",
+     "docs/options-file.md"},
 };
 
 TEST(CommandLine, HelpAndVersionOfEachProgram) {

@@ -521,6 +521,102 @@ TEST(ControlPath, ExtremeLevelsStayWithinTheNumbersOfThePage) {
   }
 }
 
+// A level label stands for the target when it rounds to it as the file writes it.
+TEST(ControlPath, TargetLevelsInEachUnit) {
+  struct Case {
+    const char* label;
+    const char* units;
+    double target;
+    bool is;
+  } cases[] = {
+      {" 120", "PPB", 0.12, true},      {"120", "ppb", 0.12, true},
+      {".12", "PPM", 0.12, true},       {"12", "PPHM", 0.12, true},
+      {".1", "PPM", 0.12, true},  // ONE's shortened label: it may be 0.12
+      {"120000", "PPT", 0.12, true},    {"2.9E+12", "CMS", 0.12, true},
+      {" 125", "PPB", 0.12, false},     {"100", "PPB", 0.12, false},
+      {".20", "PPM", 0.12, false},      {"120", "ug/m3", 0.12, false},
+      {"12O", "PPB", 0.12, false},      {"", "PPB", 0.12, false},
+      {" 8.0E-03", "PPM", 0.008, true}, {" 8.0E-03", "PPM", 0.0082, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsTargetLevel(c.label, c.units, c.target), c.is)
+        << '"' << c.label << "\" " << c.units << " " << c.target;
+  EXPECT_EQ(TargetLevelText(0.12, "PPB"), "120");
+  EXPECT_EQ(TargetLevelText(0.12, "CMS"), "0.12 ppm");
+}
+
+// With the control path the base year's isopleth at the target is drawn heavier, and only it.
+TEST(DiagramSvg, TheTargetIsoplethIsDrawnHeavier) {
+  DesignDay day;
+  const SpeciesPlot& o3 = day.plot.species.at(0);
+  const DiagramLayout layout = LayOutDiagram(day.plot, o3, day.Parts(true));
+  std::size_t at120 = 0;
+  auto is120 = [](const IsoplethLine& line) {
+    return line.label.substr(line.label.find_first_not_of(' ')) == "120";
+  };
+  for (const IsoplethLine& line : o3.lines) at120 += is120(line) ? 1 : 0;
+  ASSERT_GT(at120, 0u);
+  ASSERT_EQ(layout.targetlines.size(), at120);
+  for (std::size_t k : layout.targetlines) EXPECT_TRUE(is120(o3.lines.at(k))) << k;
+  const std::string svg = DiagramSvg(layout, day.plot, o3);
+  const std::size_t group = svg.find("<g id=\"isopleths\"");
+  const std::string isopleths = svg.substr(group, svg.find("</g>", group) - group);
+  EXPECT_EQ(Count(isopleths, "stroke-width=\"2.8\""), at120);
+  EXPECT_EQ(Count(DiagramSvg(day.plot, o3, day.Parts(false)), "stroke-width=\"2.8\""), 0u);
+}
+
+// Lines packed so close that no label has a free place anywhere: the points of the control path
+// keep their labels all the same, inside the plot, off each other and off the arrow, and every
+// line under them is cut open there; so too when the label search has no budget left at all.
+TEST(DiagramSvg, APointLabelStandsOnACrowdedDiagram) {
+  PlotFile plot;
+  plot.vocaxis = 3.0;
+  plot.noxaxis = 0.2;
+  plot.options.xmax = 2.0;
+  plot.options.ymax = 0.14;
+  SpeciesPlot o3{"O3", "PPB", {}};
+  constexpr int lines = 130;
+  for (int k = 0; k <= lines; ++k) {
+    const double nox = 0.14 * k / lines;
+    o3.lines.push_back({"", {{0.0, nox}, {1.0, nox + 0.0002}, {2.0, nox}}, 0});
+  }
+  plot.species.push_back(o3);
+  const DravSummary drav = DesignDayEstimate();
+  for (std::size_t budget : {labelbudget, std::size_t{0}}) {
+    SCOPED_TRACE(budget);
+    DiagramParts parts;
+    parts.drav = &drav;
+    parts.dravname = "D-drav.csv";
+    parts.labelbudget = budget;
+    const DiagramLayout layout = LayOutDiagram(plot, plot.species[0], parts);
+    const LabelScene& scene = layout.scene;
+    const PlacedLabel* design = nullptr;
+    const PlacedLabel* future = nullptr;
+    for (const PlacedLabel& label : scene.labels) {
+      if (label.text == "design 200 ppb") design = &label;
+      if (label.text == "future year") future = &label;
+    }
+    ASSERT_NE(design, nullptr);
+    ASSERT_NE(future, nullptr);
+    EXPECT_FALSE(layout.knockouts.empty());
+    // Only the ratio line's label is left out for the budget: the points' stand.
+    EXPECT_EQ(scene.work.cut, budget == 0 ? 1u : 0u);
+    EXPECT_FALSE(labelcheck::GroundsMeet(design->ground, future->ground));
+    const std::string svg = DiagramSvg(layout, plot, plot.species[0]);
+    EXPECT_EQ(XmlProblem(svg), "");
+    EXPECT_NE(svg.find(">future year</text>"), std::string::npos);
+    for (const PlacedLabel* label : {design, future}) {
+      EXPECT_TRUE(GroundInside(label->ground, scene.area));
+      EXPECT_FALSE(labelcheck::LineEnters(scene.lines.at(layout.arrow), label->ground));
+      for (std::size_t k = 0; k < layout.isopleths; ++k) {
+        if (!labelcheck::LineEnters(scene.lines[k], label->ground)) continue;
+        EXPECT_NE(svg.find("clip-path=\"url(#gaps-" + std::to_string(k) + ")\""), std::string::npos)
+            << k;
+      }
+    }
+  }
+}
+
 TEST(DiagramSvg, LevelAndUnitsTexts) {
   EXPECT_EQ(LevelText(".12"), "0.12");
   EXPECT_EQ(LevelText("-.5"), "-0.5");

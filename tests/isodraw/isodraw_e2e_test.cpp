@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -127,9 +128,12 @@ TEST(IsodrawProgram, CommandLine) {
   TempDir dir;
   Result none = RunIsodraw("");
   EXPECT_EQ(none.status, 1);
-  EXPECT_EQ(none.console, "usage: isodraw PLOTNAME[.PRN] [GRIDNAME[.ISO]] [--drav DRAVNAME]\n");
+  EXPECT_EQ(none.console,
+            "usage: isodraw PLOTNAME[.PRN] [GRIDNAME[.ISO]] [--drav DRAVNAME [--future "
+            "FUTURENAME]]\n");
   for (const char* args :
-       {"A B C", "--drav", "A --drav", "A --drav D --drav D", "A --drav=", "--drav D", "A -x"}) {
+       {"A B C", "--drav", "A --drav", "A --drav D --drav D", "A --drav=", "--drav D", "A -x",
+        "A --drav D --future", "A --drav D --future=", "A --future F --drav D --future F"}) {
     Result r = RunIsodraw(args);
     EXPECT_EQ(r.status, 1) << args;
     EXPECT_EQ(r.console, none.console) << args;
@@ -266,6 +270,110 @@ TEST(IsodrawProgram, PointsOfTheEstimateOutsideTheAxesAreSaidNotDrawn) {
   std::string svg = TempDir::Read("O3-O3.svg");
   EXPECT_EQ(svg.find("future year"), std::string::npos);
   EXPECT_EQ(svg.find("fill=\"#fff\" stroke-width=\"1.6\"/>"), std::string::npos);  // no mark
+}
+
+// A future year's plot file of the fixture's axes: the O3 isopleths at these levels, each one
+// line of the given points.
+std::string FuturePlot(const std::string& header,
+                       const std::vector<std::pair<std::string, std::string>>& levels,
+                       const std::string& species = "O3  ") {
+  std::string prn = "ISOPLOTDATA\n   \"Future year\"\n" + header +
+                    "\nOPTIONS\nXMAX= 2.00\nYMAX= 0.14\nEND_OPTIONS\nBEGIN    " + species +
+                    "\nPPB \n";
+  for (const auto& [level, points] : levels)
+    prn += "ISOPLETH " + level + "\n" + points + " 9.9 9.9\n";
+  return prn + "END       " + species + "\nDONE\n";
+}
+
+// The future year's isopleth at the estimate's target goes on the ozone diagram with a key of
+// the years; its other levels and species are said not to be drawn, and the base year's
+// isopleth at the target is drawn heavier.
+TEST(IsodrawProgram, TheFutureYearsTargetLineOnTheOzoneDiagram) {
+  TempDir dir;
+  DesignDay();
+  TempDir::Write("DAY-drav.csv", summary);
+  const std::string line = " 2.0 0.02\n 1.0 0.03\n 0.7 0.08\n 0.6 0.14\n";
+  std::string future = FuturePlot("  3.00E+00  2.00E-01", {{" 100", line}, {" 120", line}});
+  future.insert(future.find("DONE"),
+                "BEGIN    PAN \nPPB \nISOPLETH  1.0\n" + line + " 9.9 9.9\nEND       PAN \n");
+  TempDir::Write("FUT.PRN", future);
+  Result r = RunIsodraw("O3 RUN --drav DAY --future FUT.PRN");
+  ASSERT_EQ(r.status, 0) << r.console;
+  EXPECT_EQ(r.console,
+            "isodraw: FUT.PRN: only the O3 isopleth at the target is drawn, not its other levels "
+            "(100)\n"
+            "isodraw: FUT.PRN: only O3 is drawn from it; PAN is not\n"
+            "Wrote O3-O3.svg (O3: 10 isopleths, ridge line, control path, future year's target "
+            "line)\n");
+  const std::string svg = TempDir::Read("O3-O3.svg");
+  EXPECT_EQ(XmlProblem(svg), "");
+  const std::size_t group = svg.find("<g id=\"future-line\"");
+  ASSERT_NE(group, std::string::npos);
+  const std::string drawn = svg.substr(group, svg.find("</g>", group) - group);
+  // One line, as its black edges and white core.
+  EXPECT_EQ(std::count(drawn.begin(), drawn.end(), '\n'), 3) << drawn;
+  for (const char* text : {">base-year isopleths</text>", ">base-year target 120 ppb</text>",
+                           ">future-year target 120 ppb</text>"})
+    EXPECT_NE(svg.find(text), std::string::npos) << text;
+
+  // Without --future there is no key, but the target isopleth is drawn heavier all the same.
+  r = RunIsodraw("O3 RUN --drav DAY");
+  ASSERT_EQ(r.status, 0) << r.console;
+  const std::string plain = TempDir::Read("O3-O3.svg");
+  EXPECT_EQ(plain.find("future-line"), std::string::npos);
+  EXPECT_EQ(plain.find("id=\"key\""), std::string::npos);
+  EXPECT_NE(plain.find("stroke-width=\"2.8\""), std::string::npos);
+}
+
+// A future year's file that cannot give the target line stops before any picture, naming the
+// files and what differs.
+TEST(IsodrawProgram, AFutureYearsFileThatDoesNotFitIsRefused) {
+  TempDir dir;
+  DesignDay();
+  TempDir::Write("DAY-drav.csv", summary);
+  const std::string line = " 2.0 0.02\n 1.0 0.03\n 0.7 0.08\n";
+  const std::string header = "  3.00E+00  2.00E-01";
+  TempDir::Write("SCALE.PRN", FuturePlot("  2.00E+00  2.00E-01", {{" 120", line}}));
+  std::string xmax = FuturePlot(header, {{" 120", line}});
+  xmax.replace(xmax.find("XMAX= 2.00"), 10, "XMAX= 1.50");
+  TempDir::Write("XMAX.PRN", xmax);
+  TempDir::Write("NOOZ.PRN", FuturePlot(header, {{" 120", line}}, "NO2 "));
+  TempDir::Write("LEVEL.PRN", FuturePlot(header, {{" 100", line}, {" 140", line}}));
+  TempDir::Write("WIDE.PRN", FuturePlot(header, {{" 120", " 2.5 0.02\n 1.0 0.03\n"}}));
+  struct Case {
+    const char* args;
+    const char* console;
+  } cases[] = {
+      {"O3 RUN --future SCALE",
+       "isodraw: --future SCALE needs --drav: the future year's line is the O3 isopleth at the "
+       "control estimate's target"},
+      {"O3 RUN --drav DAY --future SCALE",
+       "isodraw: SCALE.PRN and O3.PRN have axes of other scales (SCALE.PRN: VOC to 2 ppmC, NOx to "
+       "0.2 ppm; O3.PRN: VOC to 3 ppmC, NOx to 0.2 ppm): the future year's grid must be simulated "
+       "over the base year's VOC and NOx and traced with the same XMAX and YMAX"},
+      {"O3 RUN --drav DAY --future XMAX",
+       "isodraw: XMAX.PRN and O3.PRN have other axis maxima (XMAX.PRN: XMAX 1.5, YMAX 0.14; "
+       "O3.PRN: XMAX 2, YMAX 0.14): the future year's grid must be simulated over the base "
+       "year's VOC and NOx and traced with the same XMAX and YMAX"},
+      {"O3 RUN --drav DAY --future NOOZ",
+       "isodraw: NOOZ.PRN has no O3: the future year's target line is an ozone isopleth; trace "
+       "the future year's grid with PLOT=O3 PPB"},
+      {"O3 RUN --drav DAY --future LEVEL",
+       "isodraw: LEVEL.PRN has no O3 isopleth at the target of 0.12 ppm of DAY-drav.csv (its O3 "
+       "levels: 100 PPB, 140 PPB); trace the future year's grid at the target, PLOT=O3 PPB 120;"},
+      {"O3 RUN --drav DAY --future WIDE",
+       "isodraw: WIDE.PRN: the future year's target line reaches beyond the scales of RUN.ISO "
+       "(VOC 2 ppmC, NOx 0.14 ppm): the future year's grid must be simulated over the base "
+       "year's VOC and NOx"},
+      {"O3 RUN --drav DAY --future NONE",
+       "isodraw: cannot open NONE.PRN: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunIsodraw(c.args);
+    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_EQ(r.console, std::string(c.console) + "\n") << c.args;
+    EXPECT_FALSE(TempDir::Exists("O3-O3.svg")) << c.args;
+  }
 }
 
 TEST(IsodrawProgram, AMissingOrBrokenEstimateStopsWithNoPicture) {
