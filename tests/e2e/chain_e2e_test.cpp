@@ -159,7 +159,8 @@ TEST(PlanningChain, TheFutureYearsTargetLinePassesThroughTheFuturePoint) {
   ProgramResult isodraw = RunProgram(KESTO_ISODRAW_BIN, "O3 ISOP --drav DRAV --future O3F");
   ASSERT_EQ(isodraw.status, 0) << isodraw.console;
   EXPECT_EQ(Lines(isodraw.console).at(0),
-            "Wrote O3-O3.svg (O3: 10 isopleths, ridge line, control path, future year's target "
+            "Wrote O3-O3.svg (O3: 10 isopleths, ridge and equal-cut lines, control path, future "
+            "year's target "
             "line)");
   // On the page: a point of the drawn line within the future point's mark (4.5 units).
   const std::string svg = TempDir::Read("O3-O3.svg");

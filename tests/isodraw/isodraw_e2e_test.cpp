@@ -303,7 +303,8 @@ TEST(IsodrawProgram, TheFutureYearsTargetLineOnTheOzoneDiagram) {
             "isodraw: FUT.PRN: only the O3 isopleth at the target is drawn, not its other levels "
             "(100)\n"
             "isodraw: FUT.PRN: only O3 is drawn from it; PAN is not\n"
-            "Wrote O3-O3.svg (O3: 10 isopleths, ridge line, control path, future year's target "
+            "Wrote O3-O3.svg (O3: 10 isopleths, ridge and equal-cut lines, control path, future "
+            "year's target "
             "line)\n");
   const std::string svg = TempDir::Read("O3-O3.svg");
   EXPECT_EQ(XmlProblem(svg), "");
