@@ -68,7 +68,7 @@ TEST(IsoLayout, TheWriterPutsEveryFieldWhereTheReaderLooks) {
   std::string text;
   TextOut out(&text);
   WriteTitleRecord(out, "Design day   ");
-  WriteCountRecord(out, 3.0f, 2.0f, 0.14f);
+  WriteCountRecord(out, 3.0f, 2.0f, 0.14f, onehour);
   const std::array<IsoName, 3> names{"O3", "NO2", "PAN"};
   WriteNamesRecord(out, names);
   std::array<float, maxisospecies> peaks{};
