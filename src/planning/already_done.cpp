@@ -27,6 +27,12 @@ constexpr float kScaleHigh = 1.002f;
 // not taken in whole.
 constexpr std::size_t maxrecordchars = 65536;
 
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 std::string WindowText(std::int32_t hours) {
   return std::to_string(hours) + "-hour";
 }
@@ -150,7 +156,7 @@ void AlreadyDoneFile::ReadHeader(float vocscale, float noxscale, std::int32_t wi
   if (auto f = ReadWindow(line_, filewindow)) {
     if (f->problem != IsoProblem::BadWindow) Unreadable(*f);
     StopOnRecord(" ERR:  ALR averaging window not same as ISOP", f->place,
-                 Quoted(std::string(FieldText(line_, f->place))) +
+                 Quoted(Trimmed(FieldText(line_, f->place))) +
                      " is no averaging window, a whole number of hours from 1 to " +
                      std::to_string(maxwindowhours));
   }
