@@ -163,7 +163,9 @@ void AlreadyDoneFile::ReadHeader(float vocscale, float noxscale, std::int32_t wi
   if (filewindow != window) {
     StopOnRecord(" ERR:  ALR averaging window not same as ISOP", PlaceOf(IsoItem::Window),
                  "the file holds " + WindowText(filewindow) + " peaks" +
-                     (filewindow == onehour ? " (record 2 gives no window)" : "") +
+                     (Trimmed(FieldText(line_, PlaceOf(IsoItem::Window))).empty()
+                          ? " (record 2 gives no window)"
+                          : "") +
                      ", where ISOP runs with the " + WindowText(window) + " window of PRINT TAV");
   }
   NextRecord();
