@@ -33,6 +33,7 @@ constexpr Format kTitle("(A72)");
 constexpr Format kDrawn("(\" \", A4, \\)");
 constexpr Format kNone("(A, A4)");
 constexpr Format kReadFailed("(A, A, A, I0, A)");
+constexpr Format kWindow("(A, I3)");
 
 // The data file as its format has it: 27X before the peaks, and nothing asked of the values
 // beyond being numbers; a file without species has its own stop once it is read.
@@ -171,6 +172,11 @@ void ReadIsoData(IsoGrid& iso, std::FILE* f, const std::string& path, TextOut& c
   std::string why = ": a value cannot be read";
   if (bad.problem == IsoProblem::FileEnds) why = ": the file ends before it";
   if (bad.problem == IsoProblem::TooManySpecies) why = ": more than 10 species";
+  if (bad.problem == IsoProblem::BadWindow) {
+    why = ": the averaging window (columns " + std::to_string(bad.place.first) + "-" +
+          std::to_string(bad.place.Last()) + ") is no whole number of hours from 1 to " +
+          std::to_string(maxwindowhours);
+  }
   if (bad.problem == IsoProblem::BadNumber || bad.problem == IsoProblem::Blank) {
     why += " (columns " + std::to_string(bad.place.first) + "-" + std::to_string(bad.place.Last());
     if (bad.recordend > 0) {
@@ -269,6 +275,9 @@ int GantoMain(int argc, const char* const* argv, TextOut& console, std::FILE* ke
         ReadOptions(*run);
         DrawRequests(*run);
         Write(run->plot, kText, {"DONE"});
+        // After DONE, where a reader of the plots stops: the plots of 1-hour peaks end as
+        // they always have, and the window of any other follows them.
+        if (run->iso.window != onehour) Write(run->plot, kWindow, {"WINDOW=", run->iso.window});
         run->errmes.Close();
         std::remove(kMessageFile);
         if (PlotStraight(*run)) {

@@ -677,8 +677,11 @@ std::string DiagramSvg(const DiagramLayout& layout, const PlotFile& plot,
   const LabelScene& scene = layout.scene;
 
   const std::string title = XmlEscaped(plot.title);
-  const std::string heading =
-      XmlEscaped(species.name) + " peak isopleths (" + XmlEscaped(UnitsText(species.units)) + ")";
+  // A 1-hour diagram reads as it always has; any other window is named.
+  const std::string average =
+      plot.window == 1 ? "" : std::to_string(plot.window) + "-hour average ";
+  const std::string heading = XmlEscaped(species.name) + " peak " + average + "isopleths (" +
+                              XmlEscaped(UnitsText(species.units)) + ")";
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\"" + Attr("width", pagewidth) +
          Attr("height", frame.pageheight) + " viewBox=\"0 0 " + SvgNumber(pagewidth) + " " +

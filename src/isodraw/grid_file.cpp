@@ -30,6 +30,8 @@ std::string What(const IsoFailure& f, const IsoGrid& grid) {
       return "the VOC scale";
     case IsoItem::NoxScale:
       return "the NOx scale";
+    case IsoItem::Window:
+      return "the averaging window";
     case IsoItem::Name:
       return "the name of species " + std::to_string(f.species);
     case IsoItem::VocLevel:
@@ -63,6 +65,9 @@ std::string Message(const IsoFailure& f, const IsoGrid& grid, const InputLines& 
       return "the species count must be 1 to " + std::to_string(maxisospecies);
     case IsoProblem::NotPositive:
       return "the VOC and NOx scales must be above 0";
+    case IsoProblem::BadWindow:
+      return "the averaging window (" + ColumnsText(f.place) +
+             ") must be a whole number of hours from 1 to " + std::to_string(maxwindowhours);
     case IsoProblem::OutOfOrder:
       break;
   }

@@ -245,6 +245,10 @@ void DrawAll(const Inputs& in, TextOut& console) {
                  "line goes on the ozone diagram, and " + in.plotname + " has no O3");
 }
 
+std::string Hours(double hours) {
+  return ShortNumber(hours) + "-hour";
+}
+
 // The future year's line is drawn at the estimate's target: the files are read and matched
 // before any picture is drawn.
 FutureLine ReadFutureLine(const Inputs& in, const std::string& argument) {
@@ -254,7 +258,37 @@ FutureLine ReadFutureLine(const Inputs& in, const std::string& argument) {
                       " needs --drav: the future year's line is the O3 isopleth at the control "
                       "estimate's target");
   const PlotFile future = ReadPlotFile(name);
+  // The future year's line is a peak of the same window as the base year's isopleths, or it
+  // does not meet the future point.
+  if (future.window != in.plot.window)
+    throw ProgramStop("isodraw: " + name + " holds isopleths of " + Hours(future.window) +
+                      " peaks, but " + in.plotname + " holds isopleths of " +
+                      Hours(in.plot.window) +
+                      " peaks: simulate the future year's grid under the same PRINT TAV");
   return FindFutureLine(future, name, in.plot, in.plotname, in.drav->target, in.dravname);
+}
+
+// The isopleths, the ridge and the control path compare peaks of one averaging window: a
+// design value of one window on the lines of another lands between the wrong levels.
+void CheckWindows(const Inputs& in) {
+  // ganto writes no WINDOW record for 1-hour peaks, as before the window was recorded.
+  const std::string unsaid =
+      in.plot.windowline == 0 ? " (" + in.plotname + " has no WINDOW record after DONE)" : "";
+  if (in.grid && in.grid->window != in.plot.window) {
+    throw ProgramStop("isodraw: " + in.gridname + " holds " + Hours(in.grid->window) +
+                      " peaks, but " + in.plotname + " holds isopleths of " +
+                      Hours(in.plot.window) + " peaks" + unsaid +
+                      ": give the grid the plot file was traced from, or trace this grid "
+                      "again with ganto");
+  }
+  if (in.drav && in.drav->window != static_cast<double>(in.plot.window)) {
+    const std::string files =
+        in.grid ? in.plotname + " and " + in.gridname + " hold" : in.plotname + " holds";
+    throw ProgramStop("isodraw: " + in.dravname + " holds a control estimate for the " +
+                      Hours(in.drav->window) + " window, but " + files + " isopleths of " +
+                      Hours(in.plot.window) + " peaks" + unsaid +
+                      ": run the DRAV and the ISOP option under the same PRINT TAV");
+  }
 }
 
 // Every file is read before the first picture is written, so that a broken one leaves none.
@@ -280,6 +314,7 @@ void Run(const CommandLine& cl, TextOut& console) {
     notes.insert(notes.end(), in.future->notes.begin(), in.future->notes.end());
   }
   for (const std::string& note : notes) console.Line("isodraw: " + note);
+  CheckWindows(in);
   if (in.plot.species.empty()) {
     console.Line("isodraw: " + in.plotname + " holds no isopleths; nothing to draw");
   } else {

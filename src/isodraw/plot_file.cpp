@@ -203,6 +203,27 @@ SpeciesPlot ReadSpecies(Cursor& c, std::string_view name, const PlotFrame& frame
   }
 }
 
+// The records after DONE: the averaging window, and nothing this program reads besides.
+void ReadTrailer(Cursor& c, PlotFile& plot) {
+  constexpr std::string_view key = "WINDOW";
+  while (!c.AtEnd()) {
+    std::string_view line = Trimmed(c.Take());
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos || Trimmed(line.substr(0, eq)) != key) continue;
+    if (plot.windowline != 0)
+      c.Stop("WINDOW is given twice (first on line " + std::to_string(plot.windowline) + ")");
+    const std::string_view value = Trimmed(line.substr(eq + 1));
+    int hours = 0;
+    auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), hours);
+    if (value.empty() || error != std::errc() || stop != value.data() + value.size() || hours < 1 ||
+        hours > maxwindowhours)
+      c.Stop("WINDOW needs the averaging window, a whole number of hours from 1 to " +
+             std::to_string(maxwindowhours) + "; found " + Quoted(value));
+    plot.window = hours;
+    plot.windowline = c.taken;
+  }
+}
+
 }  // namespace
 
 bool IsLineEndMarker(double voc, double nox) {
@@ -224,7 +245,10 @@ PlotFile ParsePlotFile(const InputLines& input) {
     if (c.AtEnd()) c.StopAtEnd("the file ends before DONE");
     std::string_view line = Trimmed(c.Take());
     if (line.empty()) continue;
-    if (line == "DONE") return plot;
+    if (line == "DONE") {
+      ReadTrailer(c, plot);
+      return plot;
+    }
     if (FirstWord(line) != "BEGIN")
       c.Stop("expected BEGIN of a species or DONE; found " + Quoted(line));
     std::string_view name = AfterFirstWord(line);

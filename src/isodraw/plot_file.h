@@ -45,6 +45,10 @@ struct PlotFile {
   double noxaxis = 0.0;
   PlotOptions options;
   std::vector<SpeciesPlot> species;
+  // Hours the peaks of the isopleths are averaged over: the WINDOW record after DONE, which
+  // ganto writes for every window but one hour.
+  int window = 1;
+  std::size_t windowline = 0;      // the line of that record; 0 when there is none
   std::vector<std::string> notes;  // what was read but is not used as written, for the console
 };
 

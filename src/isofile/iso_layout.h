@@ -4,7 +4,8 @@
 // every program that reads it.
 //
 //   record 1        the title between double quotes, after three blanks
-//   record 2        species count (a real), VOC scale, NOx scale
+//   record 2        species count (a real), VOC scale, NOx scale, and the averaging window
+//                   (hours) of the peaks when it is not one hour
 //   record 3        the species names, report order
 //   record 3 + n    grid point n: VOC level, NOx level, the peak of each species
 
@@ -16,6 +17,11 @@ constexpr std::int32_t gridsize = 11;  // levels of VOC and of NOx, 0 to the ful
 constexpr std::int32_t gridpoints = gridsize * gridsize;
 // The twelve fields of a data record hold VOC, NOx and at most this many species peaks.
 constexpr std::int32_t maxisospecies = 10;
+// The peaks are running averages over a window of whole hours. A file of 1-hour peaks leaves
+// the window out of record 2, so that it reads as the files written before the window was
+// recorded; a reader that takes only the first three fields of record 2 passes over it.
+constexpr std::int32_t onehour = 1;
+constexpr std::int32_t maxwindowhours = 24;  // a day: the longest window any reader takes
 
 inline constexpr Format kIsoTitleRecord(R"(3X, A, A, A)");
 inline constexpr Format kIsoCountRecord("(7F10.5)");
@@ -32,7 +38,16 @@ constexpr std::int32_t titlecolumns = 72;
 constexpr std::int32_t namewidth = 4;
 
 // The fields of the file, as the messages of the readers name them.
-enum class IsoItem : std::uint8_t { Count, VocScale, NoxScale, Name, VocLevel, NoxLevel, Peak };
+enum class IsoItem : std::uint8_t {
+  Count,
+  VocScale,
+  NoxScale,
+  Window,
+  Name,
+  VocLevel,
+  NoxLevel,
+  Peak
+};
 
 // Columns first .. first + width - 1 (1-based) of a field; a field without a decimal point
 // takes decimals from its format, as F and E input does.
@@ -58,6 +73,8 @@ constexpr FieldPlace PlaceOf(IsoItem item, std::int32_t species = 1) {
       return {1 + countwidth, countwidth, countdecimals};
     case IsoItem::NoxScale:
       return {1 + 2 * countwidth, countwidth, countdecimals};
+    case IsoItem::Window:
+      return {1 + 3 * countwidth, countwidth, countdecimals};
     case IsoItem::Name:
       return {1 + (species - 1) * namestep, namewidth, 0};
     case IsoItem::VocLevel:

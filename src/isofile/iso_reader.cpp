@@ -65,6 +65,22 @@ IsoName NameOf(std::string_view record, std::int32_t s) {
   return IsoName(FieldText(record, PlaceOf(IsoItem::Name, s)));
 }
 
+std::optional<IsoFailure> ReadWindow(std::string_view record, std::int32_t& hours) {
+  float v = 0.0f;
+  if (auto f = ReadItem(record, countrecord, IsoItem::Window, 0, v)) {
+    // A record of three fields, as every file of 1-hour peaks has it.
+    if (f->problem != IsoProblem::Blank) return f;
+    hours = onehour;
+    return std::nullopt;
+  }
+  if (!(v >= static_cast<float>(onehour) && v <= static_cast<float>(maxwindowhours)) ||
+      v != std::floor(v)) {
+    return At(countrecord, IsoProblem::BadWindow, IsoItem::Window);
+  }
+  hours = static_cast<std::int32_t>(v);
+  return std::nullopt;
+}
+
 std::optional<IsoFailure> ReadCountRecord(std::string_view record, const ReadRules& rules,
                                           IsoGrid& grid) {
   if (auto f = ReadItem(record, countrecord, IsoItem::Count, 0, grid.count)) return f;
@@ -80,7 +96,7 @@ std::optional<IsoFailure> ReadCountRecord(std::string_view record, const ReadRul
     if (!(grid.vocscale > 0.0f)) return At(countrecord, IsoProblem::NotPositive, IsoItem::VocScale);
     if (!(grid.noxscale > 0.0f)) return At(countrecord, IsoProblem::NotPositive, IsoItem::NoxScale);
   }
-  return std::nullopt;
+  return ReadWindow(record, grid.window);
 }
 
 std::optional<IsoFailure> ReadNamesRecord(std::string_view record, const ReadRules& rules,

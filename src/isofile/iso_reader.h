@@ -24,6 +24,7 @@ struct IsoGrid {
   std::int32_t nspec = 0;         // the count rounded (count + 0.1 truncated), 0 if below
   float vocscale = 0.0f;          // ppmC: VOC index iv stands for (iv - 1) x vocscale x 0.1
   float noxscale = 0.0f;          // ppm: NOx index ix stands for (ix - 1) x noxscale x 0.1
+  std::int32_t window = onehour;  // hours each peak is averaged over
   Table<IsoName, maxisospecies> names;
   // peak[s][iv][ix]: the peak (ppm) of species s at VOC index iv and NOx index ix.
   Table<Table<GridColumn, gridsize>, maxisospecies> peak;
@@ -44,6 +45,7 @@ enum class IsoProblem : std::uint8_t {
   NoSpecies,       // a count below 1, where species are wanted
   NotPositive,     // a scale of 0 or below, where an axis is drawn from it
   OutOfOrder,      // the levels of a data record are not those of its grid point
+  BadWindow,       // an averaging window that is no whole number of hours, 1 to maxwindowhours
 };
 
 struct IsoFailure {
@@ -81,7 +83,10 @@ std::optional<IsoFailure> ReadItem(std::string_view record, std::int32_t recordn
 // The species name s of record 3, blank-padded.
 IsoName NameOf(std::string_view record, std::int32_t s);
 
-// Record 2 into the grid's count, nspec and scales.
+// The averaging window of record 2: onehour when the record does not give one.
+std::optional<IsoFailure> ReadWindow(std::string_view record, std::int32_t& hours);
+
+// Record 2 into the grid's count, nspec, scales and window.
 std::optional<IsoFailure> ReadCountRecord(std::string_view record, const ReadRules& rules,
                                           IsoGrid& grid);
 // Record 3: the grid's nspec names.

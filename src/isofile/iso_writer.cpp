@@ -20,8 +20,16 @@ void WriteTitleRecord(TextOut& out, std::string_view title) {
   Write(out, kIsoTitleRecord, {"\"", title, "\""});
 }
 
-void WriteCountRecord(TextOut& out, float count, float vocscale, float noxscale) {
-  Write(out, kIsoCountRecord, {count, vocscale, noxscale});
+void WriteCountRecord(TextOut& out, float count, float vocscale, float noxscale,
+                      std::int32_t window) {
+  if (window < onehour || window > maxwindowhours) {
+    throw std::logic_error("an averaging window the isopleth data file cannot hold");
+  }
+  if (window == onehour) {
+    Write(out, kIsoCountRecord, {count, vocscale, noxscale});
+  } else {
+    Write(out, kIsoCountRecord, {count, vocscale, noxscale, static_cast<float>(window)});
+  }
 }
 
 void WriteNamesRecord(TextOut& out, std::span<const IsoName> names) {

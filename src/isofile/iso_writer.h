@@ -3,6 +3,7 @@
 // counts and the names once the option has been read, then one data record per grid point as
 // it finishes.
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -12,8 +13,10 @@
 // Record 1: the title without its trailing blanks, between double quotes.
 void WriteTitleRecord(TextOut& out, std::string_view title);
 
-// Record 2: the number of species (as a real) and the two scales.
-void WriteCountRecord(TextOut& out, float count, float vocscale, float noxscale);
+// Record 2: the number of species (as a real), the two scales and, unless it is one hour, the
+// averaging window of the peaks.
+void WriteCountRecord(TextOut& out, float count, float vocscale, float noxscale,
+                      std::int32_t window);
 
 // Record 3: the species names.
 void WriteNamesRecord(TextOut& out, std::span<const IsoName> names);

@@ -27,6 +27,16 @@ constexpr float kScaleHigh = 1.002f;
 // not taken in whole.
 constexpr std::size_t maxrecordchars = 65536;
 
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string WindowText(std::int32_t hours) {
+  return std::to_string(hours) + "-hour";
+}
+
 bool SameScale(float option, float file) {
   const float q = option / file;
   return q >= kScaleLow && q <= kScaleHigh;
@@ -125,7 +135,8 @@ float AlreadyDoneFile::Item(IsoItem item) {
   return v;
 }
 
-void AlreadyDoneFile::ReadHeader(float vocscale, float noxscale, const ReportSpecies& rep) {
+void AlreadyDoneFile::ReadHeader(float vocscale, float noxscale, std::int32_t window,
+                                 const ReportSpecies& rep) {
   NextRecord();
   NextRecord();
   const float filevoc = Item(IsoItem::VocScale);
@@ -139,6 +150,23 @@ void AlreadyDoneFile::ReadHeader(float vocscale, float noxscale, const ReportSpe
     StopOnRecord(" ERR:  ALR NOx scales not same as ISOP scales", PlaceOf(IsoItem::NoxScale),
                  "the NOx scale " + ValueText(filenox) +
                      " differs from ISOP NOX=" + ValueText(noxscale) + " by more than 0.2 percent");
+  }
+  // Peaks of another window would make a grid of two kinds of number.
+  std::int32_t filewindow = onehour;
+  if (auto f = ReadWindow(line_, filewindow)) {
+    if (f->problem != IsoProblem::BadWindow) Unreadable(*f);
+    StopOnRecord(" ERR:  ALR averaging window not same as ISOP", f->place,
+                 Quoted(Trimmed(FieldText(line_, f->place))) +
+                     " is no averaging window, a whole number of hours from 1 to " +
+                     std::to_string(maxwindowhours));
+  }
+  if (filewindow != window) {
+    StopOnRecord(" ERR:  ALR averaging window not same as ISOP", PlaceOf(IsoItem::Window),
+                 "the file holds " + WindowText(filewindow) + " peaks" +
+                     (Trimmed(FieldText(line_, PlaceOf(IsoItem::Window))).empty()
+                          ? " (record 2 gives no window)"
+                          : "") +
+                     ", where ISOP runs with the " + WindowText(window) + " window of PRINT TAV");
   }
   NextRecord();
   for (std::int32_t j = 1; j <= rep.nrepspec; ++j) {

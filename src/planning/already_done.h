@@ -30,9 +30,10 @@ class AlreadyDoneFile {
   bool Open(const std::string& name);
   const std::string& OpenFailure() const { return failure_; }
 
-  // Records 1 to 3: the file's scales must be these within 0.2 percent, and its first names the
-  // report species in their order; the count of record 2 is not read, the option's is used.
-  void ReadHeader(float vocscale, float noxscale, const ReportSpecies& rep);
+  // Records 1 to 3: the file's scales must be these within 0.2 percent, its averaging window
+  // this one (hours), and its first names the report species in their order; the count of
+  // record 2 is not read, the option's is used.
+  void ReadHeader(float vocscale, float noxscale, std::int32_t window, const ReportSpecies& rep);
 
   // The next data record, with its VOC and NOx levels and npeaks peaks.
   void ReadPoint(std::int32_t npeaks, DataRecord& point);

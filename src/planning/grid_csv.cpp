@@ -7,11 +7,18 @@
 
 #include "common/csv_out.h"
 
-void WriteGridHeader(TextOut& csv, const ReportSpecies& rep) {
+void WriteGridHeader(TextOut& csv, const ReportSpecies& rep, std::int32_t window) {
   CsvRow row(csv);
   row.Texts({"voc (ppmC)", "nox (ppm)"});
+  std::string average;
+  if (window != 1) {
+    average = " ";
+    average += std::to_string(window);
+    average += "-hour average";
+  }
   for (std::int32_t j = 1; j <= std::min(rep.nrepspec, maxisospecie); ++j) {
     std::string column(rep.repname[j].Trimmed());
+    column += average;
     column += " (ppm)";
     row.Text(column);
   }

@@ -29,7 +29,9 @@ constexpr int leveldigits = 6;
 // The level as that decimal (0.02, 0.028, 1.6), written into buffer.
 std::string_view GridLevelText(float level, std::array<char, 32>& buffer);
 
-// The header: the two levels and one column per report species, O3 first.
-void WriteGridHeader(TextOut& csv, const ReportSpecies& rep);
+// The header: the two levels and one column per report species, O3 first. The peaks of a
+// window other than one hour say so in their column names ("O3 8-hour average (ppm)"), so that
+// a script that looks for the 1-hour column "O3 (ppm)" does not take them for 1-hour peaks.
+void WriteGridHeader(TextOut& csv, const ReportSpecies& rep, std::int32_t window);
 
 void WriteGridRow(TextOut& csv, const GridPointResult& point);

@@ -38,6 +38,14 @@ constexpr float kNoNoxRatio = 10000000.0f;  // the ratio shown for a point witho
 static_assert(RangeOf(ValueId::IsopNalr).high == static_cast<float>(maxnalr),
               "already-done points beyond the grid are not read");
 static_assert(maxisospecie <= maxisospecies, "a data record holds every report species");
+static_assert(maxavghours <= maxwindowhours, "the data file holds every window of PRINT TAV");
+
+constexpr std::int32_t minutesperhour = 60;
+
+// The window of PRINT TAV in force, which the peaks of every grid point are averaged over.
+std::int32_t WindowHours(const Model& m) {
+  return m.averages.settings.avgwin / minutesperhour;
+}
 
 struct IsopRead {
   std::int32_t nalr = 0;
@@ -164,7 +172,7 @@ void ReadAlreadyDone(Model& m, const IsopSettings& s, const IsopRead& read, cons
            "the already-done file " + Quoted(name) + " of ISOP NALR=" + std::to_string(read.nalr) +
                " cannot be opened: " + alr.OpenFailure());
   }
-  alr.ReadHeader(s.vocscale, s.noxscale, m.repspec);
+  alr.ReadHeader(s.vocscale, s.noxscale, WindowHours(m), m.repspec);
   for (std::int32_t k = 1; k <= read.nalr; ++k) {
     alr.ReadPoint(m.repspec.nrepspec, done.points[k]);
   }
@@ -232,7 +240,8 @@ void RunIsop(Model& m, IsopSettings& s, TextOut& isofile, const std::string& bas
                " of this ISOP option cannot be created: " + why);
   }
   WriteTitleRecord(isofile, m.scenario.title.View());
-  WriteCountRecord(isofile, static_cast<float>(rep.nrepspec), s.vocscale, s.noxscale);
+  WriteCountRecord(isofile, static_cast<float>(rep.nrepspec), s.vocscale, s.noxscale,
+                   WindowHours(m));
   WriteNamesRecord(isofile, std::span(rep.repname.begin(), static_cast<std::size_t>(rep.nrepspec)));
   CheckWritten(isofile);
   // Beside the data file, from its header on; closed with the option.
@@ -240,7 +249,7 @@ void RunIsop(Model& m, IsopSettings& s, TextOut& isofile, const std::string& bas
   CsvTables& tables = m.control.csv;
   if (tables.on) {
     CreateOrStop(csv, CsvFileName(basename, "grid", ++tables.grid));
-    WriteGridHeader(csv, rep);
+    WriteGridHeader(csv, rep, WindowHours(m));
     CheckWritten(csv);
   }
   TextOut* const gridcsv = tables.on ? &csv : nullptr;

@@ -258,6 +258,11 @@ TEST(ReadIsoData, BadFilesStopNamingTheRecord) {
       {replaced(2, "   2.00000   two      0.14000"),
        "record 2: a value cannot be read (columns 11-20: \"two\" is no number)"},
       {replaced(2, "  11.00000   2.00000   0.14000"), "record 2: more than 10 species"},
+      {replaced(2, "   2.00000   2.00000   0.14000   0.00000"),
+       "record 2: the averaging window (columns 31-40) is no whole number of hours from 1 to 24"},
+      {replaced(2, "   2.00000   2.00000   0.14000   8.0"),
+       "record 2: a value cannot be read (columns 31-40: the record ends at column 36, inside "
+       "the field)"},
       {replaced(10, "    0.0000E+00   0.0000E+00   0.1234E+00   abc"),
        "record 10: a value cannot be read (columns 41-53: the record ends at column 46, inside "
        "the field)"},

@@ -63,6 +63,11 @@ TEST(GridFileReader, BrokenFilesNameTheFileAndTheLine) {
        "RUN.ISO, line 2: the species count must be 1 to 10"},
       {EditedRecord(good, 2, "   1.00000   2.0x000   0.14000"),
        "RUN.ISO, line 2: bad number \"2.0x000\" for the VOC scale (columns 11-20)"},
+      {EditedRecord(good, 2, "   1.00000   2.00000   0.14000   8.50000"),
+       "RUN.ISO, line 2: the averaging window (columns 31-40) must be a whole number of hours "
+       "from 1 to 24"},
+      {EditedRecord(good, 2, "   1.00000   2.00000   0.14000   eight"),
+       "RUN.ISO, line 2: bad number \"eight\" for the averaging window (columns 31-40)"},
       {EditedRecord(good, 3, "O3"),
        "RUN.ISO, line 3: the name of species 2 is missing (columns 7-10)"},
       // Grid point 57 is the last record kept: the run stopped there.

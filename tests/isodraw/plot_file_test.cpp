@@ -175,6 +175,17 @@ TEST(PlotFileReader, BrokenFilesNameTheFileAndTheLine) {
       {"missing DONE", [](auto& l) { l.resize(18); }, 19, "the file ends before DONE"},
       {"text after END", [](auto& l) { Replace(l, 19, "FINISHED"); }, 19,
        "expected BEGIN of a species or DONE"},
+      {"window of half an hour", [](auto& l) { l.push_back("WINDOW=0.5"); }, 20,
+       "WINDOW needs the averaging window, a whole number of hours from 1 to 24; found "
+       "\"0.5\""},
+      {"window beyond a day", [](auto& l) { l.push_back("WINDOW= 25"); }, 20, "found \"25\""},
+      {"window without hours", [](auto& l) { l.push_back("WINDOW="); }, 20, "found \"\""},
+      {"window twice",
+       [](auto& l) {
+         l.push_back("WINDOW=  8");
+         l.push_back("WINDOW=  8");
+       },
+       21, "WINDOW is given twice (first on line 20)"},
   };
   for (const Broken& c : cases) {
     std::vector<std::string> lines = goodlines;
@@ -183,6 +194,29 @@ TEST(PlotFileReader, BrokenFilesNameTheFileAndTheLine) {
     std::string where = "isodraw: O3.PRN, line " + std::to_string(c.line) + ": ";
     EXPECT_EQ(stop.rfind(where, 0), 0u) << c.what << ": " << stop;
     EXPECT_NE(stop.find(c.message), std::string::npos) << c.what << ": " << stop;
+  }
+}
+
+// The window follows DONE, where a reader of the plots alone stops; without it the peaks are
+// 1-hour peaks, and what else follows DONE is no concern of the drawing.
+TEST(PlotFileReader, TheWindowAfterDone) {
+  struct Case {
+    std::vector<std::string> after;
+    int window;
+    std::size_t line;
+  } cases[] = {
+      {{}, 1, 0},
+      {{"WINDOW=  8"}, 8, 20},
+      {{"", "  WINDOW = 3 ", "a note of someone's own"}, 3, 21},
+      {{"WINDOW=  1"}, 1, 20},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = goodlines;
+    lines.insert(lines.end(), c.after.begin(), c.after.end());
+    const PlotFile plot = Parse(Join(lines));
+    EXPECT_EQ(plot.window, c.window) << Join(c.after);
+    EXPECT_EQ(plot.windowline, c.line) << Join(c.after);
+    EXPECT_EQ(plot.species.size(), 1u);
   }
 }
 

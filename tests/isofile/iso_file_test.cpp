@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,7 +69,7 @@ TEST(IsoLayout, TheWriterPutsEveryFieldWhereTheReaderLooks) {
   std::string text;
   TextOut out(&text);
   WriteTitleRecord(out, "Design day   ");
-  WriteCountRecord(out, 3.0f, 2.0f, 0.14f);
+  WriteCountRecord(out, 3.0f, 2.0f, 0.14f, onehour);
   const std::array<IsoName, 3> names{"O3", "NO2", "PAN"};
   WriteNamesRecord(out, names);
   std::array<float, maxisospecies> peaks{};
@@ -99,6 +100,66 @@ TEST(IsoLayout, TheWriterPutsEveryFieldWhereTheReaderLooks) {
   EXPECT_FLOAT_EQ(d.nox, 0.084f);
   for (int s = 1; s <= maxisospecies; ++s) EXPECT_FLOAT_EQ(d.peaks[s], peaks[s - 1]) << s;
   EXPECT_EQ(PlaceOf(IsoItem::Peak, maxisospecies).Last(), static_cast<int>(records[3].size()));
+}
+
+// The window rides in record 2 only when it is not one hour, after the three fields that every
+// reader takes: a file of 1-hour peaks is the file it always was, and one of 8-hour peaks
+// gives a reader of the three fields the same count and scales.
+TEST(IsoWindow, RecordTwoNamesEveryWindowButOneHour) {
+  struct Case {
+    int window;
+    const char* record;
+  } cases[] = {
+      {onehour, "   3.00000   2.00000   0.14000"},
+      {8, "   3.00000   2.00000   0.14000   8.00000"},
+      {maxwindowhours, "   3.00000   2.00000   0.14000  24.00000"},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    TextOut out(&text);
+    WriteCountRecord(out, 3.0f, 2.0f, 0.14f, c.window);
+    EXPECT_EQ(text, std::string(c.record) + "\n");
+    IsoGrid grid;
+    ASSERT_FALSE(ReadCountRecord(c.record, {}, grid)) << c.record;
+    EXPECT_EQ(grid.window, c.window);
+    EXPECT_EQ(grid.nspec, 3);
+    EXPECT_FLOAT_EQ(grid.noxscale, 0.14f);
+  }
+}
+
+TEST(IsoWindow, WhatRecordTwoGivesAsTheWindow) {
+  using enum IsoProblem;
+  struct Case {
+    const char* record;
+    std::optional<IsoProblem> problem;
+    int window = onehour;
+  } cases[] = {
+      {"   3.00000   2.00000   0.14000", std::nullopt},  // a file of before the window
+      {"   3.00000   2.00000   0.14000          ", std::nullopt},
+      {"   3.00000   2.00000   0.14000   1.00000", std::nullopt},
+      {"   3.00000   2.00000   0.14000    800000", std::nullopt, 8},  // F10.5's decimals
+      {"   3.00000   2.00000   0.14000         8", BadWindow},
+      {"   3.00000   2.00000   0.14000   8.00000   more", std::nullopt, 8},
+      {"   3.00000   2.00000   0.14000   8.50000", BadWindow},
+      {"   3.00000   2.00000   0.14000   0.00000", BadWindow},
+      {"   3.00000   2.00000   0.14000  -8.00000", BadWindow},
+      {"   3.00000   2.00000   0.14000  25.00000", BadWindow},
+      {"   3.00000   2.00000   0.14000   eight", BadNumber},
+      {"   3.00000   2.00000   0.14000   8.0", BadNumber},  // cut inside the field
+  };
+  for (const Case& c : cases) {
+    IsoGrid grid;
+    const std::optional<IsoFailure> f = ReadCountRecord(c.record, {}, grid);
+    ASSERT_EQ(f.has_value(), c.problem.has_value()) << c.record;
+    if (f) {
+      EXPECT_EQ(f->problem, *c.problem) << c.record;
+      EXPECT_EQ(f->item, IsoItem::Window) << c.record;
+      EXPECT_EQ(f->place.first, 31);
+      EXPECT_EQ(f->place.Last(), 40);
+    } else {
+      EXPECT_EQ(grid.window, c.window) << c.record;
+    }
+  }
 }
 
 TEST(IsoLayout, DataRecordOfAGridPoint) {

@@ -41,6 +41,7 @@ std::string FileWith(IsoItem item, const std::string& text) {
 // The peak of the first point, or for the levels, which the grid does not keep, only that the
 // file was taken.
 float Wanted(const IsoGrid& grid, IsoItem item) {
+  if (item == IsoItem::Window) return static_cast<float>(grid.window);
   return item == IsoItem::Peak ? grid.peak[1][1][1] : 0.0f;
 }
 
@@ -72,8 +73,8 @@ Reading Isodraw(const std::string& file, IsoItem item) {
   return r;
 }
 
-// The resume takes the first point of the file as already done.
-Reading Tavro(const std::string& file, IsoItem item) {
+// The resume takes the first point of the file as already done, for a grid of window hours.
+Reading Tavro(const std::string& file, IsoItem item, int window = onehour) {
   TempDir dir;
   TempDir::Write("DAY.ALR", file);
   std::string console_text;
@@ -85,10 +86,11 @@ Reading Tavro(const std::string& file, IsoItem item) {
   Reading r;
   try {
     EXPECT_TRUE(alr.Open("DAY.ALR"));
-    alr.ReadHeader(2.0f, 0.14f, rep);
+    alr.ReadHeader(2.0f, 0.14f, window, rep);
     DataRecord point;
     alr.ReadPoint(1, point);
     r.value = item == IsoItem::Peak ? point.peaks[1] : point.nox;
+    if (item == IsoItem::Window) r.value = static_cast<float>(window);
   } catch (const ProgramStop& stop) {
     r.message = console_text + std::string(stop.StopText());
   }
@@ -142,6 +144,27 @@ TEST(ProgramReadings, RefusalsNameTheRecordInEachProgramsWords) {
             "read\n Err: DAY.ALR record 4, columns 28-40: \"****\" is no number");
   EXPECT_EQ(Isodraw(FileWith(IsoItem::Peak, ""), IsoItem::Peak).message,
             "isodraw: DAY.ISO, line 4: the peak of O3 is missing (columns 28-40)");
+}
+
+// The window after the three fields of record 2, which a file of 1-hour peaks leaves out.
+TEST(ProgramReadings, TheWindowReadsTheSameInEveryProgram) {
+  const std::string good = FileWith(IsoItem::Peak, "0.1234E+00");
+  struct Case {
+    const char* text;
+    float window;
+  } cases[] = {
+      {"", 1.0f},       {"8.00000", 8.0f}, {"800000", 8.0f}, {"1.00000", 1.0f},
+      {"8.5", refused}, {"8", refused},  // no point: F10.5 makes it 0.00008  {"x", refused},
+  };
+  for (const Case& c : cases) {
+    const std::string field = std::string(10 - std::string(c.text).size(), ' ') + c.text;
+    const std::string record = "   1.00000   2.00000   0.14000" + field;
+    const std::string file = EditedRecord(good, countrecord, record.c_str());
+    Expect(Ganto(file, IsoItem::Window), c.window, "ganto", c.text);
+    Expect(Isodraw(file, IsoItem::Window), c.window, "isodraw", c.text);
+    const int asked = c.window == refused ? onehour : static_cast<int>(c.window);
+    Expect(Tavro(file, IsoItem::Window, asked), c.window, "tavro", c.text);
+  }
 }
 
 // A file that lost its end (a disk that filled, a copy cut short) ends inside a field: what is

@@ -17,14 +17,15 @@ struct IsoText {
   float noxscale = 0.14f;
   std::vector<IsoName> names;
   PeakOf peak = [](int, int, int) { return 0.0f; };
-  float count = -1.0f;  // the count written in record 2; below 0: the number of names
+  float count = -1.0f;   // the count written in record 2; below 0: the number of names
+  int window = onehour;  // hours of the averaging window
 
   std::string Text() const {
     std::string text;
     TextOut out(&text);
     WriteTitleRecord(out, title);
     WriteCountRecord(out, count < 0.0f ? static_cast<float>(names.size()) : count, vocscale,
-                     noxscale);
+                     noxscale, window);
     WriteNamesRecord(out, names);
     std::vector<float> peaks(names.size());
     for (int n = 1; n <= gridpoints; ++n) {
