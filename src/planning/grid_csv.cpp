@@ -10,12 +10,10 @@
 void WriteGridHeader(TextOut& csv, const ReportSpecies& rep, std::int32_t window) {
   CsvRow row(csv);
   row.Texts({"voc (ppmC)", "nox (ppm)"});
-  std::string average;
-  if (window != 1) {
-    average = " ";
-    average += std::to_string(window);
-    average += "-hour average";
-  }
+  // The window is named when it is not the hour of the older files.
+  const std::string average =
+      window != 1 ? std::string(" ").append(std::to_string(window)).append("-hour average")
+                  : std::string();
   for (std::int32_t j = 1; j <= std::min(rep.nrepspec, maxisospecie); ++j) {
     std::string column(rep.repname[j].Trimmed());
     column += average;
