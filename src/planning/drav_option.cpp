@@ -429,6 +429,29 @@ void FuturePoint(DravOutcome& o, const DravRun& run) {
   o.futurerising = run.rising;
 }
 
+// Whether the option searched for the future VOC level that meets the target, whatever it found.
+bool SearchedTheTarget(DravEnd end) {
+  return end != DravEnd::Vocl && end != DravEnd::TablesOnly;
+}
+
+// The NOx and equal-percent requirements at the future year's conditions (m's boundary holds
+// its transported air); both searches start from the same simulation, the base point with no
+// cut, which is made once.
+void SearchLevers(const Model& m, DravOutcome& o) {
+  const auto sims = std::make_unique<TracelessSimulations>(m, Transported(m.boun), o.futureco);
+  std::optional<float> uncut;
+  const auto simulate = [&sims, &uncut, &o](float voccut, float noxcut) {
+    if (voccut == 0.0f && noxcut == 0.0f && uncut) return *uncut;
+    const float o3 = (*sims)(CutLevel(o.basevoc, voccut), CutLevel(o.basenox, noxcut)).o3;
+    if (voccut == 0.0f && noxcut == 0.0f) uncut = o3;
+    return o3;
+  };
+  DravLevers& l = o.levers;
+  l.searched = true;
+  l.nox = SearchLever(o.target, [&simulate](float cut) { return simulate(0.0f, cut); });
+  l.equal = SearchLever(o.target, [&simulate](float cut) { return simulate(cut, cut); });
+}
+
 // The end of the option's output: the regime of the base point is measured, then the summary is
 // printed and, with --csv, the CSV file written.
 void Conclude(Model& m, DravOutcome& o, const BaseYear& b, const std::string& csvname) {
@@ -438,6 +461,7 @@ void Conclude(Model& m, DravOutcome& o, const BaseYear& b, const std::string& cs
       b.match != nullptr ? std::optional<float>(b.match->o3) : std::nullopt;
   const RegimeMeasure r = MeasureRegime(simulate, o.basevoc, o.basenox, known);
   o.regime = r.regime;
+  if (SearchedTheTarget(o.end)) SearchLevers(m, o);
   o.regime.eps = m.scenario.EPS;
   o.baserising = b.match != nullptr ? b.match->rising : r.base && r.base->rising;
   NightWindows& night = o.night;
