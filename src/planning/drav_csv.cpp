@@ -41,11 +41,11 @@ void LeverRows(TextOut& out, std::string_view name, const LeverResult& r, float 
   } else {
     CsvRow(out).Texts({s, n + "_no_requirement", LeverEndCode(r.end), ""}).End();
   }
+  // Unless the simulation without a cut failed, its peak is known.
+  if (r.end != LeverEnd::Failed || r.made > 1) Number(out, s, n + "_peak_no_cut", r.uncut, "ppm");
   switch (r.end) {
     case LeverEnd::Requirement:
-      break;
     case LeverEnd::AlreadyMet:
-      Number(out, s, n + "_peak_no_cut", r.o3, "ppm");
       break;
     case LeverEnd::RisesFirst:
     case LeverEnd::NotReached:

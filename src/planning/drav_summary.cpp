@@ -229,8 +229,9 @@ void WriteLevers(TextOut& out, const DravOutcome& o) {
     WriteFolded(out, "No NOx control requirement: " + LeverWhyNone(l.nox, Lever::Nox));
   }
   if (l.nox.HasRequirement() && l.nox.rosefirst) {
-    WriteFolded(out, "A smaller NOx cut raises the peak, to " + OzoneText(l.nox.highest) +
-                         " ppm at a cut of " + CutText(l.nox.highestcut) + " %.");
+    WriteFolded(out, "A smaller NOx cut raises the peak, from " + OzoneText(l.nox.uncut) +
+                         " ppm without a cut to " + OzoneText(l.nox.highest) + " ppm at a cut of " +
+                         CutText(l.nox.highestcut) + " %.");
   }
   if (l.equal.HasRequirement()) {
     Write(out, kEqualLever,

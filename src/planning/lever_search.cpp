@@ -60,12 +60,12 @@ LeverResult SearchLever(float T, const LeverSimulation& simulate) {
   try {
     float a = 0.0f;
     float oa = run(a);
+    r.uncut = oa;
     if (oa <= T || AtTarget(oa, T)) {
       r.end = LeverEnd::AlreadyMet;
       r.o3 = oa;
       return r;
     }
-    const float none = oa;
     r.highest = oa;
     for (std::int32_t k = 1; k <= leversteps; ++k) {
       const float b = leverstep * static_cast<float>(k);
@@ -74,7 +74,7 @@ LeverResult SearchLever(float T, const LeverSimulation& simulate) {
         r.highest = ob;
         r.highestcut = b;
       }
-      if (ob > none) r.rosefirst = true;
+      if (ob > r.uncut) r.rosefirst = true;
       if (AtTarget(ob, T)) {
         r.end = LeverEnd::Requirement;
         r.cut = b;

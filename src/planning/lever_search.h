@@ -35,6 +35,7 @@ struct LeverResult {
   // RisesFirst, NotReached: 100 and the peak there. Failed: the cut of the simulation that failed.
   float cut = 0.0f;
   float o3 = 0.0f;
+  float uncut = 0.0f;      // the peak without a cut, ppm (unless that simulation failed)
   bool rosefirst = false;  // a cut of the scan gave a higher peak than no cut
   float highest = 0.0f;    // ... the highest peak of the scan, ppm
   float highestcut = 0.0f;  // ... at this cut, percent

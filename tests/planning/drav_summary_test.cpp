@@ -148,6 +148,7 @@ TEST(DravSummaryLines, TheOtherLeversGiveTheirFiguresOrWhyNone) {
   o.levers.nox = {.end = LeverEnd::Requirement,
                   .cut = 49.75f,
                   .o3 = 0.12f,
+                  .uncut = 0.2455f,
                   .rosefirst = true,
                   .highest = 0.2612f,
                   .highestcut = 20.0f};
@@ -155,7 +156,8 @@ TEST(DravSummaryLines, TheOtherLeversGiveTheirFiguresOrWhyNone) {
   EXPECT_NE(summary().find(" VOC control requirement                                63.2 Percent\n"
                            " NOx of the NOx cut that meets the target            0.05025 ppm\n"
                            " NOx control requirement                                49.8 Percent\n"
-                           " A smaller NOx cut raises the peak, to 0.2612 ppm at a cut of 20 %.\n"
+                           " A smaller NOx cut raises the peak, from 0.2455 ppm without a cut to 0.2612 ppm\n"
+                           " at a cut of 20 %.\n"
                            " VOC of the equal cut that meets the target          0.55800 ppmC\n"
                            " NOx of the equal cut that meets the target          0.06975 ppm\n"
                            " Equal-percent control requirement                      30.2 Percent\n"

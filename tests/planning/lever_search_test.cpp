@@ -81,6 +81,7 @@ TEST(LeverSearch, EndsAsTheCurveAllows) {
     EXPECT_LE(r.made, maxleverruns);
     ASSERT_FALSE(tried.empty());
     EXPECT_EQ(tried.front(), 0.0f);
+    EXPECT_EQ(r.uncut, c.ozone(0.0f));
     for (float cut : tried) {
       EXPECT_GE(cut, 0.0f);
       EXPECT_LE(cut, 100.0f);
