@@ -154,8 +154,9 @@ DravSummary ParseDravFile(LineReader lines) {
           lines, at, valuefield,
           named + " must lie from -100 to 100 percent of the base-year VOC; found " + Quoted(text));
     if (quantity.range == Range::Cut && !(*v >= 0.0 && *v <= 100.0))
-      StopAtField(lines, at, valuefield,
-                  named + " must lie from 0 to 100 percent of the base year; found " + Quoted(text));
+      StopAtField(
+          lines, at, valuefield,
+          named + " must lie from 0 to 100 percent of the base year; found " + Quoted(text));
     if (quantity.value != nullptr) summary.*quantity.value = *v;
     if (quantity.present != nullptr) summary.*quantity.present = *v;
   }

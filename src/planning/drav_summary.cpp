@@ -53,9 +53,10 @@ constexpr Format kFarAbove(
     R"(" at a VOC increase of 100 percent or more on the base year.")");
 constexpr Format kNoxLever(R"(" NOx of the NOx cut that meets the target", T51, F10.5, " ppm"/)"
                            R"(" NOx control requirement", T51, F10.1, " Percent")");
-constexpr Format kEqualLever(R"(" VOC of the equal cut that meets the target", T51, F10.5, " ppmC"/)"
-                             R"(" NOx of the equal cut that meets the target", T51, F10.5, " ppm"/)"
-                             R"(" Equal-percent control requirement", T51, F10.1, " Percent")");
+constexpr Format kEqualLever(
+    R"(" VOC of the equal cut that meets the target", T51, F10.5, " ppmC"/)"
+    R"(" NOx of the equal cut that meets the target", T51, F10.5, " ppm"/)"
+    R"(" Equal-percent control requirement", T51, F10.1, " Percent")");
 constexpr Format kRegimeHead(
     R"(" "/" Regime of the base point, measured at base-year conditions:")");
 // The changes in a field of ten columns, to the decimals the integration holds.
@@ -158,8 +159,8 @@ std::string OzoneText(float ppm) {
 std::string CutText(float cut) {
   std::array<char, 32> buffer{};
   const bool whole = cut == std::round(cut);
-  const int n =
-      std::snprintf(buffer.data(), buffer.size(), whole ? "%.0f" : "%.1f", static_cast<double>(cut));
+  const int n = std::snprintf(buffer.data(), buffer.size(), whole ? "%.0f" : "%.1f",
+                              static_cast<double>(cut));
   return n > 0 ? std::string(buffer.data()) : std::string();
 }
 
@@ -193,8 +194,8 @@ std::string LeverWhyNone(const LeverResult& r, Lever lever) {
              " ppm, above the target.";
     case LeverEnd::OutOfTries:
       return "the search did not meet the target in " + std::to_string(r.made) +
-             " simulations; it lies between cuts of " + CutText(r.low) + " and " +
-             CutText(r.high) + " %.";
+             " simulations; it lies between cuts of " + CutText(r.low) + " and " + CutText(r.high) +
+             " %.";
     case LeverEnd::Failed:
       return "the simulation at a cut of " + CutText(r.cut) + " % failed: " + OneLineText(r.why);
   }
@@ -237,7 +238,8 @@ void WriteLevers(TextOut& out, const DravOutcome& o) {
     Write(out, kEqualLever,
           {CutLevel(o.basevoc, l.equal.cut), CutLevel(o.basenox, l.equal.cut), l.equal.cut});
   } else {
-    WriteFolded(out, "No equal-percent control requirement: " + LeverWhyNone(l.equal, Lever::Equal));
+    WriteFolded(out,
+                "No equal-percent control requirement: " + LeverWhyNone(l.equal, Lever::Equal));
   }
 }
 

@@ -14,9 +14,9 @@
 // base-year level. A simulation that fails throws its ProgramStop.
 using LeverSimulation = std::function<float(float cut)>;
 
-constexpr float leverstep = 20.0f;       // percent between the cuts of the scan
-constexpr std::int32_t leversteps = 5;   // 20, 40, ... 100 percent
-constexpr std::int32_t levertries = 8;   // refinement simulations within the step that reaches
+constexpr float leverstep = 20.0f;      // percent between the cuts of the scan
+constexpr std::int32_t leversteps = 5;  // 20, 40, ... 100 percent
+constexpr std::int32_t levertries = 8;  // refinement simulations within the step that reaches
 constexpr std::int32_t maxleverruns = 1 + leversteps + levertries;
 
 // How the search of one lever ended.
@@ -35,9 +35,9 @@ struct LeverResult {
   // RisesFirst, NotReached: 100 and the peak there. Failed: the cut of the simulation that failed.
   float cut = 0.0f;
   float o3 = 0.0f;
-  float uncut = 0.0f;      // the peak without a cut, ppm (unless that simulation failed)
-  bool rosefirst = false;  // a cut of the scan gave a higher peak than no cut
-  float highest = 0.0f;    // ... the highest peak of the scan, ppm
+  float uncut = 0.0f;       // the peak without a cut, ppm (unless that simulation failed)
+  bool rosefirst = false;   // a cut of the scan gave a higher peak than no cut
+  float highest = 0.0f;     // ... the highest peak of the scan, ppm
   float highestcut = 0.0f;  // ... at this cut, percent
   // OutOfTries: the cuts between which the target lies.
   float low = 0.0f, high = 0.0f;

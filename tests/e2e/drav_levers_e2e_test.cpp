@@ -131,11 +131,10 @@ TEST(DravLevers, FiguresAgreeWithCheckRuns) {
 
     // The levels as the summary prints them.
     const auto printed = [&v](const char* key) { return std::stof(Fixed(Value(v, key), 5)); };
-    std::string calcs = c.future +
-                        Calc(printed("nox_requirement_voc"), printed("nox_requirement_nox"), c.co) +
-                        Calc(printed("equal_requirement_voc"), printed("equal_requirement_nox"),
-                             c.co) +
-                        Calc(basevoc, basenox, c.co);
+    std::string calcs =
+        c.future + Calc(printed("nox_requirement_voc"), printed("nox_requirement_nox"), c.co) +
+        Calc(printed("equal_requirement_voc"), printed("equal_requirement_nox"), c.co) +
+        Calc(basevoc, basenox, c.co);
     if (c.rosefirst) {
       const float cut = Value(v, "nox_highest_peak_cut");
       calcs += Calc(basevoc, basenox * (1.0f - cut / 100.0f), c.co);

@@ -196,7 +196,8 @@ TEST(DravCsvRows, TheOtherLevers) {
        "summary,equal_peak_no_cut,0.2,ppm\n"
        "summary,equal_peak_cut_100,0.09,ppm\n"},
       {{.end = LeverEnd::OutOfTries, .uncut = 0.2f, .low = 41.5f, .high = 42.5f, .made = 14},
-       "summary,equal_no_requirement,search_not_met,\nsummary,equal_peak_no_cut,0.2,ppm\nsummary,equal_cut_above,41.5,percent\n"
+       "summary,equal_no_requirement,search_not_met,\nsummary,equal_peak_no_cut,0.2,ppm\nsummary,"
+       "equal_cut_above,41.5,percent\n"
        "summary,equal_cut_below,42.5,percent\n"},
   };
   for (const Case& c : cases) {

@@ -38,8 +38,9 @@ TEST(DravSummaryLines, EveryEndingFitsItsLines) {
   o.levers.searched = true;
   o.levers.nox = {.end = LeverEnd::Failed,
                   .cut = 99.99f,
-                  .why = " Integrator gave up at T = 0.03 min (step 6.8E-07 min): no progress "
-                         "in 50000 steps (step budget)"};
+                  .why =
+                      " Integrator gave up at T = 0.03 min (step 6.8E-07 min): no progress "
+                      "in 50000 steps (step budget)"};
   o.levers.equal = {.end = LeverEnd::Requirement, .cut = 100.0f, .o3 = 1.0f, .rosefirst = true};
   for (DravEnd end :
        {DravEnd::Requirement, DravEnd::Unrealistic, DravEnd::Vocl, DravEnd::TablesOnly,
@@ -153,15 +154,16 @@ TEST(DravSummaryLines, TheOtherLeversGiveTheirFiguresOrWhyNone) {
                   .highest = 0.2612f,
                   .highestcut = 20.0f};
   o.levers.equal = {.end = LeverEnd::Requirement, .cut = 30.25f, .o3 = 0.12f};
-  EXPECT_NE(summary().find(" VOC control requirement                                63.2 Percent\n"
-                           " NOx of the NOx cut that meets the target            0.05025 ppm\n"
-                           " NOx control requirement                                49.8 Percent\n"
-                           " A smaller NOx cut raises the peak, from 0.2455 ppm without a cut to 0.2612 ppm\n"
-                           " at a cut of 20 %.\n"
-                           " VOC of the equal cut that meets the target          0.55800 ppmC\n"
-                           " NOx of the equal cut that meets the target          0.06975 ppm\n"
-                           " Equal-percent control requirement                      30.2 Percent\n"
-                           " \n Regime of the base point"),
+  EXPECT_NE(summary().find(
+                " VOC control requirement                                63.2 Percent\n"
+                " NOx of the NOx cut that meets the target            0.05025 ppm\n"
+                " NOx control requirement                                49.8 Percent\n"
+                " A smaller NOx cut raises the peak, from 0.2455 ppm without a cut to 0.2612 ppm\n"
+                " at a cut of 20 %.\n"
+                " VOC of the equal cut that meets the target          0.55800 ppmC\n"
+                " NOx of the equal cut that meets the target          0.06975 ppm\n"
+                " Equal-percent control requirement                      30.2 Percent\n"
+                " \n Regime of the base point"),
             std::string::npos)
       << summary();
 
@@ -199,10 +201,15 @@ TEST(DravSummaryLines, TheOtherLeversGiveTheirFiguresOrWhyNone) {
               std::string::npos)
         << summary();
   }
-  o.levers.equal = {.end = LeverEnd::RisesFirst, .cut = 100.0f, .o3 = 0.15f, .rosefirst = true,
-                    .highest = 0.2f, .highestcut = 20.0f};
-  EXPECT_NE(summary().find(" No equal-percent control requirement: an equal cut of VOC and NOx first raises\n"
-                           " the peak; none below 100 % reaches the target"),
+  o.levers.equal = {.end = LeverEnd::RisesFirst,
+                    .cut = 100.0f,
+                    .o3 = 0.15f,
+                    .rosefirst = true,
+                    .highest = 0.2f,
+                    .highestcut = 20.0f};
+  EXPECT_NE(summary().find(
+                " No equal-percent control requirement: an equal cut of VOC and NOx first raises\n"
+                " the peak; none below 100 % reaches the target"),
             std::string::npos)
       << summary();
 }
