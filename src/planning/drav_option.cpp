@@ -13,6 +13,7 @@
 #include "planning/drav_csv.h"
 #include "planning/drav_regime.h"
 #include "planning/drav_summary.h"
+#include "planning/lever_search.h"
 #include "reader/stop_lines.h"
 #include "reader/value_ranges.h"
 #include "reader/word_refusals.h"
@@ -461,7 +462,6 @@ void Conclude(Model& m, DravOutcome& o, const BaseYear& b, const std::string& cs
       b.match != nullptr ? std::optional<float>(b.match->o3) : std::nullopt;
   const RegimeMeasure r = MeasureRegime(simulate, o.basevoc, o.basenox, known);
   o.regime = r.regime;
-  if (SearchedTheTarget(o.end)) SearchLevers(m, o);
   o.regime.eps = m.scenario.EPS;
   o.baserising = b.match != nullptr ? b.match->rising : r.base && r.base->rising;
   NightWindows& night = o.night;
@@ -473,6 +473,7 @@ void Conclude(Model& m, DravOutcome& o, const BaseYear& b, const std::string& cs
   if (o.futurepoint) {
     night.future = PeakWindowAt(o.futureruns.Last()->centre, start, night.sunset, window);
   }
+  if (SearchedTheTarget(o.end)) SearchLevers(m, o);
   PrintDravSummary(m.report, m.console, o);
   WriteDravCsv(csvname, o);
 }

@@ -221,6 +221,14 @@ void WriteRegime(TextOut& out, const BaseRegime& r) {
   WriteFolded(out, "The regime of the base point is not known: " + RegimeFailure(r));
 }
 
+// On the way to its requirement a cut that first raised the peak says how far.
+void WriteRise(TextOut& out, const LeverResult& r, std::string_view cut) {
+  if (!r.HasRequirement() || !r.rosefirst) return;
+  WriteFolded(out, "A smaller " + std::string(cut) + " raises the peak, from " +
+                       OzoneText(r.uncut) + " ppm without a cut to " + OzoneText(r.highest) +
+                       " ppm at a cut of " + CutText(r.highestcut) + " %.");
+}
+
 void WriteLevers(TextOut& out, const DravOutcome& o) {
   const DravLevers& l = o.levers;
   if (!l.searched) return;
@@ -229,11 +237,7 @@ void WriteLevers(TextOut& out, const DravOutcome& o) {
   } else {
     WriteFolded(out, "No NOx control requirement: " + LeverWhyNone(l.nox, Lever::Nox));
   }
-  if (l.nox.HasRequirement() && l.nox.rosefirst) {
-    WriteFolded(out, "A smaller NOx cut raises the peak, from " + OzoneText(l.nox.uncut) +
-                         " ppm without a cut to " + OzoneText(l.nox.highest) + " ppm at a cut of " +
-                         CutText(l.nox.highestcut) + " %.");
-  }
+  WriteRise(out, l.nox, "NOx cut");
   if (l.equal.HasRequirement()) {
     Write(out, kEqualLever,
           {CutLevel(o.basevoc, l.equal.cut), CutLevel(o.basenox, l.equal.cut), l.equal.cut});
@@ -241,6 +245,7 @@ void WriteLevers(TextOut& out, const DravOutcome& o) {
     WriteFolded(out,
                 "No equal-percent control requirement: " + LeverWhyNone(l.equal, Lever::Equal));
   }
+  WriteRise(out, l.equal, "equal cut");
 }
 
 void WriteSummary(TextOut& out, const DravOutcome& o) {

@@ -212,6 +212,15 @@ TEST(DravSummaryLines, TheOtherLeversGiveTheirFiguresOrWhyNone) {
                 " the peak; none below 100 % reaches the target"),
             std::string::npos)
       << summary();
+  // An equal cut that rises on the way to its requirement says so too.
+  o.levers.equal.end = LeverEnd::Requirement;
+  o.levers.equal.cut = 90.0f;
+  o.levers.equal.uncut = 0.19f;
+  EXPECT_NE(summary().find(" Equal-percent control requirement                      90.0 Percent\n"
+                           " A smaller equal cut raises the peak, from 0.1900 ppm without a cut to"
+                           " 0.2000\n ppm at a cut of 20 %.\n"),
+            std::string::npos)
+      << summary();
 }
 
 }  // namespace
