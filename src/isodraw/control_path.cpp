@@ -78,6 +78,26 @@ std::string WhyNone(const DravSummary& drav) {
   return "";
 }
 
+// One of the other levers as the caption gives it: its cut, "none needed" where the target is
+// met without one, or "none".
+std::string LeverText(std::string_view name, const std::optional<double>& cut,
+                      std::string_view code) {
+  if (cut) return std::string(name) + " " + FixedDecimals(*cut, 1) + " %";
+  return std::string(name) + (code == "already_met" ? " none needed" : " none");
+}
+
+// "NOx 49.8 %, both 30.2 %", when the file gives the other levers.
+std::string Levers(const DravSummary& drav) {
+  const bool nox = drav.noxrequirement || !drav.noxnorequirement.empty();
+  const bool equal = drav.equalrequirement || !drav.equalnorequirement.empty();
+  if (!nox && !equal) return "";
+  std::string text;
+  if (nox) text += LeverText("NOx", drav.noxrequirement, drav.noxnorequirement);
+  if (nox && equal) text += ", ";
+  if (equal) text += LeverText("both", drav.equalrequirement, drav.equalnorequirement);
+  return text;
+}
+
 }  // namespace
 
 bool IsTargetLevel(std::string_view label, std::string_view units, double targetppm) {
@@ -117,13 +137,16 @@ ControlPath LayOutControlPath(const DravSummary& drav, const PlotFrame& frame,
   ControlPath path;
   const std::string target =
       "a target of " + OzoneText(drav.target, units) + " " + Hours(drav.window);
+  // The other levers follow the VOC figure in brackets, or end a caption without one.
+  const std::string levers = Levers(drav);
   if (drav.requirement) {
-    path.caption =
-        "VOC control requirement " + FixedDecimals(*drav.requirement, 1) + " % for " + target;
+    path.caption = "VOC control requirement " + FixedDecimals(*drav.requirement, 1) + " %" +
+                   (levers.empty() ? "" : " (" + levers + ")") + " for " + target;
   } else {
     const std::string why = WhyNone(drav);
     path.caption = why.empty() ? "No VOC control requirement was found for " + target
                                : "No VOC control requirement for " + target + why;
+    if (!levers.empty()) path.caption += "; " + levers;
   }
   path.basetext = "design " + OzoneText(drav.designo3, units);
   path.futuretext = "future year";

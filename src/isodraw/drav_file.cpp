@@ -18,8 +18,8 @@ namespace {
 constexpr std::array<std::string_view, 4> header{"table", "quantity", "value", "unit"};
 
 // The range of a quantity: a requirement is a cut of the base-year VOC (up to all of it) or an
-// increase (tavro gives none of 100 percent or more).
-enum class Range { AboveZero, NotBelowZero, Percentage };
+// increase (tavro gives none of 100 percent or more); the other levers only cut.
+enum class Range { AboveZero, NotBelowZero, Percentage, Cut };
 
 constexpr std::size_t valuefield = 2;  // of a row, from 0
 constexpr std::size_t unitfield = 3;
@@ -34,7 +34,7 @@ struct Quantity {
   std::optional<double> DravSummary::*present;  // where one that may be absent goes
 };
 
-constexpr std::array<Quantity, 11> quantities{{
+constexpr std::array<Quantity, 13> quantities{{
     {"design_o3", "ppm", true, Range::AboveZero, &DravSummary::designo3, nullptr},
     {"target", "ppm", true, Range::AboveZero, &DravSummary::target, nullptr},
     {"window", "hours", true, Range::AboveZero, &DravSummary::window, nullptr},
@@ -46,6 +46,8 @@ constexpr std::array<Quantity, 11> quantities{{
     {"requirement", "percent", false, Range::Percentage, nullptr, &DravSummary::requirement},
     {"base_peak", "ppm", false, Range::NotBelowZero, nullptr, &DravSummary::basepeak},
     {"calculated_cut", "percent", false, Range::Percentage, nullptr, &DravSummary::calculatedcut},
+    {"nox_requirement", "percent", false, Range::Cut, nullptr, &DravSummary::noxrequirement},
+    {"equal_requirement", "percent", false, Range::Cut, nullptr, &DravSummary::equalrequirement},
 }};
 
 // The summary rows of words the drawing uses; a word it does not know is drawn as a file
@@ -54,10 +56,12 @@ struct Words {
   std::string_view name;
   std::string DravSummary::*text;
 };
-constexpr std::array<Words, 3> wordrows{{
+constexpr std::array<Words, 5> wordrows{{
     {"regime", &DravSummary::regime},
     {"regime_side", &DravSummary::regimeside},
     {"no_requirement", &DravSummary::norequirement},
+    {"nox_no_requirement", &DravSummary::noxnorequirement},
+    {"equal_no_requirement", &DravSummary::equalnorequirement},
 }};
 
 std::size_t IndexOf(std::string_view name) {
@@ -149,6 +153,10 @@ DravSummary ParseDravFile(LineReader lines) {
       StopAtField(
           lines, at, valuefield,
           named + " must lie from -100 to 100 percent of the base-year VOC; found " + Quoted(text));
+    if (quantity.range == Range::Cut && !(*v >= 0.0 && *v <= 100.0))
+      StopAtField(
+          lines, at, valuefield,
+          named + " must lie from 0 to 100 percent of the base year; found " + Quoted(text));
     if (quantity.value != nullptr) summary.*quantity.value = *v;
     if (quantity.present != nullptr) summary.*quantity.present = *v;
   }

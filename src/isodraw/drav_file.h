@@ -32,6 +32,12 @@ struct DravSummary {
   // the file does not say.
   std::string regime;
   std::string regimeside;
+  // The other levers, when the estimate searched them: the cut of NOx alone and the same cut of
+  // VOC and NOx that meet the target (percent of the base year), or the code of why none.
+  std::optional<double> noxrequirement;
+  std::optional<double> equalrequirement;
+  std::string noxnorequirement;
+  std::string equalnorequirement;
   std::vector<std::string> notes;  // what was passed over while reading it, for the console
 };
 

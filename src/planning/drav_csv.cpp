@@ -23,19 +23,56 @@ constexpr std::string_view kTableNames[dravtablekinds] = {"VOCT", "NOXT", "COTA"
 constexpr std::string_view kStepNames[dravtablekinds] = {"voc_change_", "nox_change_",
                                                          "co_change_"};
 
-// A stop text in one line, without the blank it starts with.
-std::string OneLine(std::string_view text) {
-  const std::size_t begin = text.find_first_not_of(" \n");
-  std::string line(begin == std::string_view::npos ? std::string_view{} : text.substr(begin));
-  for (char& c : line) {
-    if (c == '\n') c = ' ';
-  }
-  return line;
-}
-
 void Number(TextOut& out, std::string_view table, std::string_view quantity, float value,
             std::string_view unit) {
   CsvRow(out).Text(table).Text(quantity).Number(value).Text(unit).End();
+}
+
+// A lever's rows: its requirement and the levels it reaches, or why there is none with the
+// figures the summary gives for it.
+void LeverRows(TextOut& out, std::string_view name, const LeverResult& r, float voc, float nox) {
+  constexpr std::string_view s = "summary";
+  const std::string n(name);
+  if (r.HasRequirement()) {
+    Number(out, s, n + "_requirement", r.cut, "percent");
+    Number(out, s, n + "_requirement_voc", voc, "ppmC");
+    Number(out, s, n + "_requirement_nox", nox, "ppm");
+    Number(out, s, n + "_requirement_o3", r.o3, "ppm");
+  } else {
+    CsvRow(out).Texts({s, n + "_no_requirement", LeverEndCode(r.end), ""}).End();
+  }
+  // Unless the simulation without a cut failed, its peak is known.
+  if (r.end != LeverEnd::Failed || r.made > 1) Number(out, s, n + "_peak_no_cut", r.uncut, "ppm");
+  switch (r.end) {
+    case LeverEnd::Requirement:
+    case LeverEnd::AlreadyMet:
+      break;
+    case LeverEnd::RisesFirst:
+    case LeverEnd::NotReached:
+      Number(out, s, n + "_peak_cut_100", r.o3, "ppm");
+      break;
+    case LeverEnd::OutOfTries:
+      Number(out, s, n + "_cut_above", r.low, "percent");
+      Number(out, s, n + "_cut_below", r.high, "percent");
+      break;
+    case LeverEnd::Failed:
+      Number(out, s, n + "_failed_cut", r.cut, "percent");
+      CsvRow(out).Texts({s, n + "_failure", OneLineText(r.why), ""}).End();
+      break;
+  }
+  if (r.rosefirst) {
+    Number(out, s, n + "_highest_peak", r.highest, "ppm");
+    Number(out, s, n + "_highest_peak_cut", r.highestcut, "percent");
+  }
+  CsvRow(out).Texts({s, n + "_simulations"}).Integer(r.made).Text("").End();
+}
+
+void Levers(TextOut& out, const DravOutcome& o) {
+  const DravLevers& l = o.levers;
+  if (!l.searched) return;
+  LeverRows(out, "nox", l.nox, o.basevoc, CutLevel(o.basenox, l.nox.cut));
+  LeverRows(out, "equal", l.equal, CutLevel(o.basevoc, l.equal.cut),
+            CutLevel(o.basenox, l.equal.cut));
 }
 
 void Summary(TextOut& out, const DravOutcome& o) {
@@ -57,6 +94,7 @@ void Summary(TextOut& out, const DravOutcome& o) {
     CsvRow(out).Texts({s, "no_requirement", NoRequirementCode(o.end), ""}).End();
     if (o.end == DravEnd::Unrealistic) Number(out, s, "calculated_cut", o.cut, "percent");
   }
+  Levers(out, o);
   // The changes to the decimals the integration holds, as the summary gives them.
   const int decimals = RegimeDecimals(r);
   std::array<char, 32> buffer{};
@@ -97,7 +135,7 @@ void Summary(TextOut& out, const DravOutcome& o) {
     }
   }
   if (o.stopped.stopped) {
-    const std::string why = o.stopped.which + " failed: " + OneLine(o.stopped.why);
+    const std::string why = o.stopped.which + " failed: " + OneLineText(o.stopped.why);
     CsvRow(out).Texts({s, "stopped", why, ""}).End();
   }
 }

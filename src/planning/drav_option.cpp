@@ -13,6 +13,7 @@
 #include "planning/drav_csv.h"
 #include "planning/drav_regime.h"
 #include "planning/drav_summary.h"
+#include "planning/lever_search.h"
 #include "reader/stop_lines.h"
 #include "reader/value_ranges.h"
 #include "reader/word_refusals.h"
@@ -429,6 +430,29 @@ void FuturePoint(DravOutcome& o, const DravRun& run) {
   o.futurerising = run.rising;
 }
 
+// Whether the option searched for the future VOC level that meets the target, whatever it found.
+bool SearchedTheTarget(DravEnd end) {
+  return end != DravEnd::Vocl && end != DravEnd::TablesOnly;
+}
+
+// The NOx and equal-percent requirements at the future year's conditions (m's boundary holds
+// its transported air); both searches start from the same simulation, the base point with no
+// cut, which is made once.
+void SearchLevers(const Model& m, DravOutcome& o) {
+  const auto sims = std::make_unique<TracelessSimulations>(m, Transported(m.boun), o.futureco);
+  std::optional<float> uncut;
+  const auto simulate = [&sims, &uncut, &o](float voccut, float noxcut) {
+    if (voccut == 0.0f && noxcut == 0.0f && uncut) return *uncut;
+    const float o3 = (*sims)(CutLevel(o.basevoc, voccut), CutLevel(o.basenox, noxcut)).o3;
+    if (voccut == 0.0f && noxcut == 0.0f) uncut = o3;
+    return o3;
+  };
+  DravLevers& l = o.levers;
+  l.searched = true;
+  l.nox = SearchLever(o.target, [&simulate](float cut) { return simulate(0.0f, cut); });
+  l.equal = SearchLever(o.target, [&simulate](float cut) { return simulate(cut, cut); });
+}
+
 // The end of the option's output: the regime of the base point is measured, then the summary is
 // printed and, with --csv, the CSV file written.
 void Conclude(Model& m, DravOutcome& o, const BaseYear& b, const std::string& csvname) {
@@ -449,6 +473,7 @@ void Conclude(Model& m, DravOutcome& o, const BaseYear& b, const std::string& cs
   if (o.futurepoint) {
     night.future = PeakWindowAt(o.futureruns.Last()->centre, start, night.sunset, window);
   }
+  if (SearchedTheTarget(o.end)) SearchLevers(m, o);
   PrintDravSummary(m.report, m.console, o);
   WriteDravCsv(csvname, o);
 }

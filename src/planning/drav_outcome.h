@@ -12,6 +12,7 @@
 #include "common/regime_zone.h"
 #include "common/table.h"
 #include "planning/base_year_search.h"
+#include "planning/lever_search.h"
 #include "simulation/peak_window.h"
 
 // The two sets of the base-year search and its search along the whole line.
@@ -113,6 +114,15 @@ struct DravStopped {
   std::string why{};  // its stop text
 };
 
+// The other levers, searched after the VOC answer at the future year's conditions (its
+// transported air and CO) when the option searched for the target; VOCL and the tables ask for
+// their simulations instead of that search.
+struct DravLevers {
+  bool searched = false;
+  LeverResult nox;    // NOx cut, VOC at its base-year level
+  LeverResult equal;  // the same cut of VOC and of NOx
+};
+
 struct DravOutcome {
   float design = 0.0f;  // ppm
   float target = 0.0f;  // ppm
@@ -139,6 +149,7 @@ struct DravOutcome {
   DravRuns<maxbaseruns> baseruns;
   DravRuns<maxfutureruns> futureruns;
   std::array<DravTable, dravtablekinds> tables;
+  DravLevers levers;
 
   bool HasRequirement() const { return end == DravEnd::Requirement; }
   bool StillRising() const { return baserising || (futurepoint && futurerising); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -49,6 +51,12 @@ constexpr Format kFallingBranch(
 constexpr Format kFarAbove(
     R"(" No VOC control requirement: the future-year search reached the target only"/)"
     R"(" at a VOC increase of 100 percent or more on the base year.")");
+constexpr Format kNoxLever(R"(" NOx of the NOx cut that meets the target", T51, F10.5, " ppm"/)"
+                           R"(" NOx control requirement", T51, F10.1, " Percent")");
+constexpr Format kEqualLever(
+    R"(" VOC of the equal cut that meets the target", T51, F10.5, " ppmC"/)"
+    R"(" NOx of the equal cut that meets the target", T51, F10.5, " ppm"/)"
+    R"(" Equal-percent control requirement", T51, F10.1, " Percent")");
 constexpr Format kRegimeHead(
     R"(" "/" Regime of the base point, measured at base-year conditions:")");
 // The changes in a field of ten columns, to the decimals the integration holds.
@@ -141,6 +149,61 @@ void WriteFolded(TextOut& out, std::string_view text) {
   if (!line.empty()) out.Line(" " + line);
 }
 
+std::string OzoneText(float ppm) {
+  std::array<char, 32> buffer{};
+  const int n = std::snprintf(buffer.data(), buffer.size(), "%.4f", static_cast<double>(ppm));
+  return n > 0 ? std::string(buffer.data()) : std::string();
+}
+
+// A cut of the scan is a whole number; one of the refinement has a decimal.
+std::string CutText(float cut) {
+  std::array<char, 32> buffer{};
+  const bool whole = cut == std::round(cut);
+  const int n = std::snprintf(buffer.data(), buffer.size(), whole ? "%.0f" : "%.1f",
+                              static_cast<double>(cut));
+  return n > 0 ? std::string(buffer.data()) : std::string();
+}
+
+}  // namespace
+
+std::string OneLineText(std::string_view text) {
+  const std::size_t begin = text.find_first_not_of(" \n");
+  std::string line(begin == std::string_view::npos ? std::string_view{} : text.substr(begin));
+  for (char& c : line) {
+    if (c == '\n') c = ' ';
+  }
+  return line;
+}
+
+std::string LeverWhyNone(const LeverResult& r, Lever lever) {
+  const std::string cut = lever == Lever::Nox ? "a NOx cut" : "an equal cut of VOC and NOx";
+  switch (r.end) {
+    case LeverEnd::Requirement:
+      break;
+    case LeverEnd::AlreadyMet:
+      return std::string(lever == Lever::Nox ? "with VOC and NOx at their base-year levels"
+                                             : "with no cut") +
+             " the future-year peak ozone is " + OzoneText(r.o3) +
+             " ppm, already at or below the target.";
+    case LeverEnd::RisesFirst:
+      return cut + " first raises the peak; none below 100 % reaches the target (the peak is " +
+             OzoneText(r.highest) + " ppm at a cut of " + CutText(r.highestcut) + " % and " +
+             OzoneText(r.o3) + " ppm at 100 %).";
+    case LeverEnd::NotReached:
+      return "even a cut of 100 % leaves the peak ozone at " + OzoneText(r.o3) +
+             " ppm, above the target.";
+    case LeverEnd::OutOfTries:
+      return "the search did not meet the target in " + std::to_string(r.made) +
+             " simulations; it lies between cuts of " + CutText(r.low) + " and " + CutText(r.high) +
+             " %.";
+    case LeverEnd::Failed:
+      return "the simulation at a cut of " + CutText(r.cut) + " % failed: " + OneLineText(r.why);
+  }
+  return "";
+}
+
+namespace {
+
 void WriteRegime(TextOut& out, const BaseRegime& r) {
   Write(out, kRegimeHead);
   const int decimals = RegimeDecimals(r);
@@ -158,6 +221,33 @@ void WriteRegime(TextOut& out, const BaseRegime& r) {
   WriteFolded(out, "The regime of the base point is not known: " + RegimeFailure(r));
 }
 
+// On the way to its requirement a cut that first raised the peak says how far.
+void WriteRise(TextOut& out, const LeverResult& r, std::string_view cut) {
+  if (!r.HasRequirement() || !r.rosefirst) return;
+  WriteFolded(out, "A smaller " + std::string(cut) + " raises the peak, from " +
+                       OzoneText(r.uncut) + " ppm without a cut to " + OzoneText(r.highest) +
+                       " ppm at a cut of " + CutText(r.highestcut) + " %.");
+}
+
+void WriteLevers(TextOut& out, const DravOutcome& o) {
+  const DravLevers& l = o.levers;
+  if (!l.searched) return;
+  if (l.nox.HasRequirement()) {
+    Write(out, kNoxLever, {CutLevel(o.basenox, l.nox.cut), l.nox.cut});
+  } else {
+    WriteFolded(out, "No NOx control requirement: " + LeverWhyNone(l.nox, Lever::Nox));
+  }
+  WriteRise(out, l.nox, "NOx cut");
+  if (l.equal.HasRequirement()) {
+    Write(out, kEqualLever,
+          {CutLevel(o.basevoc, l.equal.cut), CutLevel(o.basenox, l.equal.cut), l.equal.cut});
+  } else {
+    WriteFolded(out,
+                "No equal-percent control requirement: " + LeverWhyNone(l.equal, Lever::Equal));
+  }
+  WriteRise(out, l.equal, "equal cut");
+}
+
 void WriteSummary(TextOut& out, const DravOutcome& o) {
   Write(out, kHead);
   Write(out, kOzone, {o.windowhours, o.design, o.windowhours, o.target});
@@ -169,6 +259,7 @@ void WriteSummary(TextOut& out, const DravOutcome& o) {
   }
   Write(out, kFuture, {o.futurenox, o.futureco});
   WriteEnd(out, o);
+  WriteLevers(out, o);
   WriteRegime(out, o.regime);
   if (o.StillRising()) {
     Write(out, o.night.Any() ? kStillRisingAtNight : kStillRising, {RisingPoints(o)});

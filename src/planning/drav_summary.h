@@ -5,11 +5,21 @@
 // the future year, the requirement or why there is none, the measured regime of the base point,
 // and whether a peak the answer uses was still rising when the run ended.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "common/text_out.h"
 #include "planning/drav_outcome.h"
+
+enum class Lever : std::uint8_t { Nox, Equal };
+
+// Why a lever's search gave no requirement, as the summary says it after "No NOx control
+// requirement: ".
+std::string LeverWhyNone(const LeverResult& r, Lever lever);
+
+// A stop text in one line, without the blank it starts with.
+std::string OneLineText(std::string_view text);
 
 // The block, to the report and then to the screen.
 void PrintDravSummary(TextOut& report, TextOut& console, const DravOutcome& o);

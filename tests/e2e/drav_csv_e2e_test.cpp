@@ -55,11 +55,16 @@ TEST(DravCsv, OneFilePerDravOnlyWithTheSwitch) {
   for (const std::string& row : RowsOf(first, "summary")) {
     quantities.push_back(row.substr(0, row.find(',')));
   }
-  EXPECT_EQ(quantities,
-            (std::vector<std::string>{
-                "design_o3", "target", "window", "base_voc", "base_nox", "base_ratio", "future_nox",
-                "future_co", "base_peak", "future_voc", "requirement", "peak_change_voc_cut_10",
-                "peak_change_nox_cut_10", "regime", "still_rising", "night_window"}));
+  std::string joined;
+  for (const std::string& q : quantities) joined += q + " ";
+  EXPECT_EQ(joined,
+            "design_o3 target window base_voc base_nox base_ratio future_nox "
+            "future_co base_peak future_voc requirement nox_requirement "
+            "nox_requirement_voc nox_requirement_nox nox_requirement_o3 "
+            "nox_peak_no_cut nox_simulations equal_requirement "
+            "equal_requirement_voc equal_requirement_nox equal_requirement_o3 "
+            "equal_peak_no_cut equal_simulations peak_change_voc_cut_10 "
+            "peak_change_nox_cut_10 regime still_rising night_window ");
   EXPECT_EQ(RowsOf(first, "base_runs").size() % 4, 0u);
   EXPECT_FALSE(RowsOf(first, "future_runs").empty());
 }

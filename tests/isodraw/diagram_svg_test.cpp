@@ -442,6 +442,37 @@ TEST(ControlPath, TheCaptionSaysWhyThereIsNoRequirement) {
   }
 }
 
+// The other levers follow the VOC figure briefly, or end a caption without one; a file without
+// them keeps the captions above.
+TEST(ControlPath, TheCaptionGivesTheOtherLevers) {
+  const PlotFrame frame = FrameOf(SmallPlot(), DataPoint{2.0, 0.14});
+  const std::string target = " for a target of 120 ppb (1-hour)";
+  struct Case {
+    std::optional<double> nox, equal;
+    const char *noxcode, *equalcode;
+    std::string levers;
+  } cases[] = {
+      {49.75, 30.2, "", "", "NOx 49.8 %, both 30.2 %"},
+      {{}, 30.2, "rises_first_not_reached", "", "NOx none, both 30.2 %"},
+      {{}, {}, "already_met", "simulation_failed", "NOx none needed, both none"},
+  };
+  for (const Case& c : cases) {
+    DravSummary d = DesignDayEstimate();
+    d.noxrequirement = c.nox;
+    d.equalrequirement = c.equal;
+    d.noxnorequirement = c.noxcode;
+    d.equalnorequirement = c.equalcode;
+    EXPECT_EQ(LayOutControlPath(d, frame, "PPB", "D-drav.csv").caption,
+              "VOC control requirement 41.7 % (" + c.levers + ")" + target);
+    d.futurevoc.reset();
+    d.requirement.reset();
+    d.norequirement = "no_voc_above_target";
+    EXPECT_EQ(LayOutControlPath(d, frame, "PPB", "D-drav.csv").caption,
+              "No VOC control requirement" + target +
+                  ": even with no VOC the peak stays above it; " + c.levers);
+  }
+}
+
 // The base point's label names the boundary the estimate's simulations found it near; where
 // the grid reads another zone than they do, it names the boundary between the two and the
 // screen is told both.

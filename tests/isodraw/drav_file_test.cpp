@@ -81,6 +81,35 @@ TEST(DravFile, ReadsWhyThereIsNoRequirementAndTheRegimeNearABoundary) {
   EXPECT_FALSE(d.requirement.has_value());
 }
 
+// The other levers: a requirement of each, or the code of why none.
+TEST(DravFile, ReadsTheOtherLevers) {
+  const std::string levers =
+      "summary,nox_requirement,49.8,percent\n"
+      "summary,nox_requirement_nox,0.0773,ppm\n"
+      "summary,equal_no_requirement,already_met,\n";
+  DravSummary d = Parse(header + base + found + levers + rest);
+  EXPECT_EQ(d.noxrequirement, 49.8);
+  EXPECT_TRUE(d.noxnorequirement.empty());
+  EXPECT_FALSE(d.equalrequirement.has_value());
+  EXPECT_EQ(d.equalnorequirement, "already_met");
+  // A file of an earlier tavro has neither.
+  d = Parse(header + base + found + rest);
+  EXPECT_FALSE(d.noxrequirement || d.equalrequirement);
+  EXPECT_TRUE(d.noxnorequirement.empty() && d.equalnorequirement.empty());
+  // A lever only cuts.
+  for (const char* figure : {"-0.5", "100.5"}) {
+    try {
+      Parse(header + base + found + "summary,equal_requirement," + figure + ",percent\n");
+      ADD_FAILURE() << figure;
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(stop.StopText(),
+                "isodraw: RUN-drav.csv, line 12: field 3 (value): equal_requirement must lie from "
+                "0 to 100 percent of the base year; found \"" +
+                    std::string(figure) + "\"");
+    }
+  }
+}
+
 TEST(DravFile, CsvRecordsWithQuotes) {
   LineReader lines = LineReader::OfText("T.csv", "a,\"b,c\",\"d\"\"e\"\n\"multi\nline\",x,\n\n,\n");
   CsvReader reader(lines);

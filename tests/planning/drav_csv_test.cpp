@@ -140,4 +140,74 @@ TEST(DravCsvRows, ARegimeNotKnownAndAStoppedTable) {
   EXPECT_EQ(text.find("peak_change_nox"), std::string::npos);
 }
 
+// The other levers follow the VOC requirement: a requirement with the levels it reaches and its
+// peak, or the reason's code with the figures behind it, and the simulations each search made.
+TEST(DravCsvRows, TheOtherLevers) {
+  DravOutcome o = Outcome();
+  o.levers.searched = true;
+  o.levers.nox = {.end = LeverEnd::Requirement,
+                  .cut = 50.0f,
+                  .o3 = 0.07f,
+                  .uncut = 0.25f,
+                  .rosefirst = true,
+                  .highest = 0.3f,
+                  .highestcut = 20.0f,
+                  .made = 9};
+  o.levers.equal = {.end = LeverEnd::Failed,
+                    .cut = 60.0f,
+                    .uncut = 0.26f,
+                    .made = 4,
+                    .why = " Integrator failed at T = 60.00 min\n (step 3.8E-07 min)"};
+  std::string text;
+  TextOut out(&text);
+  WriteDravRows(out, o);
+  EXPECT_NE(text.find("summary,requirement,56.25,percent\n"
+                      "summary,nox_requirement,50,percent\n"
+                      "summary,nox_requirement_voc,0.8,ppmC\n"
+                      "summary,nox_requirement_nox,0.05,ppm\n"
+                      "summary,nox_requirement_o3,0.07,ppm\n"
+                      "summary,nox_peak_no_cut,0.25,ppm\n"
+                      "summary,nox_highest_peak,0.3,ppm\n"
+                      "summary,nox_highest_peak_cut,20,percent\n"
+                      "summary,nox_simulations,9,\n"
+                      "summary,equal_no_requirement,simulation_failed,\n"
+                      "summary,equal_peak_no_cut,0.26,ppm\n"
+                      "summary,equal_failed_cut,60,percent\n"
+                      "summary,equal_failure,Integrator failed at T = 60.00 min  (step 3.8E-07 "
+                      "min),\n"
+                      "summary,equal_simulations,4,\n"
+                      "summary,peak_change_voc_cut_10,"),
+            std::string::npos)
+      << text;
+
+  // Each reason with the figures it rests on.
+  struct Case {
+    LeverResult r;
+    std::string rows;
+  } cases[] = {
+      {{.end = LeverEnd::AlreadyMet, .o3 = 0.065f, .uncut = 0.065f, .made = 1},
+       "summary,equal_no_requirement,already_met,\nsummary,equal_peak_no_cut,0.065,ppm\n"},
+      {{.end = LeverEnd::RisesFirst, .cut = 100.0f, .o3 = 0.09f, .uncut = 0.2f, .made = 6},
+       "summary,equal_no_requirement,rises_first_not_reached,\n"
+       "summary,equal_peak_no_cut,0.2,ppm\n"
+       "summary,equal_peak_cut_100,0.09,ppm\n"},
+      {{.end = LeverEnd::NotReached, .cut = 100.0f, .o3 = 0.09f, .uncut = 0.2f, .made = 6},
+       "summary,equal_no_requirement,not_reached_at_100_percent,\n"
+       "summary,equal_peak_no_cut,0.2,ppm\n"
+       "summary,equal_peak_cut_100,0.09,ppm\n"},
+      {{.end = LeverEnd::OutOfTries, .uncut = 0.2f, .low = 41.5f, .high = 42.5f, .made = 14},
+       "summary,equal_no_requirement,search_not_met,\nsummary,equal_peak_no_cut,0.2,ppm\nsummary,"
+       "equal_cut_above,41.5,percent\n"
+       "summary,equal_cut_below,42.5,percent\n"},
+  };
+  for (const Case& c : cases) {
+    o.levers.equal = c.r;
+    text.clear();
+    WriteDravRows(out, o);
+    EXPECT_NE(text.find("summary,nox_simulations,9,\n" + c.rows + "summary,equal_simulations,"),
+              std::string::npos)
+        << text;
+  }
+}
+
 }  // namespace

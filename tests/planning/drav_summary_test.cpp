@@ -34,6 +34,14 @@ TEST(DravSummaryLines, EveryEndingFitsItsLines) {
   o.futureruns.Add({0.0f, 99.0f, 1.0f, 0.0f, true});
   // Both windows in the night, after a sunset past midnight.
   o.night = {2403.0f, {true, 1600.0f, 2400.0f, true}, {true, 1600.0f, 2400.0f, true}};
+  // The other levers at their widest: a failure with a long stop text, a cut of 100 percent.
+  o.levers.searched = true;
+  o.levers.nox = {.end = LeverEnd::Failed,
+                  .cut = 99.99f,
+                  .why =
+                      " Integrator gave up at T = 0.03 min (step 6.8E-07 min): no progress "
+                      "in 50000 steps (step budget)"};
+  o.levers.equal = {.end = LeverEnd::Requirement, .cut = 100.0f, .o3 = 1.0f, .rosefirst = true};
   for (DravEnd end :
        {DravEnd::Requirement, DravEnd::Unrealistic, DravEnd::Vocl, DravEnd::TablesOnly,
         DravEnd::NotFound, DravEnd::NoVoc, DravEnd::FallingBranch, DravEnd::FarAbove}) {
@@ -111,6 +119,108 @@ TEST(DravSummaryLines, ARegimeThatIsNotKnownNamesTheSimulationAndItsReason) {
       " progress in 50000 steps (step budget)\n"))
       << report;
   for (const std::string& line : Lines(report)) EXPECT_LE(line.size(), 80u) << line;
+}
+
+// The NOx and equal-percent requirements beside the VOC one: the levels and figure of each, or
+// why it has none, folded to the report's width.
+TEST(DravSummaryLines, TheOtherLeversGiveTheirFiguresOrWhyNone) {
+  DravOutcome o;
+  o.design = 0.25f;
+  o.target = 0.12f;
+  o.basevoc = 0.8f;
+  o.basenox = 0.1f;
+  o.ratio = 8.0f;
+  o.end = DravEnd::Requirement;
+  o.futurevoc = 0.29f;
+  o.cut = 63.2f;
+  o.regime = {.basepeak = 0.25f, .voccut = -0.0135f, .noxcut = 0.002f};
+  const auto summary = [&o] {
+    std::string report, console;
+    TextOut r(&report), c(&console);
+    PrintDravSummary(r, c, o);
+    EXPECT_EQ(report, console);
+    for (const std::string& line : Lines(report)) EXPECT_LE(line.size(), 80u) << line;
+    return report;
+  };
+  // Not searched (VOCL, tables): no lines.
+  EXPECT_EQ(summary().find("NOx control"), std::string::npos);
+
+  o.levers.searched = true;
+  o.levers.nox = {.end = LeverEnd::Requirement,
+                  .cut = 49.75f,
+                  .o3 = 0.12f,
+                  .uncut = 0.2455f,
+                  .rosefirst = true,
+                  .highest = 0.2612f,
+                  .highestcut = 20.0f};
+  o.levers.equal = {.end = LeverEnd::Requirement, .cut = 30.25f, .o3 = 0.12f};
+  EXPECT_NE(summary().find(
+                " VOC control requirement                                63.2 Percent\n"
+                " NOx of the NOx cut that meets the target            0.05025 ppm\n"
+                " NOx control requirement                                49.8 Percent\n"
+                " A smaller NOx cut raises the peak, from 0.2455 ppm without a cut to 0.2612 ppm\n"
+                " at a cut of 20 %.\n"
+                " VOC of the equal cut that meets the target          0.55800 ppmC\n"
+                " NOx of the equal cut that meets the target          0.06975 ppm\n"
+                " Equal-percent control requirement                      30.2 Percent\n"
+                " \n Regime of the base point"),
+            std::string::npos)
+      << summary();
+
+  struct Case {
+    LeverResult nox;
+    std::string text;
+  } cases[] = {
+      {{.end = LeverEnd::AlreadyMet, .o3 = 0.1182f},
+       " No NOx control requirement: with VOC and NOx at their base-year levels the\n"
+       " future-year peak ozone is 0.1182 ppm, already at or below the target.\n"},
+      {{.end = LeverEnd::RisesFirst,
+        .cut = 100.0f,
+        .o3 = 0.1432f,
+        .rosefirst = true,
+        .highest = 0.2612f,
+        .highestcut = 40.0f},
+       " No NOx control requirement: a NOx cut first raises the peak; none below 100 %\n"
+       " reaches the target (the peak is 0.2612 ppm at a cut of 40 % and 0.1432 ppm at\n"
+       " 100 %).\n"},
+      {{.end = LeverEnd::NotReached, .cut = 100.0f, .o3 = 0.1432f},
+       " No NOx control requirement: even a cut of 100 % leaves the peak ozone at 0.1432\n"
+       " ppm, above the target.\n"},
+      {{.end = LeverEnd::OutOfTries, .low = 41.25f, .high = 42.5f, .made = 14},
+       " No NOx control requirement: the search did not meet the target in 14\n"
+       " simulations; it lies between cuts of 41.2 and 42.5 %.\n"},
+      {{.end = LeverEnd::Failed, .cut = 60.0f, .why = " Integrator failed at T = 60.00 min"},
+       " No NOx control requirement: the simulation at a cut of 60 % failed: Integrator\n"
+       " failed at T = 60.00 min\n"},
+  };
+  for (const Case& c : cases) {
+    o.levers.nox = c.nox;
+    EXPECT_NE(summary().find(" VOC control requirement                                63.2 "
+                             "Percent\n" +
+                             c.text + " VOC of the equal cut"),
+              std::string::npos)
+        << summary();
+  }
+  o.levers.equal = {.end = LeverEnd::RisesFirst,
+                    .cut = 100.0f,
+                    .o3 = 0.15f,
+                    .rosefirst = true,
+                    .highest = 0.2f,
+                    .highestcut = 20.0f};
+  EXPECT_NE(summary().find(
+                " No equal-percent control requirement: an equal cut of VOC and NOx first raises\n"
+                " the peak; none below 100 % reaches the target"),
+            std::string::npos)
+      << summary();
+  // An equal cut that rises on the way to its requirement says so too.
+  o.levers.equal.end = LeverEnd::Requirement;
+  o.levers.equal.cut = 90.0f;
+  o.levers.equal.uncut = 0.19f;
+  EXPECT_NE(summary().find(" Equal-percent control requirement                      90.0 Percent\n"
+                           " A smaller equal cut raises the peak, from 0.1900 ppm without a cut to"
+                           " 0.2000\n ppm at a cut of 20 %.\n"),
+            std::string::npos)
+      << summary();
 }
 
 }  // namespace
