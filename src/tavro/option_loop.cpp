@@ -192,7 +192,7 @@ void DoDrav(TavroRun& run) {
   PrepareEmissions(run.report, run.reader, run.mech, run.control.emismode, run.met.pressure,
                    run.emis);
   PrintEmissionInputs(run.report, run.reader, summary, run.emis);
-  RunDrav(run, run.planning.drav);
+  RunDrav(run, run.planning.drav, run.workers);
   // Its last printed simulation is the last one the running averages hold.
   run.calc.resultsheld = true;
   c.emisread = false;
