@@ -47,6 +47,8 @@ void ShiftTemperatures(Meteorology& met, float kelvin) {
   }
   for (int i = 1; i <= metentries; ++i) met.temptab[i] += kelvin;
   met.curtemp += kelvin;
+  // Relative humidities are held, as a TEMP table given so would hold them.
+  WaterOfHumidityTable(met);
 }
 
 void ScaleEmissions(Emissions& emis, EmittedGroup group, float factor) {

@@ -18,7 +18,8 @@
 void ScaleMixingHeights(Meteorology& met, Profiles& prof, Emissions& emis, float factor);
 
 // Every temperature of the day plus kelvin: the hourly table, or the default temperature as a
-// constant table where none was read. The water is held in ppm.
+// constant table where none was read. The relative humidities of an RH table are held (its water
+// follows the temperatures); a WATER table is held in ppm.
 void ShiftTemperatures(Meteorology& met, float kelvin);
 
 // The emissions of the VOC group or the NOX group times factor, 0 or above.

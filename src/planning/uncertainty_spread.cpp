@@ -72,8 +72,8 @@ std::string Lowered(std::string_view text) {
 std::string RangeLabel(EstimateInput in, float by) {
   const EstimateInputInfo& info = InfoOf(in);
   std::array<char, 48> buffer{};
-  const int n = std::snprintf(buffer.data(), buffer.size(), "+-%.*f", info.decimals,
-                              static_cast<double>(by));
+  const int n =
+      std::snprintf(buffer.data(), buffer.size(), "+-%.*f", info.decimals, static_cast<double>(by));
   std::string label(info.keyword);
   label += ' ';
   label.append(buffer.data(), static_cast<std::size_t>(std::max(n, 0)));

@@ -226,7 +226,8 @@ TEST(DravProgram, ErrorsEndWithTheirMessage) {
       {"DRAV/BASE/O3=0.2; EXT/TRY=1;<\n",
        at + "DRAV EXT takes VOCM, NOXM, VOCL, VOCT, COTA, NOXT, TRYS, TARG, not \"TRY\"",
        " In CONTROL, word = TRY \n" + unrecognized},
-      {"DRAV/BAS/O3=0.2;<\n", at + "DRAV takes BASE, FUTU..., EXT..., SENS..., SPRE..., not \"BAS\"",
+      {"DRAV/BAS/O3=0.2;<\n",
+       at + "DRAV takes BASE, FUTU..., EXT..., SENS..., SPRE..., not \"BAS\"",
        " Word read was: BAS \n Unrecognized command in DRAV option\n"},
       // The sensitivity and spread sub-options: their keywords, ranges, and the changes the
       // option's own inputs cannot take, all refused before anything runs.
@@ -237,8 +238,8 @@ TEST(DravProgram, ErrorsEndWithTheirMessage) {
        at + "DRAV SPRE takes O3, RATI, MIXH, O3TR, VOCE, NOXE, TEMP, TARG, MEMB, SEED, not "
             "\"MEMS\"",
        " In SPRE, word = MEMS\n" + unrecognized},
-      {"DRAV/BASE/O3=0.2; SENS/MIXH=95;<\n", at + "DRAV SENS MIXH=95 is out of range: allowed 0 to 90 %",
-       ""},
+      {"DRAV/BASE/O3=0.2; SENS/MIXH=95;<\n",
+       at + "DRAV SENS MIXH=95 is out of range: allowed 0 to 90 %", ""},
       {"DRAV/BASE/O3=0.2; SPRE/MEMB=20.5;<\n",
        at + "DRAV SPRE MEMB=20.5 is not a whole number: allowed 1 to 20000, a whole number", ""},
       {"DRAV/BASE/O3=0.2, RATI=8; SENS/O3=0.2;<\n",
