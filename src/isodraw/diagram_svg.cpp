@@ -470,6 +470,10 @@ DiagramLayout LayOutDiagram(const PlotFile& plot, const SpeciesPlot& species,
   }
   if (parts.drav != nullptr) {
     layout.control = LayOutControlPath(*parts.drav, frame, species.units, parts.dravname);
+    if (parts.cloud != nullptr) {
+      layout.control->caption = WithSpreadRange(layout.control->caption, *parts.drav, *parts.cloud);
+      layout.cloud = CloudOnPage(*parts.cloud, frame);
+    }
     if (parts.surface != nullptr)
       MarkBaseRegime(*layout.control, *parts.drav, *parts.surface, parts.dravname);
     AddControlPath(layout);
@@ -538,6 +542,7 @@ std::string DiagramSvg(const DiagramLayout& layout, const PlotFile& plot,
   };
   boundary(layout.ridgelines, "ridge-line", "9 5");
   boundary(layout.equalcutlines, "equal-cut-line", "12 4 2 4");
+  CloudSvg(svg, layout.cloud);
   if (layout.control) ControlPathSvg(svg, layout, gaps);
   Axes(svg, frame, ticks);
   LabelTexts(svg, scene);

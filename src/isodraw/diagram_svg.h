@@ -17,6 +17,7 @@
 #include "isodraw/label_placement.h"
 #include "isodraw/plot_file.h"
 #include "isodraw/regime_zones.h"
+#include "isodraw/spread_cloud.h"
 
 namespace isodraw {
 
@@ -32,6 +33,7 @@ struct DiagramParts {
   const PeakSurface* surface = nullptr;  // the grid's ozone, which tells the zones
   const DravSummary* drav = nullptr;     // the control path
   std::string dravname;                  // its file, for the notes
+  const SpreadCloud* cloud = nullptr;    // the members of the estimate's spread
   // What the label searches may spend: the run's budget, less what its earlier diagrams spent.
   std::size_t labelbudget = isodraw::labelbudget;
 };
@@ -51,6 +53,7 @@ struct DiagramLayout {
   std::size_t basemark = noline;
   std::size_t futuremark = noline;
   std::vector<std::size_t> leaders;  // from a point to its label, where that is not beside it
+  std::vector<ScreenPoint> cloud;    // the spread's base points, under the control path
 };
 
 DiagramLayout LayOutDiagram(const PlotFile& plot, const SpeciesPlot& species,
