@@ -57,14 +57,16 @@ demo: programs
 	cd $(BUILD)/demo && ../tavro DESIGN
 	cd $(BUILD)/demo && ../tavro --csv DRAV
 	cd $(BUILD)/demo && ../tavro ISOP
+	cd $(BUILD)/demo && ../tavro --csv SPREAD
 	@echo "The design day's report is $(BUILD)/demo/DESIGN.OUT"
 	@echo "The control estimate's report is $(BUILD)/demo/DRAV.OUT, its CSV $(BUILD)/demo/DRAV-drav.csv"
 	@echo "The isopleth grid's report is $(BUILD)/demo/ISOP.OUT, its data file $(BUILD)/demo/ISOP.ISO"
+	@echo "The sensitivity table and the spread are in $(BUILD)/demo/SPREAD.OUT, their rows in $(BUILD)/demo/SPREAD-sensitivity.csv and SPREAD-spread.csv"
 	@if [ -x $(BUILD)/ganto ]; then \
 	  cd $(BUILD)/demo && ../ganto O3 ISOP < /dev/null && \
 	  echo "The plot-description file is $(BUILD)/demo/O3.PRN"; fi
 	@if [ -x $(BUILD)/isodraw ]; then \
-	  cd $(BUILD)/demo && ../isodraw O3 ISOP --drav DRAV && \
+	  cd $(BUILD)/demo && ../isodraw O3 ISOP --drav SPREAD && \
 	  for f in O3-*.svg; do echo "The isopleth diagram is $(BUILD)/demo/$$f"; done; fi
 
 bench: all

@@ -54,7 +54,7 @@ struct SharedReasons {
 const LeverRequirement& Lever(const ControlEstimate& e, std::size_t k) {
   return k == 0 ? e.voc : k == 1 ? e.nox : e.equal;
 }
-constexpr std::string_view kLeverNames[3] = {"VOC", "NOx", "equal"};
+constexpr std::string_view kLeverNames[3] = {"VOC", "NOx", "equal-percent"};
 
 SharedReasons FindShared(std::span<const ControlEstimate> estimates) {
   SharedReasons s;
@@ -246,10 +246,18 @@ void RunSensitivity(Model& m, const EstimateSetup& setup, const DravVariation& s
                std::to_string(sens.n) + (sens.n == 1 ? " change" : " changes") +
                " down and up, one at a time");
   const auto total = static_cast<std::int32_t>(estimates.size());
+  const auto figure = [](float cut) {
+    std::string text = FormatText(kCut, {cut});
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+  };
   if (given > 0) {
-    console.Line(" VOC control requirement from" + FormatText(kCut, {low}) + " to" +
-                 FormatText(kCut, {high}) + " percent; " + std::to_string(total - given) + " of " +
-                 std::to_string(total) + " rows give none");
+    const std::int32_t none = total - given;
+    console.Line(" VOC control requirement from " + figure(low) + " to " + figure(high) +
+                 " percent; " +
+                 (none == 0 ? std::string("every row gives one")
+                            : std::to_string(none) + " of " + std::to_string(total) +
+                                  (none == 1 ? " rows gives none" : " rows give none")));
   } else {
     console.Line(" No row gives a VOC control requirement");
   }
