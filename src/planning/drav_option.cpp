@@ -261,7 +261,6 @@ void ReadVariation(Model& m, DravVariation& v, std::string_view name,
                    const std::array<Keyword<VaryWord>, N>& words) {
   Reader& r = m.reader;
   v.on = true;
-  v.where = r.wordmark;
   const std::string label(name);
   GetChar(r);
   do {

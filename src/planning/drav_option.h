@@ -49,7 +49,6 @@ struct DravVariation {
   std::array<SourceMark, estimateinputs> mark{};
   std::int32_t members = defaultmembers;  // SPRE
   std::int32_t seed = defaultseed;
-  SourceMark where;  // the sub-option's word
 
   void Set(EstimateInput in, float v, const SourceMark& at) {
     std::int32_t k = 0;

@@ -115,10 +115,14 @@ void Requirement(CsvRow& row, const LeverRequirement& r) {
 VariationFiles ClaimVariationFiles(const RunControl& c, const DravSettings& s) {
   VariationFiles files;
   if (!c.csv.on || !s.designgiven) return files;
-  // The option's DRAV file takes the next number; its SENS and SPRE files take the same.
+  // The option's DRAV file takes the next number; its SENS and SPRE files take the same. An
+  // older file of either name goes even when the option has no such sub-option: isodraw takes
+  // a spread file beside the DRAV file for that estimate's.
   const int number = c.csv.drav + 1;
-  if (s.sens.on) files.sens = ClaimCsvFile(CsvFileName(c.basename, "sensitivity", number));
-  if (s.spread.on) files.spread = ClaimCsvFile(CsvFileName(c.basename, "spread", number));
+  const std::string sens = ClaimCsvFile(CsvFileName(c.basename, "sensitivity", number));
+  const std::string spread = ClaimCsvFile(CsvFileName(c.basename, "spread", number));
+  if (s.sens.on) files.sens = sens;
+  if (s.spread.on) files.spread = spread;
   return files;
 }
 

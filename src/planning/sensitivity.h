@@ -18,8 +18,8 @@
 
 // The CSV files of the option's SENS and SPRE (empty names without --csv or without the
 // sub-option): NAME-sensitivity.csv and NAME-spread.csv, numbered as the option's DRAV file
-// will be. Claimed before the option runs, so that a run that stops leaves no older file that
-// looks like its own.
+// will be. Both names are claimed before the option runs, with the sub-options or without, so
+// that no older file beside the option's DRAV file looks like its own.
 struct VariationFiles {
   std::string sens;
   std::string spread;
