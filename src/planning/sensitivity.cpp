@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "common/field_format.h"
 #include "common/program_stop.h"
@@ -68,26 +70,35 @@ SharedReasons FindShared(std::span<const ControlEstimate> estimates) {
   return s;
 }
 
-// "VOC: falling_branch; NOx, equal: not_computed" for the reasons of a row not said below the
-// table.
-std::string RowReasons(const ControlEstimate& e, const SharedReasons& shared) {
-  std::string text;
+// The reasons of a row not said below the table, one part a reason: "VOC: falling_branch",
+// "NOx, equal-percent: not_computed".
+std::vector<std::string> RowReasons(const ControlEstimate& e, const SharedReasons& shared) {
+  std::vector<std::string> parts;
   std::array<bool, 3> done{};
   for (std::size_t k = 0; k < 3; ++k) {
     const EstimateReason reason = Lever(e, k).reason;
     if (done[k] || shared.shared[k] || reason == EstimateReason::None) continue;
-    std::string names(kLeverNames[k]);
+    std::string part(kLeverNames[k]);
     for (std::size_t j = k + 1; j < 3; ++j) {
       if (!shared.shared[j] && Lever(e, j).reason == reason) {
-        names += ", " + std::string(kLeverNames[j]);
+        part += ", ";
+        part += kLeverNames[j];
         done[j] = true;
       }
     }
+    part += ": ";
+    part += EstimateReasonCode(reason);
+    if (reason == EstimateReason::Unrealistic) part += " (" + ValueText(e.voc.cut) + ")";
+    parts.push_back(std::move(part));
+  }
+  return parts;
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& p : parts) {
     if (!text.empty()) text += "; ";
-    text += names + ": " + std::string(EstimateReasonCode(reason));
-    if (reason == EstimateReason::Unrealistic) {
-      text += " (" + ValueText(e.voc.cut) + ")";
-    }
+    text += p;
   }
   return text;
 }
@@ -187,15 +198,30 @@ void WriteSensitivityTable(TextOut& report, std::int32_t width, std::span<const 
     line += "  ";
     line += Padded(e.RegimeText(), regimewidth);
     if (e.notmax) line += "     yes";
-    const std::string reasons = RowReasons(e, shared);
-    if (wide && !reasons.empty()) {
-      report.Line(Padded(line, reasonscolumn) + reasons);
+    const std::vector<std::string> reasons = RowReasons(e, shared);
+    const std::string all = Joined(reasons);
+    const auto columns = static_cast<std::size_t>(width);
+    if (wide && !reasons.empty() && reasonscolumn + all.size() <= columns) {
+      report.Line(Padded(line, reasonscolumn) + all);
       continue;
     }
     // Trailing blanks are no part of a report line.
     line.erase(line.find_last_not_of(' ') + 1);
     report.Line(line);
-    if (!reasons.empty()) report.Line(std::string(labelwidth + 1, ' ') + "no " + reasons);
+    // Otherwise under the row, as many parts a line as the width holds.
+    const std::string indent(labelwidth + 1, ' ');
+    std::string next = indent + "no ";
+    for (const std::string& part : reasons) {
+      const bool first = next.size() == indent.size() + 3;
+      if (!first && next.size() + 2 + part.size() > columns) {
+        report.Line(next + ";");
+        next = indent + "no ";
+      } else if (!first) {
+        next += "; ";
+      }
+      next += part;
+    }
+    if (!reasons.empty()) report.Line(next);
   }
   for (std::size_t k = 0; k < 3; ++k) {
     if (!shared.shared[k]) continue;

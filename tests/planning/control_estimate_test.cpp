@@ -100,4 +100,39 @@ TEST(RunEstimates, TheSameOnAnyNumberOfWorkers) {
   EXPECT_NE(one[0].basevoc, one[1].basevoc);
 }
 
+// The table keeps to the report's width: at 132 columns a row's reasons follow it where they fit,
+// otherwise (and at 80) they go under it; a reason every row shares is said once below.
+TEST(SensitivityTable, KeepsToTheReportsWidth) {
+  DravVariation sens;
+  sens.Set(EstimateInput::Targ, 0.1f, {});
+  sens.Set(EstimateInput::Ratio, 7.0f, {});
+  const std::vector<SensRow> rows = SensitivityRows(sens);
+  ASSERT_EQ(rows.size(), 5u);
+  std::vector<ControlEstimate> estimates(rows.size());
+  for (ControlEstimate& e : estimates) {
+    e.voc = {EstimateReason::None, 58.1f};
+    e.nox = e.equal = {EstimateReason::NotComputed, 0.0f};
+  }
+  estimates[1].voc.reason = EstimateReason::FarAbove;
+  estimates[3].voc.reason = EstimateReason::Unrealistic;
+  estimates[3].voc.cut = 93.4f;
+  for (const int width : {80, 132}) {
+    std::string text;
+    TextOut report(&text);
+    WriteSensitivityTable(report, width, rows, estimates);
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+      const std::size_t end = text.find('\n', begin);
+      EXPECT_LE(end - begin, static_cast<std::size_t>(width)) << text.substr(begin, end - begin);
+      begin = end + 1;
+    }
+    EXPECT_NE(text.find("VOC: increase_of_100_percent"), std::string::npos) << text;
+    EXPECT_NE(text.find("VOC: above_90_percent (93.4)"), std::string::npos) << text;
+    EXPECT_NE(text.find(" No NOx cut in any row: not_computed"), std::string::npos) << text;
+    EXPECT_EQ(text.find("NOx: not_computed"), std::string::npos) << text;
+    EXPECT_NE(text.find(" TARG -0.100 ppm"), std::string::npos) << text;
+    EXPECT_NE(text.find(" RATI +7.00"), std::string::npos) << text;
+  }
+}
+
 }  // namespace
