@@ -257,12 +257,14 @@ LeverFigures LeverRequirements(const ModelState& /*state*/, const EstimateSetup&
 
 std::vector<ControlEstimate> RunEstimates(const ModelState& state, const EstimateSetup& setup,
                                           std::span<const EstimateChanges> changes,
-                                          std::int32_t workers) {
+                                          std::int32_t workers, const EstimatesDone& done) {
   const std::size_t n = changes.size();
   std::vector<ControlEstimate> results(n);
+  if (n == 0) return results;
   std::vector<std::exception_ptr> failures(n);
   std::atomic<std::size_t> next{0};
-  auto work = [&]() noexcept {
+  std::atomic<std::size_t> finished{0};
+  auto work = [&](bool calling) {
     for (;;) {
       const std::size_t i = next.fetch_add(1);
       if (i >= n) return;
@@ -271,16 +273,19 @@ std::vector<ControlEstimate> RunEstimates(const ModelState& state, const Estimat
       } catch (...) {
         failures[i] = std::current_exception();
       }
+      const std::size_t count = finished.fetch_add(1) + 1;
+      if (calling && done) done(count, n);
     }
   };
   const auto nworkers =
       static_cast<std::size_t>(std::clamp<std::int64_t>(workers, 1, static_cast<std::int64_t>(n)));
-  if (nworkers <= 1) {
-    work();
-  } else {
+  {
+    // Every thread is joined before the results are looked at, however the calling thread's
+    // share ends.
     std::vector<std::jthread> crew;
-    crew.reserve(nworkers);
-    for (std::size_t k = 0; k < nworkers; ++k) crew.emplace_back(work);
+    crew.reserve(nworkers - 1);
+    for (std::size_t k = 1; k < nworkers; ++k) crew.emplace_back(work, false);
+    work(true);
   }
   // Anything but a failed simulation (no memory, say) is raised as the first such estimate in
   // order would raise it.

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -85,9 +86,13 @@ struct LeverFigures {
 LeverFigures LeverRequirements(const ModelState& state, const EstimateSetup& setup,
                                const EstimateChanges& changes, const ControlEstimate& estimate);
 
-// The estimates of every set of changes, in their order, on up to workers threads (1: on the
-// calling thread). Each starts from state alone, so the results are the same for every number
-// of workers.
+// How many estimates of how many are done, told on the calling thread as it finishes one of its
+// own (the progress on a terminal).
+using EstimatesDone = std::function<void(std::size_t done, std::size_t total)>;
+
+// The estimates of every set of changes, in their order, on up to workers threads, the calling
+// thread one of them. Each starts from state alone, so the results are the same for every
+// number of workers.
 std::vector<ControlEstimate> RunEstimates(const ModelState& state, const EstimateSetup& setup,
                                           std::span<const EstimateChanges> changes,
-                                          std::int32_t workers);
+                                          std::int32_t workers, const EstimatesDone& done = {});

@@ -123,6 +123,13 @@ void Requirement(CsvRow& row, const LeverRequirement& r) {
 
 }  // namespace
 
+void ShowEstimatesDone(TextOut& console, std::size_t done, std::size_t total) {
+  if (!console.IsTerminal()) return;
+  console.StatusBegin();
+  console.Put(" Control estimate " + std::to_string(done) + " of " + std::to_string(total));
+  console.StatusEnd();
+}
+
 VariationFiles ClaimVariationFiles(const RunControl& c, const DravSettings& s) {
   VariationFiles files;
   if (!c.csv.on || !s.designgiven) return files;
@@ -258,7 +265,10 @@ void RunSensitivity(Model& m, const EstimateSetup& setup, const DravVariation& s
   std::vector<EstimateChanges> changes;
   changes.reserve(rows.size());
   for (const SensRow& r : rows) changes.push_back(r.Changes());
-  const std::vector<ControlEstimate> estimates = RunEstimates(m, setup, changes, workers);
+  TextOut& screen = m.console;
+  const std::vector<ControlEstimate> estimates = RunEstimates(
+      m, setup, changes, workers,
+      [&screen](std::size_t done, std::size_t total) { ShowEstimatesDone(screen, done, total); });
   WriteSensitivityTable(m.report, m.scenario.width, rows, estimates);
 
   // The screen: how far the requirement moves, and where the rows are.

@@ -53,6 +53,10 @@ std::vector<EstimateChanges> SpreadMembers(const DravVariation& spread);
 void RunSpread(Model& m, const EstimateSetup& setup, const DravVariation& spread,
                std::int32_t workers, const std::string& csvname);
 
+// On a terminal, the estimates done so far, as one line that wipes itself before the next
+// output.
+void ShowEstimatesDone(TextOut& console, std::size_t done, std::size_t total);
+
 // The outcome columns of a CSV row of an estimate, and their header.
 inline constexpr std::string_view kEstimateColumns[] = {
     "voc_requirement", "voc_reason",        "voc_calculated_cut", "nox_requirement",

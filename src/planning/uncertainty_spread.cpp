@@ -230,7 +230,10 @@ std::vector<EstimateChanges> SpreadMembers(const DravVariation& spread) {
 void RunSpread(Model& m, const EstimateSetup& setup, const DravVariation& spread,
                std::int32_t workers, const std::string& csvname) {
   const std::vector<EstimateChanges> drawn = SpreadMembers(spread);
-  const std::vector<ControlEstimate> members = RunEstimates(m, setup, drawn, workers);
+  TextOut& screen = m.console;
+  const std::vector<ControlEstimate> members = RunEstimates(
+      m, setup, drawn, workers,
+      [&screen](std::size_t done, std::size_t total) { ShowEstimatesDone(screen, done, total); });
   WriteSpreadSummary(m.report, spread, members);
   WriteSpreadSummary(m.console, spread, members);
   if (csvname.empty()) return;
