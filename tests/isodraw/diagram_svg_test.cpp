@@ -187,6 +187,29 @@ TEST(DiagramSvg, LabelsOfTheDesignDayAreOnTheirBranchesAndClearOfEverythingElse)
 }
 
 // The labels' search spends a small part of its budget on a diagram of a real grid, with the
+// The spread's base points under the control path, and its range in the caption; without a spread
+// the diagram has neither.
+TEST(DiagramSvg, TheSpreadIsACloudUnderThePath) {
+  DesignDay day;
+  const SpeciesPlot& o3 = day.plot.species.at(0);
+  SpreadCloud cloud;
+  cloud.members = 3;
+  cloud.bases = {{1.1, 0.09}, {1.3, 0.11}, {5.0, 0.1}};  // the last is off the axes
+  cloud.requirements = {35.0, 41.0, 48.0};
+  DiagramParts parts = day.Parts(true);
+  parts.cloud = &cloud;
+  const std::string svg = DiagramSvg(day.plot, o3, parts);
+  EXPECT_EQ(XmlProblem(svg), "");
+  const std::size_t group = svg.find("<g id=\"spread-cloud\"");
+  ASSERT_NE(group, std::string::npos);
+  EXPECT_LT(group, svg.find("<g id=\"control-path\""));
+  EXPECT_EQ(Count(svg, "<circle cx="),
+            Count(DiagramSvg(day.plot, o3, day.Parts(true)), "<circle cx=") + 2);
+  EXPECT_NE(svg.find("VOC control requirement 41.7 %, 90 % of members 36-47 %, for a target"),
+            std::string::npos);
+  EXPECT_EQ(DiagramSvg(day.plot, o3, day.Parts(true)).find("spread-cloud"), std::string::npos);
+}
+
 // control path; given less, it leaves labels out and says how many, and what it placed is clear.
 TEST(DiagramSvg, TheLabelSearchKeepsToItsBudget) {
   DesignDay day;
