@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstddef>
 #include <span>
-#include <vector>
 
 // sorted: ascending, at least one value; p from 0 to 1.
 inline double Percentile(std::span<const float> sorted, double p) {

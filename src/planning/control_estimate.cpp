@@ -8,7 +8,6 @@
 #include <thread>
 #include <utility>
 
-#include "common/convert.h"
 #include "common/field_format.h"
 #include "common/program_stop.h"
 #include "environment/scenario_changes.h"
