@@ -58,15 +58,17 @@ demo: programs
 	cd $(BUILD)/demo && ../tavro --csv DRAV
 	cd $(BUILD)/demo && ../tavro ISOP
 	cd $(BUILD)/demo && ../tavro ISOPF
+	cd $(BUILD)/demo && ../tavro --csv SPREAD
 	@echo "The design day's report is $(BUILD)/demo/DESIGN.OUT"
 	@echo "The control estimate's report is $(BUILD)/demo/DRAV.OUT, its CSV $(BUILD)/demo/DRAV-drav.csv"
 	@echo "The isopleth grid's report is $(BUILD)/demo/ISOP.OUT, its data file $(BUILD)/demo/ISOP.ISO"
 	@echo "The future year's grid is $(BUILD)/demo/ISOPF.ISO"
+	@echo "The sensitivity table and the spread are in $(BUILD)/demo/SPREAD.OUT, their rows in $(BUILD)/demo/SPREAD-sensitivity.csv and SPREAD-spread.csv"
 	@if [ -x $(BUILD)/ganto ]; then \
 	  cd $(BUILD)/demo && ../ganto O3 ISOP < /dev/null && ../ganto O3F ISOPF < /dev/null && \
 	  echo "The plot-description files are $(BUILD)/demo/O3.PRN and, of the future year, $(BUILD)/demo/O3F.PRN"; fi
 	@if [ -x $(BUILD)/isodraw ]; then \
-	  cd $(BUILD)/demo && ../isodraw O3 ISOP --drav DRAV --future O3F && \
+	  cd $(BUILD)/demo && ../isodraw O3 ISOP --drav SPREAD --future O3F && \
 	  for f in O3-*.svg; do echo "The isopleth diagram is $(BUILD)/demo/$$f"; done; fi
 
 bench: all

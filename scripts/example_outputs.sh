@@ -41,7 +41,7 @@ END'
 sed -i '/^EMIS=/,/^CALC/{/^EMIS=/d;/NOX,0.10/d}' "$work/MASSE.INP"
 
 cd "$work"
-for run in DESIGN DRAV ISOP FILE TAV8 DRAVLEV DRAVTRY ISOPS CITY MASSE; do
+for run in DESIGN DRAV ISOP FILE TAV8 DRAVLEV DRAVTRY ISOPS CITY MASSE SPREAD; do
   "$build/tavro" "$run" > "$run.console" 2>&1
   echo "status $?" >> "$run.console"
 done

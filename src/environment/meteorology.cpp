@@ -321,6 +321,18 @@ void ReadWater(Reader& r, Meteorology& met, bool humidity) {
 
 }  // namespace
 
+void WaterOfHumidityTable(Meteorology& met) {
+  if (!met.waterbyrh) return;
+  for (int i = 1; i <= met.nwater; ++i) {
+    const float t = i <= met.ntemp   ? met.temptab[i]
+                    : met.ntemp >= 1 ? met.temptab[met.ntemp]
+                                     : met.temptab[1];
+    met.watertab[i] = WaterOfHumidity(met.rhtab[i], t, met.pressure);
+  }
+  Extrapolate(met.watertab, met.nwater);
+  if (met.nwater >= 1) met.curwater = met.watertab[1];
+}
+
 float MinutesOfClock(float hhmm) {
   std::int32_t clock = TruncToInt(hhmm + 0.1f);
   std::int32_t hours = clock / 100;

@@ -93,6 +93,10 @@ inline constexpr std::array kPressureUnits{
     StartingWith("IN", PressureUnit::InchesHg),
 };
 
+// The water of an RH table again from the temperatures of the table now in force, as MET reads
+// it (hours past the temperature table take its last hour); nothing for a WATER table.
+void WaterOfHumidityTable(Meteorology& met);
+
 // Minutes after midnight of a clock time HHMM given as a real (0.1 guards the truncation).
 float MinutesOfClock(float hhmm);
 

@@ -389,8 +389,15 @@ void InsufficientStorage(TextOut& report) {
   throw ProgramStop(" Mechanism too large for the integrator's sparse storage (IW2 and W2)");
 }
 
-void DriveStiff(StiffContext& c, std::int32_t N, float T0, float& HSTART, StiffVector& Y,
-                float& TOUT, float EPS, std::int32_t METHOD, StiffIndex& INDEX) {
+// The stops inside the driver unwind to here, so that a failure is the caller's to judge: a
+// single calculation ends the run with it, a member of a batch of estimates records it.
+StiffOutcome DriveStiff(StiffContext& c, std::int32_t N, float T0, float& HSTART, StiffVector& Y,
+                        float& TOUT, float EPS, std::int32_t METHOD, StiffIndex& INDEX) {
   Driver driver(c, HSTART, Y, TOUT, INDEX);
-  driver.Run(N, T0, EPS, METHOD);
+  try {
+    driver.Run(N, T0, EPS, METHOD);
+  } catch (const ProgramStop& stop) {
+    return {true, std::string(stop.StopText())};
+  }
+  return {};
 }

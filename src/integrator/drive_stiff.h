@@ -2,9 +2,10 @@
 // The stiff integrator driver: one call advances a simulation's concentrations to a target
 // time, in the mode INDEX selects, and keeps the running averages, the error weights and the
 // FILE record going around every step. Every failure writes its message to the report file and
-// stops the program.
+// is handed back to the caller, which decides whether the run ends.
 
 #include <cstdint>
+#include <string>
 
 #include "common/text_out.h"
 #include "integrator/integrator.h"
@@ -17,8 +18,8 @@ struct StiffContext {
   TextOut& report;
 };
 
-// INDEX, the mode of a call of DriveStiff, with the codes the messages quote. A call returns
-// KFLAG's code in it, which is Continue: the calls that fail do not return.
+// INDEX, the mode of a call of DriveStiff, with the codes the messages quote. A call that
+// succeeds returns KFLAG's code in it, which is Continue.
 enum class StiffIndex : std::int32_t {
   Start = 1,     // check, build the sparse set-up, start, go to TOUT
   Reuse = 4,     // start with the sparse set-up of an earlier start
@@ -35,8 +36,19 @@ static_assert(static_cast<std::int32_t>(Kflag::Success) ==
 // (no interpolation), HSTART the last step used, and INDEX 0. At INDEX 1 the sparse solver is set
 // up for the system's pattern; at INDEX 4 without a usable set-up of an earlier INDEX 1 call for
 // the same N, the call is made as INDEX 1.
-void DriveStiff(StiffContext& c, std::int32_t N, float T0, float& HSTART, StiffVector& Y,
-                float& TOUT, float EPS, std::int32_t METHOD, StiffIndex& INDEX);
+// How a call ended. A failed call has written its message to the report; why is the line that
+// says, in the user's terms, where the integration stood and why it ended (the stop text of a
+// run that ends there). After a failure the integrator is in no state to go on with: the next
+// simulation starts it again.
+struct [[nodiscard]] StiffOutcome {
+  bool failed = false;
+  std::string why{};
+  explicit operator bool() const { return !failed; }
+};
+
+[[nodiscard]] StiffOutcome DriveStiff(StiffContext& c, std::int32_t N, float T0, float& HSTART,
+                                      StiffVector& Y, float& TOUT, float EPS, std::int32_t METHOD,
+                                      StiffIndex& INDEX);
 
 // //" INSUFFICIENT WORKING STORAGE IN IW2 OR W2"// to the report, then the program stops: the
 // integrator's storage cannot hold the problem. Also for a caller that finds a pattern too large

@@ -86,19 +86,20 @@ std::string LeverText(std::string_view name, const std::optional<double>& cut,
   return std::string(name) + (code == "already_met" ? " none needed" : " none");
 }
 
-// "NOx 49.8 %, both 30.2 %", when the file gives the other levers.
-std::string Levers(const DravSummary& drav) {
+}  // namespace
+
+std::string LeverCaption(const DravSummary& drav) {
   const bool nox = drav.noxrequirement || !drav.noxnorequirement.empty();
   const bool equal = drav.equalrequirement || !drav.equalnorequirement.empty();
   if (!nox && !equal) return "";
   std::string text;
-  if (nox) text += LeverText("NOx", drav.noxrequirement, drav.noxnorequirement);
+  if (nox) text += LeverText("NOx control requirement", drav.noxrequirement, drav.noxnorequirement);
   if (nox && equal) text += ", ";
-  if (equal) text += LeverText("both", drav.equalrequirement, drav.equalnorequirement);
+  if (equal)
+    text += LeverText(nox ? "equal-percent" : "Equal-percent control requirement",
+                      drav.equalrequirement, drav.equalnorequirement);
   return text;
 }
-
-}  // namespace
 
 bool IsTargetLevel(std::string_view label, std::string_view units, double targetppm) {
   const double perppm = PerPpm(units);
@@ -137,17 +138,16 @@ ControlPath LayOutControlPath(const DravSummary& drav, const PlotFrame& frame,
   ControlPath path;
   const std::string target =
       "a target of " + OzoneText(drav.target, units) + " " + Hours(drav.window);
-  // The other levers follow the VOC figure in brackets, or end a caption without one.
-  const std::string levers = Levers(drav);
   if (drav.requirement) {
-    path.caption = "VOC control requirement " + FixedDecimals(*drav.requirement, 1) + " %" +
-                   (levers.empty() ? "" : " (" + levers + ")") + " for " + target;
+    path.caption =
+        "VOC control requirement " + FixedDecimals(*drav.requirement, 1) + " % for " + target;
   } else {
     const std::string why = WhyNone(drav);
     path.caption = why.empty() ? "No VOC control requirement was found for " + target
                                : "No VOC control requirement for " + target + why;
-    if (!levers.empty()) path.caption += "; " + levers;
   }
+  // The other levers go on a line of their own under it: one line holds only so much.
+  path.levers = LeverCaption(drav);
   path.basetext = "design " + OzoneText(drav.designo3, units);
   path.futuretext = "future year";
   path.ratiotext = "VOC/NOx " + ShortNumber(drav.baseratio);

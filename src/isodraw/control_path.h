@@ -15,6 +15,7 @@ namespace isodraw {
 
 struct ControlPath {
   std::string caption;
+  std::string levers;      // the second caption line: the NOx and equal-percent requirements
   std::string basetext;    // the base point's label: the design ozone
   std::string futuretext;  // the future point's
   std::string ratiotext;   // the ratio line's
@@ -34,6 +35,11 @@ struct ControlPath {
 // record: PPM, PPHM, PPB or PPT, in either case); the design and target ozone are written in
 // them, as the levels are, and in ppm on a diagram of other units. filename names the DRAV file
 // in the notes.
+// The NOx and equal-percent requirements as the caption's second line gives them, "NOx control
+// requirement 49.8 %, equal-percent 30.2 %" ("none", or "none needed" where no cut is needed);
+// empty when the file has no rows of the other levers.
+std::string LeverCaption(const DravSummary& drav);
+
 ControlPath LayOutControlPath(const DravSummary& drav, const PlotFrame& frame,
                               std::string_view units, const std::string& filename);
 

@@ -626,7 +626,10 @@ DiagramLayout LayOutDiagram(const PlotFile& plot, const SpeciesPlot& species,
                             const DiagramParts& parts) {
   DiagramLayout layout;
   layout.frame = FrameOf(plot, parts.gridscales);
-  if (parts.drav != nullptr) layout.frame = WithCaption(layout.frame);
+  if (parts.drav != nullptr) {
+    layout.frame = WithCaption(layout.frame);
+    if (!LeverCaption(*parts.drav).empty()) layout.frame = WithCaption(layout.frame);
+  }
   const FutureLine* future = parts.drav != nullptr ? parts.future : nullptr;
   if (future != nullptr) layout.frame.pageheight += keyline;
   const PlotFrame& frame = layout.frame;
@@ -651,6 +654,10 @@ DiagramLayout LayOutDiagram(const PlotFile& plot, const SpeciesPlot& species,
   if (parts.drav != nullptr) {
     MarkTargetLines(layout, species, *parts.drav);
     layout.control = LayOutControlPath(*parts.drav, frame, species.units, parts.dravname);
+    if (parts.cloud != nullptr) {
+      layout.control->caption = WithSpreadRange(layout.control->caption, *parts.drav, *parts.cloud);
+      layout.cloud = CloudOnPage(*parts.cloud, frame);
+    }
     if (parts.surface != nullptr)
       MarkBaseRegime(*layout.control, *parts.drav, *parts.surface, parts.dravname);
     AddControlPath(layout);
@@ -699,6 +706,10 @@ std::string DiagramSvg(const DiagramLayout& layout, const PlotFile& plot,
   if (layout.control)
     svg += "<text id=\"caption\"" + Attr("x", pagewidth / 2.0) + Attr("y", 62.0 + captionline) +
            " font-size=\"14\">" + XmlEscaped(layout.control->caption) + "</text>\n";
+  if (layout.control && !layout.control->levers.empty())
+    svg += "<text id=\"caption-levers\"" + Attr("x", pagewidth / 2.0) +
+           Attr("y", 62.0 + 2.0 * captionline) + " font-size=\"14\">" +
+           XmlEscaped(layout.control->levers) + "</text>\n";
   svg += "</g>\n";
   Gaps gaps = GapsOf(scene);
   AddKnockouts(gaps, layout);
@@ -731,6 +742,7 @@ std::string DiagramSvg(const DiagramLayout& layout, const PlotFile& plot,
   boundary(layout.ridgelines, "ridge-line", "9 5");
   boundary(layout.equalcutlines, "equal-cut-line", "12 4 2 4");
   if (!layout.futurelines.empty()) FutureLineSvg(svg, layout, gaps);
+  CloudSvg(svg, layout.cloud);
   if (layout.control) ControlPathSvg(svg, layout, gaps);
   Axes(svg, frame, ticks);
   if (layout.key && layout.control) KeySvg(svg, layout, layout.keytarget);

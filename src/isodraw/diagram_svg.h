@@ -18,6 +18,7 @@
 #include "isodraw/label_placement.h"
 #include "isodraw/plot_file.h"
 #include "isodraw/regime_zones.h"
+#include "isodraw/spread_cloud.h"
 
 namespace isodraw {
 
@@ -35,6 +36,7 @@ struct DiagramParts {
   std::string dravname;                  // its file, for the notes
   // The future year's isopleth at the estimate's target, with the control path only.
   const FutureLine* future = nullptr;
+  const SpreadCloud* cloud = nullptr;    // the members of the estimate's spread
   // What the label searches may spend: the run's budget, less what its earlier diagrams spent.
   std::size_t labelbudget = isodraw::labelbudget;
 };
@@ -64,6 +66,7 @@ struct DiagramLayout {
   // Labels that had to stand where lines pass (a point's label that finds no free place): every
   // line they lie on is cut open under them.
   std::vector<std::size_t> knockouts;  // in scene.labels
+  std::vector<ScreenPoint> cloud;    // the spread's base points, under the control path
 };
 
 DiagramLayout LayOutDiagram(const PlotFile& plot, const SpeciesPlot& species,

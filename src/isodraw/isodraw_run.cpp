@@ -23,6 +23,7 @@
 #include "isodraw/output_files.h"
 #include "isodraw/plot_file.h"
 #include "isodraw/regime_zones.h"
+#include "isodraw/spread_cloud.h"
 #include "isodraw/svg_text.h"
 
 namespace isodraw {
@@ -157,6 +158,8 @@ struct Inputs {
   std::optional<DravSummary> drav;
   std::string dravname;
   std::optional<FutureLine> future;
+  std::optional<SpreadCloud> cloud;  // the spread file beside the DRAV file, when there is one
+  std::string cloudname;
 };
 
 // A picture ready to be written, and what the console says of it.
@@ -208,6 +211,10 @@ void DrawAll(const Inputs& in, TextOut& console) {
       parts.drav = &*in.drav;
       parts.dravname = in.dravname;
       notes += ", control path";
+      if (in.cloud) {
+        parts.cloud = &*in.cloud;
+        notes += ", spread of " + Count(in.cloud->members, "member", "members");
+      }
       pathdrawn = true;
       if (in.future) {
         parts.future = &*in.future;
@@ -307,6 +314,8 @@ void Run(const CommandLine& cl, TextOut& console) {
   if (cl.drav) {
     in.dravname = DravFileName(*cl.drav);
     in.drav = ReadDravFile(in.dravname);
+    in.cloudname = SpreadFileName(in.dravname);
+    in.cloud = ReadSpreadCloud(in.cloudname);
     notes.insert(notes.end(), in.drav->notes.begin(), in.drav->notes.end());
   }
   if (cl.future) {

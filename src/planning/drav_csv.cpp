@@ -220,7 +220,10 @@ void WriteDravRows(TextOut& out, const DravOutcome& o) {
 // the file written later goes through it; a device in its place is no answer of an earlier run.
 std::string ClaimDravCsv(RunControl& c) {
   if (!c.csv.on) return {};
-  const std::string name = CsvFileName(c.basename, "drav", ++c.csv.drav);
+  return ClaimCsvFile(CsvFileName(c.basename, "drav", ++c.csv.drav));
+}
+
+std::string ClaimCsvFile(const std::string& name) {
   struct stat own {};
   struct stat target {};
   if (lstat(name.c_str(), &own) != 0) return name;

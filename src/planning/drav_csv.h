@@ -24,6 +24,8 @@ void WriteDravRows(TextOut& out, const DravOutcome& o);
 // before the file is written leaves none that looks like its own (a file that cannot be
 // removed stops the run, as one that cannot be created would). Without --csv: no name.
 std::string ClaimDravCsv(RunControl& c);
+// The same for a file of another name, which is returned.
+std::string ClaimCsvFile(const std::string& name);
 
 // The file of ClaimDravCsv, written whole and closed (nothing when the name is empty); a file
 // that cannot be created or written stops the run with its name and the system's reason.

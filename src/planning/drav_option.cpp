@@ -14,6 +14,7 @@
 #include "planning/drav_regime.h"
 #include "planning/drav_summary.h"
 #include "planning/lever_search.h"
+#include "planning/sensitivity.h"
 #include "reader/stop_lines.h"
 #include "reader/value_ranges.h"
 #include "reader/word_refusals.h"
@@ -78,30 +79,6 @@ bool SubOptionEnds(Reader& r) {
   if (r.curchr == ';') return true;
   GetChar(r);
   return false;
-}
-
-TransportedLevels Transported(const Boundary& b) {
-  return {b.o3surf, b.o3aloft, b.vocsurf, b.vocaloft, b.noxsurf, b.noxaloft, b.cosurf, b.coaloft};
-}
-
-void SetTransported(Boundary& b, const TransportedLevels& t) {
-  b.o3surf = t.o3surf;
-  b.o3aloft = t.o3aloft;
-  b.vocsurf = t.vocsurf;
-  b.vocaloft = t.vocaloft;
-  b.noxsurf = t.noxsurf;
-  b.noxaloft = t.noxaloft;
-  b.cosurf = t.cosurf;
-  b.coaloft = t.coaloft;
-}
-
-// The future levels that are given replace the base-year ones.
-TransportedLevels FutureTransported(const TransportedLevels& base, const TransportedLevels& f) {
-  auto pick = [](float future, float now) { return future < notransported ? now : future; };
-  return {pick(f.o3surf, base.o3surf),   pick(f.o3aloft, base.o3aloft),
-          pick(f.vocsurf, base.vocsurf), pick(f.vocaloft, base.vocaloft),
-          pick(f.noxsurf, base.noxsurf), pick(f.noxaloft, base.noxaloft),
-          pick(f.cosurf, base.cosurf),   pick(f.coaloft, base.coaloft)};
 }
 
 void ReadBase(Model& m, DravSettings& s, DravKept& kept) {
@@ -262,6 +239,86 @@ void ReadControl(Model& m, DravSettings& s, DravKept& kept) {
         break;
     }
   } while (!SubOptionEnds(r));
+}
+
+constexpr struct {
+  VaryWord word;
+  EstimateInput input;
+  ValueId range;
+} kVaryInputs[] = {
+    {VaryWord::O3, EstimateInput::O3, ValueId::DravVaryO3},
+    {VaryWord::Ratio, EstimateInput::Ratio, ValueId::DravVaryRatio},
+    {VaryWord::Mixh, EstimateInput::Mixh, ValueId::DravVaryMixh},
+    {VaryWord::O3tr, EstimateInput::O3tr, ValueId::DravVaryO3tr},
+    {VaryWord::Voce, EstimateInput::Voce, ValueId::DravVaryVoce},
+    {VaryWord::Noxe, EstimateInput::Noxe, ValueId::DravVaryNoxe},
+    {VaryWord::Temp, EstimateInput::Temp, ValueId::DravVaryTemp},
+    {VaryWord::Targ, EstimateInput::Targ, ValueId::DravVaryTarg},
+};
+
+// SENS (spread false) or SPRE: every keyword takes a number.
+template <std::size_t N>
+void ReadVariation(Model& m, DravVariation& v, std::string_view name,
+                   const std::array<Keyword<VaryWord>, N>& words) {
+  Reader& r = m.reader;
+  v.on = true;
+  const std::string label(name);
+  GetChar(r);
+  do {
+    GetWord(r);
+    const FixedText<4> w = r.curword;
+    const auto* found = FindKeyword(words, w);
+    if (found != nullptr) ExpectDelimiter(r);
+    const float x = NumberAfterDelimiter(r);
+    if (found == nullptr) {
+      Unrecognized(r, " In " + label + ", word = ", "DRAV " + label, words, w);
+    }
+    const std::string keyword = label + " " + std::string(w.Trimmed());
+    if (found->id == VaryWord::Memb) {
+      v.members = CheckWhole(r, ValueId::DravMemb, keyword);
+    } else if (found->id == VaryWord::Seed) {
+      v.seed = CheckWhole(r, ValueId::DravSeed, keyword);
+    } else {
+      for (const auto& k : kVaryInputs) {
+        if (k.word != found->id) continue;
+        CheckValue(r, k.range, x, keyword);
+        v.Set(k.input, x, r.tokenmark);
+      }
+    }
+  } while (!SubOptionEnds(r));
+}
+
+// The changes of SENS and SPRE that the option's own inputs cannot take: a design ozone, ratio
+// or target that a change would take to 0 or below, and the design ozone or ratio of a base
+// point that BASE VOC and NOX give. Checked before anything runs.
+void CheckVariation(const DravSettings& s, const DravVariation& v, std::string_view name) {
+  for (std::int32_t k = 0; k < v.n; ++k) {
+    const auto at = static_cast<std::size_t>(k);
+    const EstimateInput in = v.input[at];
+    const std::string keyword = "DRAV " + std::string(name) + " " +
+                                std::string(InfoOf(in).keyword) + "=" + ValueText(v.by[at]);
+    const bool searched = in == EstimateInput::O3 || in == EstimateInput::Ratio;
+    if (searched && s.locationsgiven) {
+      StopAt(" DRAV: a change the option cannot make", v.mark[at],
+             keyword +
+                 " changes the base-year search, but BASE VOC and NOX give the base "
+                 "point; give BASE RATI for the search instead");
+    }
+    const struct {
+      EstimateInput input;
+      float value;
+      std::string_view what;
+    } kept[] = {{EstimateInput::O3, s.design, "the design ozone BASE O3"},
+                {EstimateInput::Ratio, s.ratio, "the ratio BASE RATI"},
+                {EstimateInput::Targ, s.target, "the target"}};
+    for (const auto& q : kept) {
+      if (q.input == in && !(q.value - v.by[at] > 0.0f)) {
+        StopAt(" DRAV: a change the option cannot make", v.mark[at],
+               keyword + " takes " + std::string(q.what) + " of " + ValueText(q.value) +
+                   " to 0 or below");
+      }
+    }
+  }
 }
 
 // Both destinations of the results, the report first.
@@ -651,16 +708,55 @@ void ReadDrav(Model& m, DravSettings& s, DravKept& kept) {
       case DravSubOption::Control:
         ReadControl(m, s, kept);
         break;
+      case DravSubOption::Sens:
+        ReadVariation(m, s.sens, "SENS", kSensWords);
+        break;
+      case DravSubOption::Spread:
+        ReadVariation(m, s.spread, "SPRE", kSpreadWords);
+        break;
     }
     GetChar(r);
     if (r.curchr == '<') return;
   }
 }
 
-void RunDrav(Model& m, DravKept& kept) {
+void RunDrav(Model& m, DravKept& kept, std::int32_t workers) {
   // The option's word: the stops of its searches name it.
   const SourceMark dravmark = m.reader.wordmark;
   DravSettings s;
   ReadDrav(m, s, kept);
+  // Without a design ozone the calculation stops with its own message first.
+  if (s.designgiven) {
+    if (s.sens.on) CheckVariation(s, s.sens, "SENS");
+    if (s.spread.on) CheckVariation(s, s.spread, "SPRE");
+  }
+  const VariationFiles files = ClaimVariationFiles(m.control, s);
   RunCalculation(m, s, kept, dravmark);
+  // Every estimate starts from the base year as the option leaves it.
+  const EstimateSetup setup{s, kept.baseco, Transported(m.boun)};
+  if (s.sens.on) RunSensitivity(m, setup, s.sens, workers, files.sens);
+  if (s.spread.on) RunSpread(m, setup, s.spread, workers, files.spread);
+}
+
+TransportedLevels Transported(const Boundary& b) {
+  return {b.o3surf, b.o3aloft, b.vocsurf, b.vocaloft, b.noxsurf, b.noxaloft, b.cosurf, b.coaloft};
+}
+
+void SetTransported(Boundary& b, const TransportedLevels& t) {
+  b.o3surf = t.o3surf;
+  b.o3aloft = t.o3aloft;
+  b.vocsurf = t.vocsurf;
+  b.vocaloft = t.vocaloft;
+  b.noxsurf = t.noxsurf;
+  b.noxaloft = t.noxaloft;
+  b.cosurf = t.cosurf;
+  b.coaloft = t.coaloft;
+}
+
+TransportedLevels FutureTransported(const TransportedLevels& base, const TransportedLevels& f) {
+  auto pick = [](float future, float now) { return future < notransported ? now : future; };
+  return {pick(f.o3surf, base.o3surf),   pick(f.o3aloft, base.o3aloft),
+          pick(f.vocsurf, base.vocsurf), pick(f.vocaloft, base.vocaloft),
+          pick(f.noxsurf, base.noxsurf), pick(f.noxaloft, base.noxaloft),
+          pick(f.cosurf, base.cosurf),   pick(f.coaloft, base.coaloft)};
 }

@@ -12,8 +12,10 @@
 #include <functional>
 
 #include "common/text_out.h"
+#include "planning/estimate_inputs.h"
 #include "planning/planning_settings.h"
 #include "reader/keyword_table.h"
+#include "reader/source_files.h"
 #include "simulation/model.h"
 
 constexpr float futuretarget = 0.12f;       // ppm, without EXT/TARG
@@ -26,6 +28,36 @@ struct TransportedLevels {
   float vocsurf = 0.0f, vocaloft = 0.0f;
   float noxsurf = 0.0f, noxaloft = 0.0f;
   float cosurf = 0.0f, coaloft = 0.0f;
+};
+
+TransportedLevels Transported(const Boundary& b);
+void SetTransported(Boundary& b, const TransportedLevels& t);
+// The future levels f that are given (not below notransported) replace the base-year ones.
+TransportedLevels FutureTransported(const TransportedLevels& base, const TransportedLevels& f);
+
+constexpr std::int32_t defaultmembers = 100;
+constexpr std::int32_t defaultseed = 1;
+
+// A SENS or SPRE sub-option: the changes (the half-widths of SPRE) in the order their keywords
+// were given, each with where it was read; a keyword given again keeps its place and takes the
+// later value.
+struct DravVariation {
+  bool on = false;
+  std::int32_t n = 0;
+  std::array<EstimateInput, estimateinputs> input{};
+  std::array<float, estimateinputs> by{};
+  std::array<SourceMark, estimateinputs> mark{};
+  std::int32_t members = defaultmembers;  // SPRE
+  std::int32_t seed = defaultseed;
+
+  void Set(EstimateInput in, float v, const SourceMark& at) {
+    std::int32_t k = 0;
+    while (k < n && input[static_cast<std::size_t>(k)] != in) ++k;
+    if (k == n) ++n;
+    input[static_cast<std::size_t>(k)] = in;
+    by[static_cast<std::size_t>(k)] = v;
+    mark[static_cast<std::size_t>(k)] = at;
+  }
 };
 
 // The settings of one DRAV option (the base CO level and the VOCL change are kept in DravKept).
@@ -50,9 +82,11 @@ struct DravSettings {
   // The peaks are running averages over the window of PRINT TAV, so a target for another
   // window (an 8-hour standard) is given with it.
   float target = futuretarget;  // ppm
+  DravVariation sens;           // the sensitivity table
+  DravVariation spread;         // the uncertainty spread
 };
 
-enum class DravSubOption : std::uint8_t { Base, Future, Control };
+enum class DravSubOption : std::uint8_t { Base, Future, Control, Sens, Spread };
 enum class BaseWord : std::uint8_t { O3, Ratio, Voc, Nox, Co };
 enum class FutureWord : std::uint8_t {
   Deln,
@@ -70,9 +104,25 @@ enum class ControlWord : std::uint8_t { Vocm, Noxm, Vocl, Voct, Cota, Noxt, Trys
 
 // The sub-options of DRAV; EXT... is called CONTROL in the messages.
 inline constexpr std::array kDravSubOptions{
-    Exactly("BASE", DravSubOption::Base),
-    StartingWith("FUTU", DravSubOption::Future),
-    StartingWith("EXT", DravSubOption::Control),
+    Exactly("BASE", DravSubOption::Base),        StartingWith("FUTU", DravSubOption::Future),
+    StartingWith("EXT", DravSubOption::Control), StartingWith("SENS", DravSubOption::Sens),
+    StartingWith("SPRE", DravSubOption::Spread),
+};
+
+// The keywords of SENS, and of SPRE with its two of its own; each takes a number.
+enum class VaryWord : std::uint8_t { O3, Ratio, Mixh, O3tr, Voce, Noxe, Temp, Targ, Memb, Seed };
+inline constexpr std::array kSensWords{
+    Exactly("O3", VaryWord::O3),     Exactly("RATI", VaryWord::Ratio),
+    Exactly("MIXH", VaryWord::Mixh), Exactly("O3TR", VaryWord::O3tr),
+    Exactly("VOCE", VaryWord::Voce), Exactly("NOXE", VaryWord::Noxe),
+    Exactly("TEMP", VaryWord::Temp), Exactly("TARG", VaryWord::Targ),
+};
+inline constexpr std::array kSpreadWords{
+    Exactly("O3", VaryWord::O3),     Exactly("RATI", VaryWord::Ratio),
+    Exactly("MIXH", VaryWord::Mixh), Exactly("O3TR", VaryWord::O3tr),
+    Exactly("VOCE", VaryWord::Voce), Exactly("NOXE", VaryWord::Noxe),
+    Exactly("TEMP", VaryWord::Temp), Exactly("TARG", VaryWord::Targ),
+    Exactly("MEMB", VaryWord::Memb), Exactly("SEED", VaryWord::Seed),
 };
 
 // The keywords of each sub-option, in the order they are tested. Every one of BASE and FUTURE
@@ -122,5 +172,6 @@ FutureSearch FutureYearSearch(float basevoc, std::int32_t trys, float T,
 // s and kept; the future levels start from the boundary data. Every error stops the run.
 void ReadDrav(Model& m, DravSettings& s, DravKept& kept);
 
-// Reads the option and runs the whole calculation.
-void RunDrav(Model& m, DravKept& kept);
+// Reads the option and runs the whole calculation; the rows of a sensitivity table and the
+// members of a spread run on up to workers threads.
+void RunDrav(Model& m, DravKept& kept, std::int32_t workers = 1);

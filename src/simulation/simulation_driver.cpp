@@ -4,11 +4,13 @@
 #include <cmath>
 #include <span>
 #include <type_traits>
+#include <utility>
 
 #include "chemistry/newton_matrix.h"
 #include "chemistry/printouts.h"
 #include "chemistry/species_rates.h"
 #include "common/field_format.h"
+#include "common/program_stop.h"
 #include "integrator/drive_stiff.h"
 #include "integrator/sparse_ldu.h"
 #include "mechanism/mechanism_listing.h"
@@ -215,6 +217,12 @@ void ListMechanismIfPending(Model& m) {
 }
 
 float RunSim(Model& m, float voc0, float nox0, float co0, PrintCode printcode) {
+  SimOutcome outcome = TrySim(m, voc0, nox0, co0, printcode);
+  if (!outcome) throw ProgramStop(outcome.why);
+  return outcome.peak;
+}
+
+SimOutcome TrySim(Model& m, float voc0, float nox0, float co0, PrintCode printcode) {
   SimulationState& s = m.sim;
   Scenario& scen = m.scenario;
   RunControl& c = m.control;
@@ -254,7 +262,10 @@ float RunSim(Model& m, float voc0, float nox0, float co0, PrintCode printcode) {
         scen.EPS = s.epscopy;
       }
       keepeps = false;
-      DriveStiff(stiff, n, s.t, s.step, s.conc, s.tout, scen.EPS, stiffmethod, s.INDEX);
+      StiffOutcome leg =
+          DriveStiff(stiff, n, s.t, s.step, s.conc, s.tout, scen.EPS, stiffmethod, s.INDEX);
+      // The model is left as the failure left it; every simulation starts from the scenario.
+      if (!leg) return {0.0f, true, std::move(leg.why)};
       s.t = s.tout;
       if (!single && s.t < scen.tend) {
         next = Next::Select;
@@ -295,5 +306,5 @@ float RunSim(Model& m, float voc0, float nox0, float co0, PrintCode printcode) {
     }
   }
   scen.EPS = s.epscopy;
-  return peak;
+  return {peak};
 }

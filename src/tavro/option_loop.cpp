@@ -192,7 +192,7 @@ void DoDrav(TavroRun& run) {
   PrepareEmissions(run.report, run.reader, run.mech, run.control.emismode, run.met.pressure,
                    run.emis);
   PrintEmissionInputs(run.report, run.reader, summary, run.emis);
-  RunDrav(run, run.planning.drav);
+  RunDrav(run, run.planning.drav, run.workers);
   // Its last printed simulation is the last one the running averages hold.
   run.calc.resultsheld = true;
   c.emisread = false;
@@ -424,9 +424,11 @@ constexpr const char* kHelp[] = {
     "the VOC control that brings peak ozone to the target (DRAV), or fills an isopleth grid",
     "(ISOP). Writes COMMANDFILE.OUT (report), .PRN (time series) and .ISO (isopleth grid).",
     "",
-    "  -j N       run the grid points of an ISOP option on N threads (default: one per processor)",
+    "  -j N       run the grid points of an ISOP option, and the estimates of a DRAV",
+    "             sensitivity table or spread, on N threads (default: one per processor)",
     "  --csv      also write the time series, isopleth grids and control estimates as CSV",
     "             files for spreadsheets: COMMANDFILE-series.csv, -grid.csv, -drav.csv",
+    "             (and -sensitivity.csv, -spread.csv)",
     "  -h, --help show this help and end",
     "  --version  show the version and end",
     "",

@@ -226,8 +226,31 @@ TEST(DravProgram, ErrorsEndWithTheirMessage) {
       {"DRAV/BASE/O3=0.2; EXT/TRY=1;<\n",
        at + "DRAV EXT takes VOCM, NOXM, VOCL, VOCT, COTA, NOXT, TRYS, TARG, not \"TRY\"",
        " In CONTROL, word = TRY \n" + unrecognized},
-      {"DRAV/BAS/O3=0.2;<\n", at + "DRAV takes BASE, FUTU..., EXT..., not \"BAS\"",
+      {"DRAV/BAS/O3=0.2;<\n",
+       at + "DRAV takes BASE, FUTU..., EXT..., SENS..., SPRE..., not \"BAS\"",
        " Word read was: BAS \n Unrecognized command in DRAV option\n"},
+      // The sensitivity and spread sub-options: their keywords, ranges, and the changes the
+      // option's own inputs cannot take, all refused before anything runs.
+      {"DRAV/BASE/O3=0.2; SENS/O3X=0.01;<\n",
+       at + "DRAV SENS takes O3, RATI, MIXH, O3TR, VOCE, NOXE, TEMP, TARG, not \"O3X\"",
+       " In SENS, word = O3X \n" + unrecognized},
+      {"DRAV/BASE/O3=0.2; SPRE/MEMS=10;<\n",
+       at + "DRAV SPRE takes O3, RATI, MIXH, O3TR, VOCE, NOXE, TEMP, TARG, MEMB, SEED, not "
+            "\"MEMS\"",
+       " In SPRE, word = MEMS\n" + unrecognized},
+      {"DRAV/BASE/O3=0.2; SENS/MIXH=95;<\n",
+       at + "DRAV SENS MIXH=95 is out of range: allowed 0 to 90 %", ""},
+      {"DRAV/BASE/O3=0.2; SPRE/MEMB=20.5;<\n",
+       at + "DRAV SPRE MEMB=20.5 is not a whole number: allowed 1 to 20000, a whole number", ""},
+      {"DRAV/BASE/O3=0.2, RATI=8; SENS/O3=0.2;<\n",
+       " Err: D.INP line " + std::to_string(ScenarioOptionsLine()) +
+           ": DRAV SENS O3=0.2 takes the design ozone BASE O3 of 0.2 to 0 or below",
+       ""},
+      {"DRAV/BASE/O3=0.2, VOC=1, NOX=0.1; SPRE/RATI=2;<\n",
+       " Err: D.INP line " + std::to_string(ScenarioOptionsLine()) +
+           ": DRAV SPRE RATI=2 changes the base-year search, but BASE VOC and NOX give the base "
+           "point; give BASE RATI for the search instead",
+       " DRAV: a change the option cannot make"},
       // TRYS belongs to EXT.
       {"DRAV/BASE/O3=0.25,RATI=8,TRYS=3;<\n",
        at + "DRAV BASE takes O3, RATI, VOC..., NOX..., CO, not \"TRYS\"",

@@ -60,7 +60,9 @@ struct Box {
   // One call of the driver; gives the time returned.
   float Call(StiffIndex index, float tout, float t0 = 0.0f) {
     StiffIndex mode = index;
-    DriveStiff(c, N(), t0, h, y, tout, eps, stiffmethod, mode);
+    const StiffOutcome outcome = DriveStiff(c, N(), t0, h, y, tout, eps, stiffmethod, mode);
+    // The failures come back to the caller; a run stops with their text.
+    if (!outcome) throw ProgramStop(outcome.why);
     EXPECT_EQ(mode, StiffIndex::Continue);
     return tout;
   }
@@ -331,9 +333,11 @@ TEST_P(DriveStiffIllegal, StopsWithItsMessage) {
   box.y[1] = 1.0f;
   float h = c.HSTART, tout = c.TOUT;
   StiffIndex index = c.INDEX;
-  EXPECT_EQ(
-      StopText([&] { DriveStiff(box.c, c.N, c.T0, h, box.y, tout, c.EPS, stiffmethod, index); }),
-      c.stop);
+  // The call returns its failure instead of ending the program.
+  const StiffOutcome outcome =
+      DriveStiff(box.c, c.N, c.T0, h, box.y, tout, c.EPS, stiffmethod, index);
+  EXPECT_TRUE(outcome.failed);
+  EXPECT_EQ(outcome.why, c.stop);
   EXPECT_EQ(box.text, c.text);
   EXPECT_TRUE(box.sys.steps.empty());
 }

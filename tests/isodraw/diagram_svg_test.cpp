@@ -187,6 +187,29 @@ TEST(DiagramSvg, LabelsOfTheDesignDayAreOnTheirBranchesAndClearOfEverythingElse)
 }
 
 // The labels' search spends a small part of its budget on a diagram of a real grid, with the
+// The spread's base points under the control path, and its range in the caption; without a spread
+// the diagram has neither.
+TEST(DiagramSvg, TheSpreadIsACloudUnderThePath) {
+  DesignDay day;
+  const SpeciesPlot& o3 = day.plot.species.at(0);
+  SpreadCloud cloud;
+  cloud.members = 3;
+  cloud.bases = {{1.1, 0.09}, {1.3, 0.11}, {5.0, 0.1}};  // the last is off the axes
+  cloud.requirements = {35.0, 41.0, 48.0};
+  DiagramParts parts = day.Parts(true);
+  parts.cloud = &cloud;
+  const std::string svg = DiagramSvg(day.plot, o3, parts);
+  EXPECT_EQ(XmlProblem(svg), "");
+  const std::size_t group = svg.find("<g id=\"spread-cloud\"");
+  ASSERT_NE(group, std::string::npos);
+  EXPECT_LT(group, svg.find("<g id=\"control-path\""));
+  EXPECT_EQ(Count(svg, "<circle cx="),
+            Count(DiagramSvg(day.plot, o3, day.Parts(true)), "<circle cx=") + 2);
+  EXPECT_NE(svg.find("VOC control requirement 41.7 %, 90 % of members 36-47 %, for a target"),
+            std::string::npos);
+  EXPECT_EQ(DiagramSvg(day.plot, o3, day.Parts(true)).find("spread-cloud"), std::string::npos);
+}
+
 // control path; given less, it leaves labels out and says how many, and what it placed is clear.
 TEST(DiagramSvg, TheLabelSearchKeepsToItsBudget) {
   DesignDay day;
@@ -442,9 +465,9 @@ TEST(ControlPath, TheCaptionSaysWhyThereIsNoRequirement) {
   }
 }
 
-// The other levers follow the VOC figure briefly, or end a caption without one; a file without
-// them keeps the captions above.
-TEST(ControlPath, TheCaptionGivesTheOtherLevers) {
+// The other levers go on a caption line of their own under the VOC requirement, whatever that
+// says; a file without them has no such line.
+TEST(ControlPath, TheCaptionGivesTheOtherLeversOnALineOfTheirOwn) {
   const PlotFrame frame = FrameOf(SmallPlot(), DataPoint{2.0, 0.14});
   const std::string target = " for a target of 120 ppb (1-hour)";
   struct Case {
@@ -452,9 +475,18 @@ TEST(ControlPath, TheCaptionGivesTheOtherLevers) {
     const char *noxcode, *equalcode;
     std::string levers;
   } cases[] = {
-      {49.75, 30.2, "", "", "NOx 49.8 %, both 30.2 %"},
-      {{}, 30.2, "rises_first_not_reached", "", "NOx none, both 30.2 %"},
-      {{}, {}, "already_met", "simulation_failed", "NOx none needed, both none"},
+      {49.75, 30.2, "", "", "NOx control requirement 49.8 %, equal-percent 30.2 %"},
+      {{},
+       30.2,
+       "rises_first_not_reached",
+       "",
+       "NOx control requirement none, equal-percent 30.2 %"},
+      {{},
+       {},
+       "already_met",
+       "simulation_failed",
+       "NOx control requirement none needed, equal-percent none"},
+      {{}, {}, "", "", ""},
   };
   for (const Case& c : cases) {
     DravSummary d = DesignDayEstimate();
@@ -462,15 +494,25 @@ TEST(ControlPath, TheCaptionGivesTheOtherLevers) {
     d.equalrequirement = c.equal;
     d.noxnorequirement = c.noxcode;
     d.equalnorequirement = c.equalcode;
-    EXPECT_EQ(LayOutControlPath(d, frame, "PPB", "D-drav.csv").caption,
-              "VOC control requirement 41.7 % (" + c.levers + ")" + target);
+    ControlPath path = LayOutControlPath(d, frame, "PPB", "D-drav.csv");
+    EXPECT_EQ(path.caption, "VOC control requirement 41.7 %" + target);
+    EXPECT_EQ(path.levers, c.levers);
     d.futurevoc.reset();
     d.requirement.reset();
     d.norequirement = "no_voc_above_target";
-    EXPECT_EQ(LayOutControlPath(d, frame, "PPB", "D-drav.csv").caption,
-              "No VOC control requirement" + target +
-                  ": even with no VOC the peak stays above it; " + c.levers);
+    path = LayOutControlPath(d, frame, "PPB", "D-drav.csv");
+    EXPECT_EQ(path.caption,
+              "No VOC control requirement" + target + ": even with no VOC the peak stays above it");
+    EXPECT_EQ(path.levers, c.levers);
   }
+  // On the page the second line moves the frame down by a line.
+  DesignDay day;
+  const SpeciesPlot& o3 = day.plot.species.at(0);
+  const double without = LayOutDiagram(day.plot, o3, day.Parts(true)).frame.top;
+  day.drav.noxrequirement = 49.75;
+  const DiagramLayout layout = LayOutDiagram(day.plot, o3, day.Parts(true));
+  EXPECT_GT(layout.frame.top, without);
+  EXPECT_NE(DiagramSvg(layout, day.plot, o3).find("id=\"caption-levers\""), std::string::npos);
 }
 
 // The base point's label names the boundary the estimate's simulations found it near; where

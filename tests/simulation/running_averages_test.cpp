@@ -231,7 +231,7 @@ TEST(TrackAverages, FedByTheStiffDriver) {
   StiffIndex index = StiffIndex::Start;
   for (float target : {1.0f, 60.0f, 120.0f}) {
     float tout = target;
-    DriveStiff(c, 2, 0.0f, h, y, tout, 1.0e-4f, stiffmethod, index);
+    ASSERT_FALSE(DriveStiff(c, 2, 0.0f, h, y, tout, 1.0e-4f, stiffmethod, index).failed);
     index = target < 60.0f ? StiffIndex::Continue : StiffIndex::Exact;
   }
   const double k = 0.01;
