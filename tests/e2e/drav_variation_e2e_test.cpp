@@ -161,7 +161,7 @@ TEST(DravSpread, ItsSeedDrawsTheSameMembersOnAnyNumberOfWorkers) {
       "SPR.INP",
       WithSubOptions("     SPREAD/O3=0.01, RATI=2, MIXH=20, O3TR=0.02, MEMB=24, SEED=7;"));
   std::string first, firstreport;
-  for (const char* workers : {"1", "2", "3"}) {
+  for (const char* workers : {"1", "2", "8"}) {
     ProgramResult r = Tavro(std::string("-j ") + workers + " --csv SPR");
     ASSERT_EQ(r.status, 0) << r.console;
     const std::string csv = TempDir::Read("SPR-spread.csv");
