@@ -61,11 +61,13 @@ demo: programs
 	cd $(BUILD)/demo && ../tavro DESIGN05
 	cd $(BUILD)/demo && ../tavro --csv DRAV05
 	cd $(BUILD)/demo && ../tavro ISOP05
+	cd $(BUILD)/demo && ../tavro BIOGENIC
 	@echo "The design day's report is $(BUILD)/demo/DESIGN.OUT"
 	@echo "The control estimate's report is $(BUILD)/demo/DRAV.OUT, its CSV $(BUILD)/demo/DRAV-drav.csv"
 	@echo "The isopleth grid's report is $(BUILD)/demo/ISOP.OUT, its data file $(BUILD)/demo/ISOP.ISO"
 	@echo "The future year's grid is $(BUILD)/demo/ISOPF.ISO"
 	@echo "The same day, estimate and grid with CB05 are $(BUILD)/demo/DESIGN05.OUT, DRAV05.OUT and ISOP05.ISO"
+	@echo "The design day with biogenic isoprene is $(BUILD)/demo/BIOGENIC.OUT"
 	@if [ -x $(BUILD)/ganto ]; then \
 	  cd $(BUILD)/demo && ../ganto O3 ISOP < /dev/null && ../ganto O3F ISOPF < /dev/null && \
 	  ../ganto O305 ISOP05 < /dev/null && \
