@@ -59,17 +59,26 @@ demo: programs
 	cd $(BUILD)/demo && ../tavro ISOP
 	cd $(BUILD)/demo && ../tavro ISOPF
 	cd $(BUILD)/demo && ../tavro --csv SPREAD
+	cd $(BUILD)/demo && ../tavro DESIGN05
+	cd $(BUILD)/demo && ../tavro --csv DRAV05
+	cd $(BUILD)/demo && ../tavro ISOP05
+	cd $(BUILD)/demo && ../tavro BIOGENIC
 	@echo "The design day's report is $(BUILD)/demo/DESIGN.OUT"
 	@echo "The control estimate's report is $(BUILD)/demo/DRAV.OUT, its CSV $(BUILD)/demo/DRAV-drav.csv"
 	@echo "The isopleth grid's report is $(BUILD)/demo/ISOP.OUT, its data file $(BUILD)/demo/ISOP.ISO"
 	@echo "The future year's grid is $(BUILD)/demo/ISOPF.ISO"
 	@echo "The sensitivity table and the spread are in $(BUILD)/demo/SPREAD.OUT, their rows in $(BUILD)/demo/SPREAD-sensitivity.csv and SPREAD-spread.csv"
+	@echo "The same day, estimate and grid with CB05 are $(BUILD)/demo/DESIGN05.OUT, DRAV05.OUT and ISOP05.ISO"
+	@echo "The design day with biogenic isoprene is $(BUILD)/demo/BIOGENIC.OUT"
 	@if [ -x $(BUILD)/ganto ]; then \
 	  cd $(BUILD)/demo && ../ganto O3 ISOP < /dev/null && ../ganto O3F ISOPF < /dev/null && \
-	  echo "The plot-description files are $(BUILD)/demo/O3.PRN and, of the future year, $(BUILD)/demo/O3F.PRN"; fi
+	  ../ganto O305 ISOP05 < /dev/null && \
+	  echo "The plot-description files are $(BUILD)/demo/O3.PRN, of the future year $(BUILD)/demo/O3F.PRN, of CB05 $(BUILD)/demo/O305.PRN"; fi
 	@if [ -x $(BUILD)/isodraw ]; then \
 	  cd $(BUILD)/demo && ../isodraw O3 ISOP --drav SPREAD --future O3F && \
-	  for f in O3-*.svg; do echo "The isopleth diagram is $(BUILD)/demo/$$f"; done; fi
+	  ../isodraw O305 ISOP05 --drav DRAV05 && \
+	  for f in O3-*.svg; do echo "The isopleth diagram is $(BUILD)/demo/$$f"; done && \
+	  for f in O305-*.svg; do echo "The CB05 isopleth diagram is $(BUILD)/demo/$$f"; done; fi
 
 bench: all
 	@if [ -x $(BUILD)/benchmarks ]; then $(BUILD)/benchmarks; else echo "no benchmarks yet"; fi

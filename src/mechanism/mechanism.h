@@ -40,6 +40,7 @@ constexpr std::int32_t ratepowerexp = 4;    // #A^n@E
 constexpr std::int32_t ratepressure = 11;   // %1#A
 constexpr std::int32_t ratespecial = 50;    // this and above: special and falloff forms
 constexpr std::int32_t ratethreeterm = 51;  // %2#A1@E1&A2@E2&A3@E3
+constexpr std::int32_t ratesum = 52;        // %3#A1@E1&A2@E2: k1 (1 + k2 [M])
 constexpr std::int32_t ratefalloff2 = 400;  // two parts, broadening 0.6
 constexpr std::int32_t ratefalloff3 = 500;  // two parts and F
 constexpr std::int32_t ratefalloff4 = 600;  // two parts, F and N

@@ -44,6 +44,8 @@ constexpr Format kForm4(
 constexpr Format kPressureForm(R"~(12X, "k(", I3, ") = ", 1P, E10.3, " * (1.0 + 0.6*Pressure)")~");
 constexpr Format kThreeTerm(
     R"~(12X, "k(", I3, ") is a special rate expression of the form:" / 15X, "k = ko + {k3[M] / (1 + k3[M]/k2)}" / 15X, "where" / 15X, "ko = ", 1P, E10.3, " * exp(", 0P, F8.1, "/T)" / 15X, "k2 = ", 1P, E10.3, " * exp(", 0P, F8.1, "/T)" / 15X, "k3 = ", 1P, E10.3, " * exp(", 0P, F8.1, "/T)")~");
+constexpr Format kSumForm(
+    R"~(12X, "k(", I3, ") is a special rate expression of the form:" / 15X, "k = k1 * (1 + k2[M])" / 15X, "where" / 15X, "k1 = ", 1P, E10.3, " * exp(", 0P, F8.1, "/T)" / 15X, "k2 = ", 1P, E10.3, " * exp(", 0P, F8.1, "/T)")~");
 constexpr Format kFalloffHead(R"~(12X, "k(", I3, ") is a falloff expression using:  ")~");
 constexpr Format kPart1(R"~(15X, "k", A3, " = ", 1P, E10.3)~");
 constexpr Format kPart2(R"~(15X, "k", A3, " = ", 1P, E10.3, " * (T/300)**", 0P, F5.2)~");
@@ -272,6 +274,9 @@ void MechList(TextOut& report, const Mechanism& mech, int width, float pressure)
     } else if (type == ratethreeterm) {
       Write(report, kThreeTerm, {r, R[p], R[p + 1], R[p + 2], R[p + 3], R[p + 4], R[p + 5]});
       p += 6;
+    } else if (type == ratesum) {
+      Write(report, kSumForm, {r, R[p], R[p + 1], R[p + 2], R[p + 3]});
+      p += 4;
     } else if (type > ratefalloff2 && type < ratefalloffend) {
       const int base = type / 100 * 100;
       const int f1 = (type - base) / 10;

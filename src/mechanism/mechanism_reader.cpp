@@ -335,17 +335,22 @@ void MechRead::SpecialRate() {
   GetEntryReal(r, "the rate expression of " + Reaction());
   // The form is cut as the value plus 0.001: within that of 1 or 2 it is taken for it.
   const std::optional<std::int32_t> form = WholeOf(r, 0.001f);
-  if (!form) NotWhole("%", "is no form: the form after % is 1 or 2");
+  if (!form) NotWhole("%", "is no form: the form after % is 1, 2 or 3");
   const std::int32_t which = *form;
   if (which == 1) {
     if (r.curchr != '#') RateError("Expected # after %1 in special rate");
     mech.ratetype[mech.nreact] = ratepressure;
     GetRateNum();
     firstparam = mech.nrateinfo;
-  } else if (which == 2) {
-    mech.ratetype[mech.nreact] = ratethreeterm;
-    for (int term = 1; term <= 3; ++term) {
-      if (r.curchr != '#' && r.curchr != '&') RateError("Expected # or & in %2 special rate");
+  } else if (which == 2 || which == 3) {
+    // The terms of both forms are written alike; %3 has the first two of %2's three.
+    const bool three = which == 2;
+    mech.ratetype[mech.nreact] = three ? ratethreeterm : ratesum;
+    for (int term = 1; term <= (three ? 3 : 2); ++term) {
+      if (r.curchr != '#' && r.curchr != '&') {
+        RateError(three ? "Expected # or & in %2 special rate"
+                        : "Expected # or & in %3 special rate");
+      }
       GetRateNum();
       if (term == 1) firstparam = mech.nrateinfo;
       if (r.curchr == '&') {
@@ -353,7 +358,7 @@ void MechRead::SpecialRate() {
       } else if (r.curchr == '@') {
         GetRateNum();
       } else {
-        RateError("Expected @ in %2 special rate");
+        RateError(three ? "Expected @ in %2 special rate" : "Expected @ in %3 special rate");
       }
     }
   } else {

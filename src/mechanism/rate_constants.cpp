@@ -38,6 +38,8 @@ constexpr std::int8_t kindthreeterm = 7;
 constexpr std::int8_t kindfalloff2 = 8;
 constexpr std::int8_t kindfalloff3 = 9;
 constexpr std::int8_t kindfalloff4 = 10;
+constexpr std::int8_t kindsum = 11;
+constexpr std::int8_t kindlast = kindsum;
 
 // The parameters a simple form takes.
 int FormParameters(int form) {
@@ -235,6 +237,12 @@ void ClassifyStep(RateStep& step, const Mechanism& mech, bool linkedk, int& poin
     pointer += 6;
     return;
   }
+  if (type == ratesum) {
+    step.kind = kindsum;
+    RequireParameters(pointer, 4);
+    pointer += 4;
+    return;
+  }
 
   int base = 0;
   if (type > ratefalloff2 && type < ratefalloff3) {
@@ -269,7 +277,7 @@ void ClassifyStep(RateStep& step, const Mechanism& mech, bool linkedk, int& poin
 // links, so the steps may go in any order: those of temperature and pressure alone first, each
 // group kind by kind, otherwise in reaction order (a counting sort by that key).
 void SortThermalFirst(RatePlan& plan) {
-  constexpr int nkinds = kindfalloff4 + 1;
+  constexpr int nkinds = kindlast + 1;
   const auto key = [](const RateStep& s) {
     const bool later = s.photo != 0 || s.kind == kindnone || s.kind == kindlinked;
     return (later ? nkinds : 0) + s.kind;
@@ -391,6 +399,15 @@ inline void EvalStep(const RateStep& step, const RateInputs& in) {
     double kb = R[p + 2] * std::exp(R[p + 3] / t);
     double kcm = R[p + 4] * std::exp(R[p + 5] / t) * in.cm;
     kr = ToSingle((ka + kcm / (1.0 + kcm / kb)) * in.cmppm * kSecPerMin);
+  } else if constexpr (Kind == kindsum) {
+    // In molecule-cm-second units whatever the mechanism's, as the three-term form; converted
+    // by the reaction's own order, so that a termolecular reaction may have it too. The air
+    // term is written relative to k1: the A of a termolecular k1 + k2 [M] (near 1E-54) is
+    // beyond the single precision the parameters are read in, its ratio to k1 is not.
+    const int p = pointer;
+    const double k1 = R[p] * std::exp(R[p + 1] / t);
+    const double k2 = R[p + 2] * std::exp(R[p + 3] / t);
+    kr = ToSingle(k1 * (1.0 + k2 * in.cm) * Converted(true, step.order, k0, in.cmppm));
   } else if constexpr (Kind == kindfalloff2 || Kind == kindfalloff3 || Kind == kindfalloff4) {
     double klo = k0 * SimpleForm(step.form1, R, pointer, t);
     double khi = 1.0 * SimpleForm(step.form2, R, pointer, t);
@@ -441,6 +458,7 @@ void EvalSteps(const RateStep* steps, int from, int n, const RateInputs& in) {
     EvalRun<kindfalloff2, Thermal>(steps, n, i, in);
     EvalRun<kindfalloff3, Thermal>(steps, n, i, in);
     EvalRun<kindfalloff4, Thermal>(steps, n, i, in);
+    EvalRun<kindsum, Thermal>(steps, n, i, in);
   }
 }
 

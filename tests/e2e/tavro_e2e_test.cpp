@@ -101,6 +101,45 @@ TEST(TavroProgram, DesignDayOfTheExamples) {
   EXPECT_FALSE(TempDir::Exists("DESIGN.PRN"));  // no FILE request
 }
 
+// The peak one-hour ozone of a report.
+float ReportPeak(const std::string& report) {
+  const std::string line = " Maximum  1 hour ave O3   = ";
+  const std::size_t at = report.find(line);
+  if (at == std::string::npos) return -1.0f;
+  return std::stof(report.substr(at + line.size()));
+}
+
+// The examples of the second mechanism and of biogenic isoprene run as they ship; the isoprene
+// is emitted: without its MASS group the day makes less ozone.
+TEST(TavroProgram, Cb05AndBiogenicExamples) {
+  TempDir dir;
+  for (const char* f : {"cb4.mec", "light.zen", "cb05.mec", "cb05.zen", "DESIGN05.INP",
+                        "DRAV05.INP", "ISOP05.INP", "BIOGENIC.INP"}) {
+    TempDir::Write(f, TempDir::Read(std::string(KESTO_SOURCE_DIR) + "/examples/" + f));
+  }
+  for (const char* run : {"DESIGN05", "DRAV05", "-j 2 ISOP05", "BIOGENIC"}) {
+    Result r = RunTavroBinary(run);
+    EXPECT_EQ(r.status, 0) << run << r.console;
+    EXPECT_EQ(LastLine(r.console), "-NORMAL TAVRO exit") << run;
+  }
+  EXPECT_NE(TempDir::Read("DRAV05.OUT").find(" VOC control requirement "), std::string::npos);
+  const float with = ReportPeak(TempDir::Read("BIOGENIC.OUT"));
+
+  std::string text = TempDir::Read("BIOGENIC.INP");
+  const std::size_t isop = text.find("         ISOP[68.1]");
+  ASSERT_NE(isop, std::string::npos);
+  text.erase(isop, text.find('\n', isop) + 1 - isop);
+  const std::size_t nox = text.find("4.6,\n", text.find("NOX,0.12"));
+  ASSERT_NE(nox, std::string::npos);
+  text.replace(nox, 5, "4.6;<\n");
+  TempDir::Write("NOBIO.INP", text);
+  Result r = RunTavroBinary("NOBIO");
+  ASSERT_EQ(r.status, 0) << r.console;
+  const float without = ReportPeak(TempDir::Read("NOBIO.OUT"));
+  EXPECT_GT(without, 0.2f);
+  EXPECT_GT(with, without + 0.005f);
+}
+
 // Two calculations of one command file: the second starts from the scenario, not from the
 // weather at which the first one ended, and the listing asked for comes with the first only.
 TEST(TavroProgram, EachCalculationStartsFromTheScenario) {

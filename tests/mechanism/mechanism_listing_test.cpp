@@ -168,6 +168,19 @@ TEST(MechList, KineticExpressionsOfEveryForm) {
   for (const std::string& b : blocks) EXPECT_TRUE(l.Has(b)) << b << "\n---\n" << l.text;
 }
 
+TEST(MechList, TheSumWithTheAirDensity) {
+  Listed l(
+      "MECH [CM]; CNUM; PAR,1; REAC;\nHO2 + HO2 + H2O = H2O2 %3#3.22E-34@-2800&7.391304E-21@-400;<",
+      80, 1.0f);
+  EXPECT_TRUE(
+      l.Has("            k(  1) is a special rate expression of the form:\n"
+            "               k = k1 * (1 + k2[M])\n"
+            "               where\n"
+            "               k1 =  3.220E-34 * exp(  2800.0/T)\n"
+            "               k2 =  7.391E-21 * exp(   400.0/T)"))
+      << l.text;
+}
+
 TEST(MechList, PpmUnitsAndALinkedThirdBodyReaction) {
   Listed l("MECH; CNUM; PAR,1; REAC;\nA = B #2.0; A + M = B #3.0*K1; A = 1.0*B + 0.05*C #1.0;<", 80,
            1.0f);

@@ -65,6 +65,9 @@ constexpr const char* kCm =
     "OH + OH = H2O2 #0.5*K2;                            {15}\n"
     "NO2 = NO + O #0.9/L1;                              {16}\n"
     "O3 = O1D #2.0@-100/R2;                             {17}\n"
+    "OH + CO = HO2 %3#1.44E-13&2.381944E-20@0;          {18}\n"
+    "HO2 + HO2 + H2O = H2O2 %3#3.22E-34@-2800&7.391304E-21@-400;   {19}\n"
+    "O1D + M = O %3#2.0E-11@-100&1.0E-20@50;            {20}\n"
     "<";
 
 TEST(RateConst, EveryFormInMoleculeCmUnits) {
@@ -104,13 +107,20 @@ TEST(RateConst, EveryFormInMoleculeCmUnits) {
         0,  // the K link, below
         0.5 * W(0.9) * 60,
         0.25 * W(2.0) * std::exp(100 / t) * 60,
+        W(1.44E-13) * (1 + W(2.381944E-20) * a.cm) * a.ppm * 60,
+        // a termolecular reaction: converted as third order, not as the three-term form's second
+        W(3.22E-34) * std::exp(2800 / t) * (1 + W(7.391304E-21) * std::exp(400 / t) * a.cm) *
+            a.ppm * a.ppm * 60,
+        // with M written, the constant is multiplied by [M] as any constant is
+        W(2.0E-11) * std::exp(100 / t) * (1 + W(1.0E-20) * std::exp(-50 / t) * a.cm) * 1.0E6 *
+            a.ppm * 60,
     };
     double k0 = W(2.4E-14) * std::exp(460 / t);
     double k2 = W(2.7E-17) * std::exp(2199 / t);
     double k3m = W(6.5E-34) * std::exp(1335 / t) * a.cm;
     expected[7] = (k0 + k3m / (1 + k3m / k2)) * a.ppm * 60;
     expected[14] = W(0.5) * k[2];
-    for (int r = 1; r <= 17; ++r) ExpectClose(k[r], expected[r - 1], r);
+    for (int r = 1; r <= 20; ++r) ExpectClose(k[r], expected[r - 1], r);
   }
 }
 
@@ -159,7 +169,9 @@ TEST(RateConst, PhotolysisModeTouchesOnlyThePhotolysisReactions) {
   e.mech.photrate[1] = 0.2f;
   e.mech.photrate[2] = 4.0f;
   ASSERT_EQ(e.Eval(280.0f, 1.0f, RateMode::Photolysis), "");
-  for (int r = 1; r <= 15; ++r) EXPECT_EQ(e.mech.rk[r], before[r]) << r;
+  for (int r : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 18, 19, 20}) {
+    EXPECT_EQ(e.mech.rk[r], before[r]) << r;
+  }
   ExpectClose(e.mech.rk[16], 0.2 * W(0.9) * 60, 16);
   ExpectClose(e.mech.rk[17], 4.0 * W(2.0) * std::exp(100 / 280.0) * 60, 17);
 }
@@ -182,6 +194,7 @@ TEST(RateConst, StopsOnFormsItCannotEvaluate) {
   } cases[] = {
       {"A = B #1.0/L1;\nC = D #1.0&2.0/L1;", RateMode::Full, photolysis, "", ""},
       {"A = B #1.0/L1;\nC = D %2#1.0@1&2.0@2&3.0@3/L1;", RateMode::Full, photolysis, "", ""},
+      {"A = B #1.0/L1;\nC = D %3#1.0@1&2.0@2/L1;", RateMode::Full, photolysis, "", ""},
       {"A = B #1.0/L1;\nC = D #1.0&2.0&0.5/L1;", RateMode::Photolysis, photolysis, "", ""},
       {"A + B + C + M = D #1.0;", RateMode::Full,
        "ERROR in MECH\n Err: cmd.INP line 2: reaction 1 is of order 4 with its M counted: a rate "

@@ -1,7 +1,8 @@
-// The design day of the examples against an independent solver of the same equations: backward
-// Euler in double precision with steps of 0.05 minutes, each step's Newton iteration run to
-// convergence on a dense finite-difference Jacobian. Its error is a few parts in ten thousand,
-// well inside the tolerance the stiff integrator is run with.
+// The design days of the examples, one for each shipped mechanism, against an independent solver
+// of the same equations: backward Euler in double precision with steps of 0.05 minutes, each
+// step's Newton iteration run to convergence on a dense finite-difference Jacobian. Its error is
+// a few parts in ten thousand, well inside the tolerance the stiff integrator is run with. The
+// solver takes whatever mechanism the day's command file includes.
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,8 @@ void DenseSolve(Dense a, std::vector<double>& b) {
 struct Day {
   const char* name;
   float voc, nox;
-  const char* extra;  // options read before the END of the design day
+  const char* extra;    // options read before the END of the design day
+  const char* example;  // the example command file of the day
 };
 
 class ReferenceSolution : public testing::TestWithParam<Day> {};
@@ -55,13 +57,15 @@ class ReferenceSolution : public testing::TestWithParam<Day> {};
 // integrator meets by beginning its history again (the grid's edges, VOC or NOx at zero).
 TEST_P(ReferenceSolution, DesignDayOzoneAgreesWithAnIndependentSolver) {
   const Day& d = GetParam();
-  DesignDay day(d.extra);
+  DesignDay day(d.extra, d.example);
   Model& m = day.run;
   const float peak = RunSim(m, d.voc, d.nox, 1.5f, PrintCode::Isopleth);
   const float o3end = m.sim.conc[m.mech.io3];
+  ASSERT_EQ(m.averages.avgpeak[1], peak);  // the first report species is the ozone
+  const float centre = std::fabs(m.averages.avgtime[1]);
 
   // The same initial state, set up as a simulation starts.
-  DesignDay ref(d.extra);
+  DesignDay ref(d.extra, d.example);
   Model& r = ref.run;
   r.rates.voc0 = d.voc;
   r.rates.nox0 = d.nox;
@@ -119,13 +123,19 @@ TEST_P(ReferenceSolution, DesignDayOzoneAgreesWithAnIndependentSolver) {
   }
 
   // The highest one-hour average of the minute values (Simpson's rule), as the report gives it.
+  // Its time is the centre of the window, in minutes after the start.
   double best = 0.0;
+  double bestcentre = 0.0;
   for (std::size_t start = 0; start + 60 < o3.size(); ++start) {
     double sum = o3[start] + o3[start + 60];
     for (int k = 1; k < 60; ++k) sum += (k % 2 == 1 ? 4.0 : 2.0) * o3[start + k];
-    best = std::max(best, sum / 180.0);
+    if (sum / 180.0 > best) {
+      best = sum / 180.0;
+      bestcentre = static_cast<double>(start) + 30.0;
+    }
   }
   EXPECT_NEAR(peak, best, 0.005 * best);
+  EXPECT_NEAR(centre, bestcentre, 0.005 * bestcentre);
   EXPECT_NEAR(o3end, y[io3 - 1], 0.005 * y[io3 - 1]);
 }
 
@@ -135,12 +145,16 @@ constexpr const char* kRiseAt900 = "MET; DILUTION; TIN=900, TFI=1500, MHI=510, M
 constexpr const char* kRiseAt1400 =
     "MET; DILUTION; TIN=1400, TFI=1500, MHI=510, MHF=1500;<\nMODEL; ACCU=0.0003;<\n";
 
-INSTANTIATE_TEST_SUITE_P(Days, ReferenceSolution,
-                         testing::Values(Day{"Example", 1.0f, 0.12f, ""},
-                                         Day{"CleanAirRiseAt900", 0.0f, 0.0f, kRiseAt900},
-                                         Day{"NoNoxRiseAt900", 1.0f, 0.0f, kRiseAt900},
-                                         Day{"NoNoxRiseAt1400", 1.0f, 0.0f, kRiseAt1400},
-                                         Day{"ExampleRiseAt1400", 1.0f, 0.12f, kRiseAt1400}),
-                         [](const testing::TestParamInfo<Day>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Days, ReferenceSolution,
+    testing::Values(Day{"Example", 1.0f, 0.12f, "", "DESIGN.INP"},
+                    Day{"CleanAirRiseAt900", 0.0f, 0.0f, kRiseAt900, "DESIGN.INP"},
+                    Day{"NoNoxRiseAt900", 1.0f, 0.0f, kRiseAt900, "DESIGN.INP"},
+                    Day{"NoNoxRiseAt1400", 1.0f, 0.0f, kRiseAt1400, "DESIGN.INP"},
+                    Day{"ExampleRiseAt1400", 1.0f, 0.12f, kRiseAt1400, "DESIGN.INP"},
+                    Day{"Cb05Example", 1.0f, 0.12f, "", "DESIGN05.INP"},
+                    Day{"Cb05NoNoxRiseAt900", 1.0f, 0.0f, kRiseAt900, "DESIGN05.INP"},
+                    Day{"Cb05ExampleRiseAt1400", 1.0f, 0.12f, kRiseAt1400, "DESIGN05.INP"}),
+    [](const testing::TestParamInfo<Day>& info) { return info.param.name; });
 
 }  // namespace

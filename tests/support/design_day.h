@@ -1,9 +1,11 @@
 #pragma once
 // The design day of the examples in a scratch folder, read by the option loop up to its END
 // without its CALC (extra options go in before the END), with the tables of a calculation
-// prepared: a model ready for RunSim.
+// prepared: a model ready for RunSim. Another example command file of the same layout may stand
+// in for DESIGN.INP: the files its @ lines include (its mechanism and light tables) come with it.
 
 #include <ctime>
+#include <sstream>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -15,10 +17,16 @@ struct DesignDay {
   TextOut console{&console_text};
   TavroRun run{console, [] { return std::tm{}; }};
 
-  explicit DesignDay(const std::string& extra = "") {
+  explicit DesignDay(const std::string& extra = "", const std::string& example = "DESIGN.INP") {
     const std::string examples = std::string(KESTO_SOURCE_DIR) + "/examples/";
-    for (const char* f : {"cb4.mec", "light.zen"}) TempDir::Write(f, TempDir::Read(examples + f));
-    std::string design = TempDir::Read(examples + "DESIGN.INP");
+    std::string design = TempDir::Read(examples + example);
+    std::istringstream lines(design);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with('@')) {
+        const std::string f = line.substr(1, line.find_last_not_of(' '));
+        TempDir::Write(f, TempDir::Read(examples + f));
+      }
+    }
     TempDir::Write("DAY.INP", design.substr(0, design.find("CALC;")) + extra + "END\n");
     StartRun(run, "DAY");
     OptionLoop(run);
