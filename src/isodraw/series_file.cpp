@@ -96,8 +96,8 @@ class SeriesParser {
         if (series_.windowhours != 0 && h != series_.windowhours)
           StopAtField(header.lineno, f,
                       "the averages of one calculation run over one window; an earlier column "
-                      "has " +
-                          std::to_string(series_.windowhours) + " hours");
+                      "has a " +
+                          std::to_string(series_.windowhours) + "-hour window");
         if (series_.averages.size() == maxseriesaverages)
           StopAtField(header.lineno, f,
                       "more than " + std::to_string(maxseriesaverages) +
@@ -192,8 +192,9 @@ class SeriesParser {
     const std::optional<double> parsed = ParseReal(minutestext);
     if (!parsed || *parsed < 0.0 || *parsed > maxseriesminutes)
       StopAtField(at, 1,
-                  "needs the minutes after the start, 0 to " + ShortNumber(maxseriesminutes) +
-                      "; found " + Quoted(minutestext));
+                  "needs the minutes after the start, 0 to " +
+                      std::to_string(static_cast<int>(maxseriesminutes)) + "; found " +
+                      Quoted(minutestext));
     // The values are tavro's single-precision ones, and its clock counts their whole minutes.
     const double minutes = static_cast<float>(*parsed);
     if (!series_.minutes.empty() && !(minutes > series_.minutes.back()))
@@ -254,8 +255,8 @@ class SeriesParser {
     // The window lies between the start and the row's time.
     if (!centre || *centre - half < 0.0 || *centre + half > minutes)
       StopAtField(at, centre_,
-                  "needs the centre of a window of " + std::to_string(series_.windowhours) +
-                      " hours that lies between the start and the row's time; found " +
+                  "needs the centre of the row's " + std::to_string(series_.windowhours) +
+                      "-hour window, which lies between the start and the row's time; found " +
                       Quoted(centretext));
     series_.centre.push_back(*centre);
   }

@@ -175,8 +175,8 @@ Peak FindPeak(const DaySeries& s, const std::vector<Panel>& panels,
   peak.panel = panelof(c->species);
   peak.clock = ClockOf(s, s.minutes[best]);
   peak.value = std::isnan(c->values[best]) ? 0.0 : c->values[best];
-  peak.text =
-      "highest " + c->species + " " + FourDigits(peak.value) + " ppm at " + ClockOfDay(peak.clock);
+  peak.text = "highest " + c->species + " in the rows " + FourDigits(peak.value) + " ppm at " +
+              ClockOfDay(peak.clock);
   return peak;
 }
 
@@ -195,7 +195,8 @@ std::vector<std::pair<double, double>> Nights(const SeriesFrame& frame, int sunr
 }
 
 // Ticks from 0 past the highest value in steps of 1, 2, 2.5 or 5 times a power of ten, at most
-// six intervals: a panel is too low for more labels.
+// six intervals: a panel is too low for more labels. The values are single precision: one a
+// float above a step is on it.
 std::vector<double> YTicks(double highest) {
   if (!(highest > 0.0)) highest = 1.0e-3;  // a species that stays at zero
   constexpr int mostintervals = 6;
@@ -207,7 +208,7 @@ std::vector<double> YTicks(double highest) {
       break;
     }
   }
-  const int intervals = std::max(1, static_cast<int>(std::ceil(highest / step * (1.0 - 1e-9))));
+  const int intervals = std::max(1, static_cast<int>(std::ceil(highest / step * (1.0 - 1e-6))));
   std::vector<double> ticks;
   for (int k = 0; k <= intervals; ++k) ticks.push_back(k * step);
   return ticks;
@@ -335,7 +336,7 @@ SeriesPicture DrawSeries(std::span<const DaySeries> series) {
         std::find(windows.begin(), windows.end(), s.windowhours) == windows.end())
       windows.push_back(s.windowhours);
   }
-  const std::size_t keylines = series.size() + (windows.empty() ? 0 : 1) + (sun ? 1 : 0);
+  const std::size_t keylines = series.size() + (windows.empty() ? 0 : 2) + (sun ? 1 : 0);
   double top = keytop + keyline * static_cast<double>(keylines) + 12.0;
   for (Panel& p : panels) {
     double highest = 0.0;
@@ -383,11 +384,17 @@ SeriesPicture DrawSeries(std::span<const DaySeries> series) {
     std::string hours;
     for (int h : windows) hours += (hours.empty() ? "" : ", ") + std::to_string(h) + "-hour";
     svg += "<line" + Attr("x1", frame.left) + Attr("y1", y - 4.0) +
+           Attr("x2", frame.left + sample) + Attr("y2", y - 4.0) +
+           " stroke=\"#000\" stroke-width=\"1.4\"/>\n";
+    svg += "<text" + Attr("x", frame.left + sample + 10.0) + Attr("y", y) +
+           ">thin black: the concentration</text>\n";
+    y += keyline;
+    svg += "<line" + Attr("x1", frame.left) + Attr("y1", y - 4.0) +
            Attr("x2", frame.left + sample) + Attr("y2", y - 4.0) + " stroke=\"" +
            std::string(averagegrey) + "\" stroke-width=\"4\"/>\n";
-    svg += "<text" + Attr("x", frame.left + sample + 10.0) + Attr("y", y) + ">thick grey: the " +
-           hours + " running average, at the centre of its window; " +
-           "thin black: the concentration</text>\n";
+    svg += "<text" + Attr("x", frame.left + sample + 10.0) + Attr("y", y) +
+           ">thick grey: the running average (" + hours +
+           "), drawn at the centre of its window</text>\n";
     y += keyline;
   }
   if (sun != nullptr && nights.empty()) {
