@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string_view>
 
 #include "common/file_names.h"
@@ -64,13 +65,15 @@ class SeriesParser {
                      Quoted(header.firstline));
     columns_.resize(names_.size());
     std::vector<std::string> passedover;
+    std::map<std::string_view, std::size_t> fields;
     for (std::size_t f = 2; f < names_.size(); ++f) {
       const std::string& name = names_[f];
-      for (std::size_t g = 2; g < f; ++g) {
-        if (names_[g] == name)
-          StopAtField(header.lineno, f,
-                      "the column is given twice (first as field " + std::to_string(g + 1) + ")");
-      }
+      // A header of tens of thousands of columns is checked as fast as one of a few.
+      const auto [seen, fresh] = fields.emplace(name, f);
+      if (!fresh)
+        StopAtField(
+            header.lineno, f,
+            "the column is given twice (first as field " + std::to_string(seen->second + 1) + ")");
       Column& column = columns_[f];
       std::string_view text = name;
       if (name == centrecolumn) {
