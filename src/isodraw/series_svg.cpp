@@ -195,8 +195,8 @@ std::vector<std::pair<double, double>> Nights(const SeriesFrame& frame, int sunr
 }
 
 // Ticks from 0 past the highest value in steps of 1, 2, 2.5 or 5 times a power of ten, at most
-// six intervals: a panel is too low for more labels. The values are single precision: one a
-// float above a step is on it.
+// six intervals: a panel is too low for more labels. The values are single precision, so one
+// within a float's rounding above a step is taken as on it.
 std::vector<double> YTicks(double highest) {
   if (!(highest > 0.0)) highest = 1.0e-3;  // a species that stays at zero
   constexpr int mostintervals = 6;
