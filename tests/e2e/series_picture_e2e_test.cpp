@@ -43,7 +43,9 @@ TEST(SeriesPicture, TheExampleDayUnderTwoLevelsOnOnePicture) {
             "Wrote LOW+HIGH-series.svg (2 series: O3, NO2, PAN, NO; night from LOW-series.csv)\n");
   const std::string svg = TempDir::Read("LOW+HIGH-series.svg");
   EXPECT_EQ(XmlProblem(svg), "");
-  if (HaveXmllint()) EXPECT_TRUE(XmllintAccepts("LOW+HIGH-series.svg"));
+  if (HaveXmllint()) {
+    EXPECT_TRUE(XmllintAccepts("LOW+HIGH-series.svg"));
+  }
   // The key gives each file's highest running average, which is the report's peak to within
   // the few minutes between rows.
   for (const char* run : {"LOW", "HIGH"}) {
