@@ -23,6 +23,7 @@
 #include "isodraw/output_files.h"
 #include "isodraw/plot_file.h"
 #include "isodraw/regime_zones.h"
+#include "isodraw/series_run.h"
 #include "isodraw/spread_cloud.h"
 #include "isodraw/svg_text.h"
 
@@ -32,6 +33,7 @@ namespace {
 
 constexpr std::string_view usage =
     "usage: isodraw PLOTNAME[.PRN] [GRIDNAME[.ISO]] [--drav DRAVNAME [--future FUTURENAME]]";
+constexpr std::string_view seriesusage = "       isodraw --series SERIESNAME [SERIESNAME ...]";
 constexpr std::string_view help[] = {
     "Draws the plot-description file PLOTNAME.PRN (written by ganto) as one SVG diagram per",
     "species, PLOTNAME-SPECIES.svg; with the isopleth data file GRIDNAME.ISO (written by tavro)",
@@ -44,6 +46,11 @@ constexpr std::string_view help[] = {
     "  --future FUTURENAME  with --drav: draw from FUTURENAME.PRN (ganto's tracing of a grid",
     "                   simulated under the future year's conditions) the future year's O3",
     "                   isopleth at the estimate's target, through the future point",
+    "  --series SERIESNAME ...  draw instead the day of SERIESNAME-series.csv (written by",
+    "                   tavro --csv with a FILE request; a name ending in .csv is read as",
+    "                   given), up to 6 of them, as one picture NAME[+NAME...]-series.svg:",
+    "                   each species against local time, the running average, the peak",
+    "                   and the night",
     "  -h, --help       show this help and end",
     "  --version        show the version and end",
     "",
@@ -55,6 +62,7 @@ constexpr std::string_view help[] = {
 constexpr std::string_view ozone = "O3";
 constexpr std::string_view dravoption = "--drav";
 constexpr std::string_view futureoption = "--future";
+constexpr std::string_view seriesoption = "--series";
 
 struct CommandLine {
   std::vector<std::string> names;  // the plot file's, then optionally the grid's
@@ -331,11 +339,40 @@ void Run(const CommandLine& cl, TextOut& console) {
   }
 }
 
+// isodraw --series NAME [NAME ...]: a command line of its own, of names only.
+int SeriesMain(int argc, const char* const* argv, TextOut& console) {
+  std::vector<std::string> names;
+  for (int k = 2; k < argc; ++k) {
+    const std::string_view a = argv[k];
+    if (a.starts_with("-") && a.size() > 1) names.clear();
+    if (a.starts_with("-") && a.size() > 1) break;
+    names.emplace_back(a);
+  }
+  if (names.empty() || static_cast<int>(names.size()) != argc - 2) {
+    console.Line(usage);
+    console.Line(seriesusage);
+    console.Flush();
+    return 1;
+  }
+  const RunEnd end = RunUntilStop(
+      [&] {
+        try {
+          DrawSeriesFiles(names, console);
+        } catch (const std::bad_alloc&) {
+          throw ProgramStop("isodraw: not enough memory to draw the series of " + names.front());
+        }
+      },
+      "", "isodraw: internal error: ");
+  if (!end.stop_text.empty()) console.Line(end.stop_text);
+  return CheckConsole(console, "isodraw", end.status, 1);
+}
+
 }  // namespace
 
 int IsodrawMain(int argc, const char* const* argv, TextOut& console) {
   if (argc == 2 && (std::string_view(argv[1]) == "-h" || std::string_view(argv[1]) == "--help")) {
     console.Line(usage);
+    console.Line(seriesusage);
     for (std::string_view line : help) console.Line(line);
     return console.Flush() ? 0 : 1;
   }
@@ -343,9 +380,12 @@ int IsodrawMain(int argc, const char* const* argv, TextOut& console) {
     console.Line(VersionLine("isodraw"));
     return console.Flush() ? 0 : 1;
   }
+  if (argc >= 2 && std::string_view(argv[1]) == seriesoption)
+    return SeriesMain(argc, argv, console);
   const std::optional<CommandLine> cl = ReadCommandLine(argc, argv);
   if (!cl) {
     console.Line(usage);
+    console.Line(seriesusage);
     console.Flush();
     return 1;
   }

@@ -70,7 +70,8 @@ class BoxSystem final : public StiffSystem {
     for (int k = 1; k <= calc.nfilespec; ++k) v.Add(Y[calc.fileindex[k]]);
     Write(m_.print, kFileRecord, v);
     if (m_.seriescsv != nullptr) {
-      WriteSeriesRow(*m_.seriescsv, m_.scenario.startclock, T, Y, calc);
+      const SeriesDay day{m_.repspec, m_.averages, m_.solar.sunrise, m_.solar.sunset};
+      WriteSeriesRow(*m_.seriescsv, m_.scenario.startclock, T, Y, calc, day);
     }
   }
 

@@ -131,7 +131,7 @@ void DoEmissions(TavroRun& run, OptionWord word) {
 void StartSeriesCsv(TavroRun& run) {
   CsvTables& csv = run.control.csv;
   CreateOrStop(run.series_csv, CsvFileName(run.control.basename, "series", ++csv.series));
-  WriteSeriesHeader(run.series_csv, run.mech, run.calc);
+  WriteSeriesHeader(run.series_csv, run.mech, run.calc, run.repspec, run.averages.settings);
   CheckWritten(run.series_csv);
   run.seriescsv = &run.series_csv;
 }

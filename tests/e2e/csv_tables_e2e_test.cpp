@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -138,27 +139,64 @@ TEST(CsvTables, SeriesRowsAreThePrintFileRowsBeforeRounding) {
 
   const std::vector<std::vector<std::string>> blocks = PrintBlocks(prn);
   ASSERT_EQ(blocks.size(), 2u);
+  // After the FILE species: the running average of the report species, the centre of its
+  // window, and the run's sunrise and sunset (the example's place and date).
+  const std::vector<std::string> day = {"O3 1-hour average (ppm)", "window centre (minutes)",
+                                        "sunrise", "sunset"};
   struct Case {
     const char* file;
-    std::vector<std::string> header;
+    std::vector<std::string> species;
   } cases[] = {
-      {"R-series.csv", {"time", "minutes", "O3 (ppm)", "NO2 (ppm)", "PAN (ppm)"}},
-      {"R-series-2.csv", {"time", "minutes", "NO2 (ppm)"}},
+      {"R-series.csv", {"O3 (ppm)", "NO2 (ppm)", "PAN (ppm)"}},
+      {"R-series-2.csv", {"NO2 (ppm)"}},
   };
+  // The report's peaks, 1-hour averages of O3, in the order of the calculations.
+  std::vector<float> peaks;
+  for (const std::string& line : Lines(TempDir::Read("R.OUT"))) {
+    const std::size_t at = line.find("Maximum  1 hour ave O3   = ");
+    if (at != std::string::npos) peaks.push_back(std::strtof(line.c_str() + at + 27, nullptr));
+  }
+  ASSERT_EQ(peaks.size(), 2u);
   for (std::size_t b = 0; b < 2; ++b) {
     const CsvCells csv = ParseCsv(TempDir::Read(cases[b].file));
+    std::vector<std::string> header = {"time", "minutes"};
+    header.insert(header.end(), cases[b].species.begin(), cases[b].species.end());
+    const std::size_t printed = header.size();
+    header.insert(header.end(), day.begin(), day.end());
     int unrounded = 0;
+    int averaged = 0;
+    float highest = 0.0f;
     ASSERT_EQ(csv.size(), blocks[b].size() + 1) << cases[b].file;
-    EXPECT_EQ(csv[0], cases[b].header);
+    EXPECT_EQ(csv[0], header);
     for (std::size_t k = 1; k < csv.size(); ++k) {
       const std::vector<std::string>& row = csv[k];
-      ASSERT_EQ(row.size(), cases[b].header.size()) << cases[b].file << " row " << k;
-      EXPECT_EQ(Printed(kPrintRecord, row, 1), blocks[b][k - 1]) << cases[b].file << " row " << k;
+      ASSERT_EQ(row.size(), header.size()) << cases[b].file << " row " << k;
+      const std::vector<std::string> record(row.begin(), row.begin() + printed);
+      EXPECT_EQ(Printed(kPrintRecord, record, 1), blocks[b][k - 1])
+          << cases[b].file << " row " << k;
       EXPECT_EQ(row[0], ClockAfterEight(Number(row[1]))) << cases[b].file << " row " << k;
-      unrounded += Unrounded(row, 1, blocks[b][k - 1], 10);
+      unrounded += Unrounded(record, 1, blocks[b][k - 1], 10);
+      // The newest window ends at the row's last whole minute, so its centre is half an hour
+      // before; the first hour has none.
+      const float minutes = Number(row[1]);
+      if (minutes < 60.0f) {
+        EXPECT_EQ(row[printed], "") << cases[b].file << " row " << k;
+        EXPECT_EQ(row[printed + 1], "") << cases[b].file << " row " << k;
+      } else {
+        ++averaged;
+        highest = std::max(highest, Number(row[printed]));
+        EXPECT_EQ(Number(row[printed + 1]), std::floor(minutes) - 30.0f)
+            << cases[b].file << " row " << k;
+      }
+      EXPECT_EQ(row[printed + 2], "05:47") << cases[b].file << " row " << k;
+      EXPECT_EQ(row[printed + 3], "20:03") << cases[b].file << " row " << k;
     }
     // The program's own numbers, not the print file's four digits read back.
     EXPECT_GT(unrounded, static_cast<int>(csv.size())) << cases[b].file;
+    // The rows sample the averages whose highest the report gives.
+    EXPECT_GT(averaged, 10) << cases[b].file;
+    EXPECT_LE(highest, peaks[b] + 5e-5f) << cases[b].file;
+    EXPECT_GT(highest, 0.98f * peaks[b]) << cases[b].file;
   }
 }
 

@@ -130,7 +130,8 @@ TEST(IsodrawProgram, CommandLine) {
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.console,
             "usage: isodraw PLOTNAME[.PRN] [GRIDNAME[.ISO]] [--drav DRAVNAME [--future "
-            "FUTURENAME]]\n");
+            "FUTURENAME]]\n"
+            "       isodraw --series SERIESNAME [SERIESNAME ...]\n");
   for (const char* args :
        {"A B C", "--drav", "A --drav", "A --drav D --drav D", "A --drav=", "--drav D", "A -x",
         "A --drav D --future", "A --drav D --future=", "A --future F --drav D --future F"}) {
