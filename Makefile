@@ -63,6 +63,7 @@ demo: programs
 	cd $(BUILD)/demo && ../tavro --csv DRAV05
 	cd $(BUILD)/demo && ../tavro ISOP05
 	cd $(BUILD)/demo && ../tavro BIOGENIC
+	cd $(BUILD)/demo && ../tavro --csv DAY4 && ../tavro --csv DAY05
 	@echo "The design day's report is $(BUILD)/demo/DESIGN.OUT"
 	@echo "The control estimate's report is $(BUILD)/demo/DRAV.OUT, its CSV $(BUILD)/demo/DRAV-drav.csv"
 	@echo "The isopleth grid's report is $(BUILD)/demo/ISOP.OUT, its data file $(BUILD)/demo/ISOP.ISO"
@@ -78,7 +79,9 @@ demo: programs
 	  cd $(BUILD)/demo && ../isodraw O3 ISOP --drav SPREAD --future O3F && \
 	  ../isodraw O305 ISOP05 --drav DRAV05 && \
 	  for f in O3-*.svg; do echo "The isopleth diagram is $(BUILD)/demo/$$f"; done && \
-	  for f in O305-*.svg; do echo "The CB05 isopleth diagram is $(BUILD)/demo/$$f"; done; fi
+	  for f in O305-*.svg; do echo "The CB05 isopleth diagram is $(BUILD)/demo/$$f"; done && \
+	  ../isodraw --series DAY4 DAY05 && \
+	  echo "The day under CB4 and CB05 is $(BUILD)/demo/DAY4+DAY05-series.svg"; fi
 
 bench: all
 	@if [ -x $(BUILD)/benchmarks ]; then $(BUILD)/benchmarks; else echo "no benchmarks yet"; fi
