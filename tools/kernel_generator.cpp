@@ -298,8 +298,11 @@ std::string SolveKernel(const LduStructure& s) {
       o << " + uval[" << q << "] * t" << at16(s.UCOL, q);
     }
     o << ";\n";
-    o << "    const float e = t" << k << " - s;\n";
-    o << "    t" << k << " = e == 0.0f ? t" << k << " - (s + 0.0f) : e;\n  }\n";
+    // A branch, not a select: it is all but never taken, and a select would stand on the
+    // chain from each row to the next.
+    o << "    float e = t" << k << " - s;\n";
+    o << "    if (__builtin_expect(e == 0.0f, 0)) e = t" << k << " - (s + 0.0f);\n";
+    o << "    t" << k << " = e;\n  }\n";
   }
   for (std::int32_t k = 1; k <= s.N; ++k) {
     o << "  x[" << at(s.PERM, k) << "] = t" << k << ";\n";
