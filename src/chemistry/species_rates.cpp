@@ -46,6 +46,7 @@ void BuildTerms(SpecRatesState& s, const Mechanism& mech) {
 // The terms of the reactions that change something and whose rate constant is not 0 now,
 // gathered by species in the order the reactions apply them.
 void BuildRateLoop(SpecRatesState& s, const Mechanism& mech) {
+  s.loopready = true;
   RateLoop& L = s.loop;
   L.nactive = 0;
   L.nzero = 0;
@@ -177,7 +178,7 @@ Lanes LoadLanes(const float* p) {
 void ApplyRateLoop(SpecRatesState& s, const Mechanism& mech, const SpeciesVector& y, float* dv) {
   // Every index of the loop was checked when it was built.
   float rate[maxreactnum + 1];
-  if (!LoopRates(s.loop, mech.rk.Origin(), y.Origin(), rate)) {
+  if (!s.loopready || !LoopRates(s.loop, mech.rk.Origin(), y.Origin(), rate)) {
     BuildRateLoop(s, mech);
     LoopRates(s.loop, mech.rk.Origin(), y.Origin(), rate);
   }
@@ -238,7 +239,10 @@ void StartSpecRates(SpecRatesContext& c, float t) {
     float& k = mech.rk[mech.photrxn[i]];
     if (k < 0.0f) k = 0.0f;
   }
-  BuildRateLoop(s, mech);
+  // Compiled chemistry needs the general loop only at an evaluation with a rate constant of 0,
+  // most simulations at none: it is built then.
+  s.loopready = false;
+  if (s.compiled == nullptr) BuildRateLoop(s, mech);
   c.solar.curzen = c.solar.zenith[1];
 }
 

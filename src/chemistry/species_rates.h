@@ -92,6 +92,7 @@ struct SpecRatesState {
   // of each simulation.
   Table<ReactionTerms, maxreactnum> terms;
   RateLoop loop;
+  bool loopready = false;  // built for these terms; with compiled chemistry only when needed
   // The chemistry compiled for these terms, or null: the general rate loop.
   const CompiledRates* compiled = nullptr;
   RatePlan rateplan;
