@@ -13,6 +13,7 @@
 // product is exact.
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -111,20 +112,36 @@ void Prepare(const std::string& file, Prepared& p) {
 // order and its rate constant, then each species' terms added to what dydt holds, in reaction
 // order and, within a reaction, its losses before its gains. A loss d + (-1)*r is written
 // d - r, which is the same number.
+//
+// The general loop leaves out a reaction whose rate constant is 0. A photolysis reaction has one
+// every night, so its terms stay in and add nothing instead: with a constant of 0 its rate is
+// taken as +0 in a loss and in a gain of a negative coefficient, as -0 in any other gain, and
+// d - (+0), d + c*(-0) for c >= 0 and d + c*(+0) for c < 0 are d itself, whatever d is (-0
+// too). Any other reaction with a constant of 0 leaves the evaluation to the general loop.
 std::string RateKernel(const Prepared& p) {
   const Mechanism& mech = p.mech;
   const SpecRatesState& s = p.rates;
   std::ostringstream o;
-  std::vector<std::int32_t> active;
+  std::vector<bool> photolysis(static_cast<std::size_t>(mech.nreact + 1), false);
+  for (int i = 1; i <= mech.nphotoreact; ++i) {
+    const std::int32_t r = mech.photrxn[i];
+    if (r >= 1 && r <= mech.nreact) photolysis[static_cast<std::size_t>(r)] = true;
+  }
+  std::vector<std::int32_t> active, checked;
   std::map<std::int32_t, std::vector<std::string>> sums;  // by species
   for (std::int32_t r = 1; r <= mech.nreact; ++r) {
     const ReactionTerms& t = s.terms[r];
     if (mech.rxnspec[r][1] == 0 || t.nloss + t.nprod == 0) continue;
     active.push_back(r);
+    const bool guarded = photolysis[static_cast<std::size_t>(r)];
+    if (!guarded) checked.push_back(r);
     const std::string rate = "r" + std::to_string(r);
-    for (int q = 0; q < t.nloss; ++q) sums[t.loss[q]].push_back(" - " + rate);
+    const std::string plus = guarded ? "p" + std::to_string(r) : rate;   // +0 at night
+    const std::string minus = guarded ? "n" + std::to_string(r) : rate;  // -0 at night
+    for (int q = 0; q < t.nloss; ++q) sums[t.loss[q]].push_back(" - " + plus);
     for (int q = 0; q < t.nprod; ++q) {
-      sums[t.prod[q]].push_back(" + " + Real(t.coef[q]) + " * " + rate);
+      const float c = t.coef[q];
+      sums[t.prod[q]].push_back(" + " + Real(c) + " * " + (std::signbit(c) ? plus : minus));
     }
   }
   o << "bool RateTerms(const float* k, const float* y, float* d) {\n";
@@ -134,17 +151,23 @@ std::string RateKernel(const Prepared& p) {
     return o.str();
   }
   // One test for all: the general loop serves an evaluation with a rate constant of 0.
-  o << "  if (";
-  for (std::size_t i = 0; i < active.size(); ++i) {
-    if (i > 0) o << ((i % 6 == 0) ? " |\n      " : " | ");
-    o << "(k[" << active[i] << "] == 0.0f)";
+  if (!checked.empty()) {
+    o << "  if (";
+    for (std::size_t i = 0; i < checked.size(); ++i) {
+      if (i > 0) o << ((i % 6 == 0) ? " |\n      " : " | ");
+      o << "(k[" << checked[i] << "] == 0.0f)";
+    }
+    o << ") {\n    return false;\n  }\n";
   }
-  o << ") {\n    return false;\n  }\n";
   for (const std::int32_t r : active) {
     const ReactionTerms& t = s.terms[r];
     o << "  const float r" << r << " = ";
     for (int f = 0; f < t.nfactor; ++f) o << "y[" << t.factor[f] << "] * ";
     o << "k[" << r << "];\n";
+    if (photolysis[static_cast<std::size_t>(r)]) {
+      o << "  const float p" << r << " = k[" << r << "] == 0.0f ? 0.0f : r" << r << ";\n";
+      o << "  const float n" << r << " = k[" << r << "] == 0.0f ? -0.0f : r" << r << ";\n";
+    }
   }
   for (const auto& [sp, terms] : sums) {
     o << "  d[" << sp << "] = d[" << sp << "]";
