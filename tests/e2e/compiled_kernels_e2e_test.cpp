@@ -46,16 +46,39 @@ std::vector<std::pair<std::string, std::string>> WrittenFiles(const std::string&
   return files;
 }
 
-// The design day, the control estimate and the grid of examples/ on the mechanism: the
-// examples' own command files for a mechanism they include, else theirs with its include.
+// Whether a command file runs the calculation (CALC, DRAV or ISOP) at the start of a line.
+bool Runs(const std::string& text, const std::string& calculation) {
+  return text.rfind(calculation, 0) == 0 || text.find("\n" + calculation) != std::string::npos;
+}
+
+// A design day, a control estimate and a grid on the mechanism, written into the current
+// folder: of the examples that include it, the first of each kind; a kind none of them has, the
+// cb4 example's with the include of the mechanism in its place.
 std::vector<std::string> CommandFilesFor(const std::string& mech) {
+  std::vector<std::string> examples;
+  for (const auto& entry : std::filesystem::directory_iterator(kExamples)) {
+    if (entry.path().extension() == ".INP") examples.push_back(entry.path().stem().string());
+  }
+  std::sort(examples.begin(), examples.end());
   std::vector<std::string> runs;
-  for (const char* run : {"DESIGN", "DRAV", "ISOP"}) {
-    std::string text = TempDir::Read(kExamples + run + ".INP");
-    const std::string include = "@cb4.mec";
-    const std::size_t at = text.find(include);
-    if (at != std::string::npos) text.replace(at, include.size(), "@" + mech + ".mec");
-    const std::string name = std::string(run) + "_" + mech;
+  const std::pair<const char*, const char*> kinds[] = {
+      {"CALC", "DESIGN"}, {"DRAV", "DRAV"}, {"ISOP", "ISOP"}};
+  for (const auto& [calculation, fallback] : kinds) {
+    std::string text;
+    for (const std::string& e : examples) {
+      const std::string t = TempDir::Read(kExamples + e + ".INP");
+      if (t.find("@" + mech + ".mec") != std::string::npos && Runs(t, calculation)) {
+        text = t;
+        break;
+      }
+    }
+    if (text.empty()) {
+      text = TempDir::Read(kExamples + fallback + ".INP");
+      const std::string include = "@cb4.mec";
+      const std::size_t at = text.find(include);
+      if (at != std::string::npos) text.replace(at, include.size(), "@" + mech + ".mec");
+    }
+    const std::string name = std::string(calculation) + "_" + mech;
     TempDir::Write(name + ".INP", text);
     runs.push_back(name);
   }
