@@ -13,9 +13,10 @@
 #include "common/signature.h"
 
 // The chemistry's terms added into dydt(1..) at the concentrations y(1..) with the rate
-// constants rk(1..), all by the addresses of entry 0. False, with nothing written, when a rate
-// constant of one of the reactions is 0: the general code, which leaves such reactions out,
-// serves that evaluation.
+// constants rk(1..), all by the addresses of entry 0. The general loop leaves out a reaction
+// whose rate constant is 0; the kernel lets a photolysis reaction's terms add an exact nothing
+// then, and returns false, with nothing written, when another reaction's constant is 0: the
+// general code serves that evaluation.
 using CompiledRateTerms = bool (*)(const float* rk, const float* y, float* dydt);
 
 // The Newton matrix into v (entry p at v[p - 1]), as BuildNewtonMatrix makes it, with w = -H*l1,

@@ -346,7 +346,7 @@ void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, S
   SetFixed(mech, n, y);
 
   // A mechanism with compiled chemistry runs it, except at an evaluation where a rate constant
-  // is 0: the general loop leaves those reactions out.
+  // other than a photolysis one is 0: the general loop, which leaves such reactions out.
   if (s.compiled == nullptr || !s.compiled->apply(mech.rk.Origin(), y.Origin(), dv)) {
     ApplyRateLoop(s, mech, y, dv);
   }
