@@ -6,8 +6,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PROFILE ?= 1
 TRAINING := $(BUILD)/training
 PROFILE_DATA := $(abspath $(BUILD))/profile
-# Both builds see src/ through the same views of the layers, so that the headers' paths agree.
-LAYERS_ARGS := -DKESTO_LAYERS_DIR=$(abspath $(BUILD))/layers
+# Both builds see src/ through the same views of the layers and compile the same generated
+# kernels, so that the paths agree.
+LAYERS_ARGS := -DKESTO_LAYERS_DIR=$(abspath $(BUILD))/layers -DKESTO_KERNELS_DIR=$(abspath $(BUILD))/kernels
 ifeq ($(PROFILE),1)
   PROFILE_ARGS := -DKESTO_PROFILE=use -DKESTO_PROFILE_DATA=$(PROFILE_DATA) $(LAYERS_ARGS)
 else

@@ -1,6 +1,7 @@
 // Speed of the pieces a simulation repeats, on the Carbon Bond IV design day of examples/: one
 // species-rate evaluation, one Newton-matrix assembly with its factorisation, one solve, and a
-// whole simulated day.
+// whole simulated day; each with the general code (argument 0) and the kernels compiled for the
+// mechanism (argument 1).
 
 #include <benchmark/benchmark.h>
 
@@ -14,9 +15,12 @@
 namespace {
 
 // The design day of the tests, simulated once so that the pattern and the factor structure are
-// built.
+// built, with the compiled kernels or without.
 struct SimulatedDay : DesignDay {
-  SimulatedDay() { RunSim(run, 1.0f, 0.12f, 1.5f, PrintCode::Isopleth); }
+  explicit SimulatedDay(const benchmark::State& state) {
+    run.control.generalkernels = state.range(0) == 0;
+    RunSim(run, 1.0f, 0.12f, 1.5f, PrintCode::Isopleth);
+  }
 };
 
 // Constant dilution and no deposition.
@@ -24,7 +28,7 @@ constexpr float benchdilution = 1.0e-3f;
 const Table<float, maxspname> nodeposition{};
 
 void BM_SpecRates(benchmark::State& state) {
-  SimulatedDay day;  // set up before the timing starts
+  SimulatedDay day(state);  // set up before the timing starts
   TavroRun& m = day.run;
   SpecRatesContext c = m.RatesContext();
   SpeciesVector y = m.sim.conc, dydt;
@@ -35,10 +39,10 @@ void BM_SpecRates(benchmark::State& state) {
     benchmark::DoNotOptimize(dydt);
   }
 }
-BENCHMARK(BM_SpecRates);
+BENCHMARK(BM_SpecRates)->ArgName("compiled")->Arg(0)->Arg(1);
 
 void BM_NewtonMatrixAndFactor(benchmark::State& state) {
-  SimulatedDay day;  // set up before the timing starts
+  SimulatedDay day(state);  // set up before the timing starts
   TavroRun& m = day.run;
   SparseLDU& sparse = m.integ.sparse;
   for (auto _ : state) {
@@ -47,10 +51,10 @@ void BM_NewtonMatrixAndFactor(benchmark::State& state) {
     benchmark::DoNotOptimize(sparse.Factor());
   }
 }
-BENCHMARK(BM_NewtonMatrixAndFactor);
+BENCHMARK(BM_NewtonMatrixAndFactor)->ArgName("compiled")->Arg(0)->Arg(1);
 
 void BM_SolveLDU(benchmark::State& state) {
-  SimulatedDay day;  // set up before the timing starts
+  SimulatedDay day(state);  // set up before the timing starts
   TavroRun& m = day.run;
   SparseLDU& sparse = m.integ.sparse;
   const std::int32_t n = m.mech.nspecies - 1;
@@ -64,10 +68,10 @@ void BM_SolveLDU(benchmark::State& state) {
     benchmark::DoNotOptimize(x);
   }
 }
-BENCHMARK(BM_SolveLDU);
+BENCHMARK(BM_SolveLDU)->ArgName("compiled")->Arg(0)->Arg(1);
 
 void BM_DesignDay(benchmark::State& state) {
-  SimulatedDay day;  // set up before the timing starts
+  SimulatedDay day(state);  // set up before the timing starts
   TavroRun& m = day.run;
   for (auto _ : state) benchmark::DoNotOptimize(RunSim(m, 1.0f, 0.12f, 1.5f, PrintCode::Isopleth));
   // What one simulation of the day costs the integrator.
@@ -77,6 +81,6 @@ void BM_DesignDay(benchmark::State& state) {
   state.counters["factors"] = static_cast<double>(n.factors);
   state.counters["solves"] = static_cast<double>(n.solves);
 }
-BENCHMARK(BM_DesignDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesignDay)->ArgName("compiled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "chemistry/compiled_chemistry.h"
+
 namespace {
 
 // Row i in column j, unless it is there already; later columns move up by one entry.
@@ -158,6 +160,7 @@ void BuildPlan(const Mechanism& mech, const JacobianPattern& s, NewtonPlan& plan
 }  // namespace
 
 void BuildJacPattern(const Mechanism& mech, NewtonAssembly& a) {
+  a.compiled = nullptr;
   BuildPattern(mech, a.pattern);
   BuildPlan(mech, a.pattern, a.plan);
 }
@@ -173,6 +176,10 @@ void BuildNewtonMatrix(NewtonAssembly& a, const Mechanism& mech, const SpeciesVe
   }
   if (values.size() != static_cast<std::size_t>(nnz)) {
     throw std::out_of_range("Newton matrix: the values are not of the pattern's entries");
+  }
+  if (a.compiled != nullptr) {
+    a.compiled->assemble(mech.rk.Origin(), y.Origin(), -H * l1, D, K.Origin(), values.data());
+    return;
   }
   // The plan's numbers were checked as it was made: reactions in 1..nreact, species in 1..N or
   // emptyslot, partial rates in 1..3 * nreact and positions in 1..NNZ.

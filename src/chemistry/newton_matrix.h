@@ -51,9 +51,14 @@ struct NewtonPlan {
   Table<float, maxpartialrates> rates;
 };
 
+struct CompiledNewton;
+
 struct NewtonAssembly {
   JacobianPattern pattern;
   NewtonPlan plan;
+  // The assembly compiled for this pattern and plan, or null: the general gather. A new
+  // pattern returns to the general one.
+  const CompiledNewton* compiled = nullptr;
 };
 
 // The pattern of the N = nspecies - 1 integrated species and its assembly plan. A column no

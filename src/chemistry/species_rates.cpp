@@ -5,6 +5,7 @@
 #include <span>
 #include <stdexcept>
 
+#include "chemistry/compiled_chemistry.h"
 #include "common/field_format.h"
 #include "common/insertion_sort.h"
 #include "environment/hourly_curves.h"
@@ -45,6 +46,7 @@ void BuildTerms(SpecRatesState& s, const Mechanism& mech) {
 // The terms of the reactions that change something and whose rate constant is not 0 now,
 // gathered by species in the order the reactions apply them.
 void BuildRateLoop(SpecRatesState& s, const Mechanism& mech) {
+  s.loopready = true;
   RateLoop& L = s.loop;
   L.nactive = 0;
   L.nzero = 0;
@@ -171,6 +173,31 @@ Lanes LoadLanes(const float* p) {
   return v;
 }
 
+// The chemistry by the general rate loop, built again when the reactions with a rate constant
+// of 0 have changed.
+void ApplyRateLoop(SpecRatesState& s, const Mechanism& mech, const SpeciesVector& y, float* dv) {
+  // Every index of the loop was checked when it was built.
+  float rate[maxreactnum + 1];
+  if (!s.loopready || !LoopRates(s.loop, mech.rk.Origin(), y.Origin(), rate)) {
+    BuildRateLoop(s, mech);
+    LoopRates(s.loop, mech.rk.Origin(), y.Origin(), rate);
+  }
+  const RateLoop& L = s.loop;
+  for (const GatherBlock& g : std::span(L.blocks.begin(), L.nblock)) {
+    const std::int16_t* term = L.term.Origin() + g.first;
+    const float* coef = L.coef.Origin() + g.first;
+    Lanes a = {dv[g.species[0]], dv[g.species[1]], dv[g.species[2]], dv[g.species[3]]};
+    for (std::int32_t p = 0; p < g.length; ++p, term += gatherlanes, coef += gatherlanes) {
+      const Lanes r = {rate[term[0]], rate[term[1]], rate[term[2]], rate[term[3]]};
+      a = a + LoadLanes(coef) * r;
+    }
+    dv[g.species[0]] = a[0];
+    if (g.nlane > 1) dv[g.species[1]] = a[1];
+    if (g.nlane > 2) dv[g.species[2]] = a[2];
+    if (g.nlane > 3) dv[g.species[3]] = a[3];
+  }
+}
+
 void SetFixed(const Mechanism& mech, std::int32_t n, SpeciesVector& y) {
   if (mech.in2 != 0) y[mech.in2] = n2level;
   if (mech.io2 != 0) y[mech.io2] = o2level;
@@ -181,11 +208,7 @@ void SetFixed(const Mechanism& mech, std::int32_t n, SpeciesVector& y) {
 
 }  // namespace
 
-void StartSpecRates(SpecRatesContext& c, float t) {
-  SpecRatesState& s = c.state;
-  Mechanism& mech = c.mech;
-  s.prevtime = t;
-  s.rec60 = 1.0f / 60.0f;
+void PrepareRateTerms(SpecRatesState& s, const Mechanism& mech) {
   s.fixed.Fill(false);
   s.nfixed = 0;
   for (std::int32_t i : {mech.ih2o, mech.in2, mech.io2, mech.nspecies}) {
@@ -194,6 +217,14 @@ void StartSpecRates(SpecRatesContext& c, float t) {
     s.fixedlist[s.nfixed++] = i;
   }
   BuildTerms(s, mech);
+}
+
+void StartSpecRates(SpecRatesContext& c, float t) {
+  SpecRatesState& s = c.state;
+  Mechanism& mech = c.mech;
+  s.prevtime = t;
+  s.rec60 = 1.0f / 60.0f;
+  PrepareRateTerms(s, mech);
   for (int g = 1; g <= c.emis.nemis; ++g) {
     s.emisnox[g] = c.emis.emisname[g] == "NOX";
     s.emisvoc[g] = c.emis.emisname[g] == "VOC";
@@ -208,7 +239,10 @@ void StartSpecRates(SpecRatesContext& c, float t) {
     float& k = mech.rk[mech.photrxn[i]];
     if (k < 0.0f) k = 0.0f;
   }
-  BuildRateLoop(s, mech);
+  // Compiled chemistry needs the general loop only at an evaluation with a rate constant of 0,
+  // most simulations at none: it is built then.
+  s.loopready = false;
+  if (s.compiled == nullptr) BuildRateLoop(s, mech);
   c.solar.curzen = c.solar.zenith[1];
 }
 
@@ -311,25 +345,10 @@ void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, S
   if (mech.ih2o != 0) y[mech.ih2o] = wnew;
   SetFixed(mech, n, y);
 
-  // Every index of the loop was checked when it was built.
-  float rate[maxreactnum + 1];
-  if (!LoopRates(s.loop, mech.rk.Origin(), y.Origin(), rate)) {
-    BuildRateLoop(s, mech);
-    LoopRates(s.loop, mech.rk.Origin(), y.Origin(), rate);
-  }
-  const RateLoop& L = s.loop;
-  for (const GatherBlock& g : std::span(L.blocks.begin(), L.nblock)) {
-    const std::int16_t* term = L.term.Origin() + g.first;
-    const float* coef = L.coef.Origin() + g.first;
-    Lanes a = {dv[g.species[0]], dv[g.species[1]], dv[g.species[2]], dv[g.species[3]]};
-    for (std::int32_t p = 0; p < g.length; ++p, term += gatherlanes, coef += gatherlanes) {
-      const Lanes r = {rate[term[0]], rate[term[1]], rate[term[2]], rate[term[3]]};
-      a = a + LoadLanes(coef) * r;
-    }
-    dv[g.species[0]] = a[0];
-    if (g.nlane > 1) dv[g.species[1]] = a[1];
-    if (g.nlane > 2) dv[g.species[2]] = a[2];
-    if (g.nlane > 3) dv[g.species[3]] = a[3];
+  // A mechanism with compiled chemistry runs it, except at an evaluation where a rate constant
+  // other than a photolysis one is 0: the general loop, which leaves such reactions out.
+  if (s.compiled == nullptr || !s.compiled->apply(mech.rk.Origin(), y.Origin(), dv)) {
+    ApplyRateLoop(s, mech, y, dv);
   }
 
   SetFixed(mech, n, y);

@@ -18,6 +18,8 @@
 #include "mechanism/rate_constants.h"
 #include "photolysis/light_tables.h"
 
+struct CompiledRates;
+
 // Concentrations (ppm) or their rates (ppm/min), indexed like spname.
 using SpeciesVector = Table<float, maxspname>;
 
@@ -90,6 +92,9 @@ struct SpecRatesState {
   // of each simulation.
   Table<ReactionTerms, maxreactnum> terms;
   RateLoop loop;
+  bool loopready = false;  // built for these terms; with compiled chemistry only when needed
+  // The chemistry compiled for these terms, or null: the general rate loop.
+  const CompiledRates* compiled = nullptr;
   RatePlan rateplan;
   RateCache ratecache;  // emptied with each new plan
 
@@ -121,6 +126,9 @@ struct SpecRatesContext {
   TextOut& report;
   SpecRatesState& state;
 };
+
+// The fixed species and the reaction terms of the mechanism, as the rate loop reads them.
+void PrepareRateTerms(SpecRatesState& s, const Mechanism& mech);
 
 // The start of a simulation at time t: the fixed species, the reaction terms and the rate
 // plan of the mechanism, the profiles and the photolysis rates of the start (with the reference

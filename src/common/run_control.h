@@ -67,5 +67,8 @@ struct RunControl {
   std::int32_t calcmark = 0;
   bool waterwarn = false;
   Pattern newpattern = Pattern::Rebuild;
+  // tavro --general-kernels: every mechanism runs the general code, also one with compiled
+  // kernels (for the tests and benchmarks that hold the two side by side).
+  bool generalkernels = false;
   CsvTables csv;
 };

@@ -128,6 +128,7 @@ void Driver::SetUp(std::int32_t N) {
   const SparseOutcome outcome = g.sparse.SetUp(pattern);
   switch (outcome.status) {
     case SparseSetUp::Done:
+      g.sparse.UseCompiled(c.system.CompiledSolver());
       return;
     case SparseSetUp::NoRoom:
       InsufficientStorage(c.report);

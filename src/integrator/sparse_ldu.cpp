@@ -86,6 +86,7 @@ SparseOutcome SparseLDU::SetUp(const SparsePattern& pattern) {
     throw std::invalid_argument("SparseLDU: the pattern's IA is not of N + 1 entries");
   }
   ready_ = false;
+  compiled_ = nullptr;
   N_ = N;
   NNZ = 0;
   JLROOM = 0;
@@ -363,6 +364,33 @@ bool SparseLDU::ExpandFactorLists() {
   return true;
 }
 
+LduStructure SparseLDU::Structure() const {
+  const std::int32_t N = N_;
+  const auto n = static_cast<std::size_t>(N);
+  const auto nnz = static_cast<std::size_t>(NNZ);
+  return {N,
+          NNZ,
+          {IA.begin(), n + 1},
+          {JA.begin(), nnz},
+          {PERM.begin(), n},
+          {IAP.begin(), n + 1},
+          {IW2.begin(), nnz},
+          {lists.MSOURCE.begin(), nnz},
+          {lists.LROWPTR.begin(), n + 1},
+          {lists.LCOL.begin(), static_cast<std::size_t>(lists.LROWPTR[N + 1] - 1)},
+          {UPTR.begin(), n + 1},
+          {lists.UCOL.begin(), static_cast<std::size_t>(UPTR[N + 1] - 1)}};
+}
+
+bool SparseLDU::UseCompiled(const CompiledLDU* kernels) {
+  compiled_ = nullptr;
+  if (!ready_ || kernels == nullptr) return false;
+  SignatureCheck check(kernels->signature);
+  PutLduSignature(Structure(), check);
+  if (check.Matches()) compiled_ = kernels;
+  return compiled_ != nullptr;
+}
+
 // Row by row in the structure of the symbolic factorisation, the values read in the order of JA
 // through MSOURCE. ROW is scratch.
 std::int32_t SparseLDU::Factor() {
@@ -392,6 +420,7 @@ std::int32_t SparseLDU::Factor() {
   const std::int16_t* ucol = Origin(lists.UCOL);
   float* uval = UVALAREA.origin();
   float* w = Origin(ROW);
+  if (compiled_ != nullptr) return compiled_->factor(a, lval, uval, dinv);
 
   // w is 0 outside the row being eliminated: a row's updates stay within its structure, and the
   // row clears every entry of it as it reads the entry.
@@ -452,6 +481,10 @@ void SparseLDU::Solve(RealVector& x) {
   const float* bb = Origin(x);
   float* xx = Origin(x);
   float* tt = t.origin();
+  if (compiled_ != nullptr) {
+    compiled_->solve(lval, uval, dinv, xx);
+    return;
+  }
 
   // Row k of L subtracts the finished values of its columns in ascending order: the same
   // differences, in the same order, as the columns of L applied one after the other. The value

@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "common/table.h"
+#include "integrator/compiled_ldu.h"
 #include "integrator/stiff_system.h"
 #include "integrator/work_area.h"
 
@@ -116,6 +117,15 @@ class SparseLDU {
   // The ordering: PERM(k) is the equation at position k.
   const EquationVector& Permutation() const { return PERM; }
 
+  // The structure that SetUp made, as compiled kernels depend on it (valid while Ready()).
+  LduStructure Structure() const;
+
+  // Factor and Solve run the kernels from now on when they were made for this very structure
+  // (their signature is the structure's), the general code otherwise, or when kernels is null.
+  // True when the kernels are taken. A new SetUp returns to the general code.
+  bool UseCompiled(const CompiledLDU* kernels);
+  bool RunsCompiled() const { return compiled_ != nullptr; }
+
  private:
   friend class SparseLDUProbe;  // the tests' view of the structure
 
@@ -135,6 +145,7 @@ class SparseLDU {
 
   bool ready_ = false;
   std::int32_t N_ = 0;
+  const CompiledLDU* compiled_ = nullptr;
 
   // The pattern, column by column; IA(N + 1) - 1 = NNZ.
   PointerVector IA;

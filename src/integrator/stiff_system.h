@@ -28,6 +28,7 @@ struct SparsePattern {
 };
 
 struct Integrator;
+struct CompiledLDU;
 
 class StiffSystem {
  public:
@@ -39,6 +40,10 @@ class StiffSystem {
   // (the first call of a simulation that does not reuse an earlier set-up). It must hold every
   // entry NewtonMatrix writes and stay as it is while the set-up is in use.
   virtual SparsePattern Pattern() const = 0;
+
+  // Factorisation and solve compiled for the pattern, which the solver takes when they were
+  // made for the structure it set up for the pattern; null: the general code.
+  virtual const CompiledLDU* CompiledSolver() const { return nullptr; }
 
   // The Newton matrix I - H*l1*J at the concentrations y, J the Jacobian of the rates as the
   // last Rates call evaluated them: values[p - 1] is entry p of the pattern's JA.

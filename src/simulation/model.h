@@ -22,6 +22,7 @@
 #include "photolysis/light_tables.h"
 #include "reader/command_reader.h"
 #include "simulation/calc_option.h"
+#include "simulation/compiled_kernels.h"
 #include "simulation/running_averages.h"
 #include "simulation/running_time.h"
 #include "simulation/simulation_state.h"
@@ -41,6 +42,7 @@ struct ModelState {
   Emissions emis;
   SpecRatesState rates;
   NewtonAssembly newton;  // the Jacobian pattern and the Newton-matrix assembly
+  KernelChoice kernels;
   Integrator integ;
   RunningAverages averages;
   CalcSettings calc;

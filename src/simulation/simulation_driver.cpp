@@ -15,6 +15,7 @@
 #include "integrator/sparse_ldu.h"
 #include "mechanism/mechanism_listing.h"
 #include "mechanism/rate_constants.h"
+#include "simulation/compiled_kernels.h"
 #include "simulation/initial_composition.h"
 #include "simulation/result_lines.h"
 #include "simulation/series_csv.h"
@@ -39,6 +40,9 @@ class BoxSystem final : public StiffSystem {
 
   void Rates(std::int32_t n, float t, StiffVector& y, StiffVector& dydt, float t0) override {
     SpecRates(rates_, n, t, y, dydt, t0);
+  }
+  const CompiledLDU* CompiledSolver() const override {
+    return m_.kernels.inuse != nullptr ? &m_.kernels.inuse->ldu : nullptr;
   }
   SparsePattern Pattern() const override {
     const JacobianPattern& p = m_.newton.pattern;
@@ -194,15 +198,41 @@ void ListMechanism(Model& m) {
   m.control.listmech = false;
 }
 
+// The kernels for the pattern just built: compiled ones when the mechanism has them (unless
+// the general code is asked for), said on the screen whenever the choice differs from the one
+// last said.
+void ChooseKernels(Model& m) {
+  KernelChoice& k = m.kernels;
+  k.inuse =
+      m.control.generalkernels ? nullptr : FindCompiledMechanism(m.rates, m.mech.nreact, m.newton);
+  m.rates.compiled = k.inuse != nullptr ? &k.inuse->rates : nullptr;
+  m.newton.compiled = k.inuse != nullptr ? &k.inuse->newton : nullptr;
+  if (k.shown && k.shownfor == k.inuse) return;
+  k.shown = true;
+  k.shownfor = k.inuse;
+  if (k.inuse != nullptr) {
+    m.console.Line(" Kernels compiled for the mechanism " + std::string(k.inuse->name) + " in use");
+  } else if (m.control.generalkernels) {
+    m.console.Line(" General kernels in use (--general-kernels)");
+  } else {
+    m.console.Line(" General kernels in use: no compiled ones for this mechanism");
+  }
+}
+
 void Compose(Model& m, float voc0, float nox0, float co0) {
   Mechanism& mech = m.mech;
   RunControl& c = m.control;
   ReferenceRates(m);
+  // The kernels are said before the listing and the heading, which a new pattern may follow.
+  if (c.newpattern == Pattern::Rebuild) {
+    BuildJacPattern(mech, m.newton);
+    PrepareRateTerms(m.rates, mech);
+    ChooseKernels(m);
+  }
   ListMechanism(m);
   PrintHeading(m.report, m.console, c.headcode, c.runkind, m.repspec, m.sim.vocl);
   c.headcode = HeadCode::None;
   if (c.newpattern == Pattern::Rebuild) {
-    BuildJacPattern(mech, m.newton);
     const JacobianPattern& p = m.newton.pattern;
     if (p.N > maxequations || p.Entries() > maxjacentries) InsufficientStorage(m.report);
   }

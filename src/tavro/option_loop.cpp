@@ -33,6 +33,7 @@
 #include "reader/stop_lines.h"
 #include "reader/value_ranges.h"
 #include "simulation/calc_option.h"
+#include "simulation/compiled_kernels.h"
 #include "simulation/series_csv.h"
 #include "simulation/simulation_driver.h"
 #include "tavro/file_names.h"
@@ -441,6 +442,7 @@ struct CommandLine {
   bool version = false;
   std::int32_t workers = 0;  // 0: one per available processor
   bool csv = false;
+  bool generalkernels = false;
   std::string_view cmdarg;
   bool have_cmdarg = false;
   std::string error;  // a malformed option
@@ -460,6 +462,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (a == "--csv") {
       cl.csv = true;
+      continue;
+    }
+    // Not in the help: for developers, who compare the compiled kernels with the general code.
+    if (a == "--general-kernels") {
+      cl.generalkernels = true;
       continue;
     }
     if (a.starts_with("-j")) {
@@ -497,12 +504,14 @@ int TavroMain(int argc, const char* const* argv, TextOut& console, ClockSource c
   }
   if (cl.version) {
     console.Line(VersionLine("tavro"));
+    console.Line("compiled kernels: " + CompiledMechanismNames());
     return console.Flush() ? 0 : 1;
   }
   // The run's tables are large: they live on the heap, allocated once before anything runs.
   auto run = std::make_unique<TavroRun>(console, clock);
   run->workers = cl.workers > 0 ? std::min(cl.workers, gridpoints) : DefaultWorkers();
   run->control.csv.on = cl.csv;
+  run->control.generalkernels = cl.generalkernels;
   RunEnd end = RunUntilStop(
       [&] {
         if (!cl.error.empty()) {

@@ -69,8 +69,16 @@ TEST(CommandLine, HelpAndVersionOfEachProgram) {
     }
     ProgramResult version = RunProgram(p.binary, "--version");
     EXPECT_EQ(version.status, 0) << version.console;
-    // The release, then the commit when the build was made in a git checkout.
-    EXPECT_TRUE(IsVersionLine(version.console, p.name)) << version.console;
+    // The release, then the commit when the build was made in a git checkout; tavro names
+    // the mechanisms it has compiled kernels for on a line of its own.
+    std::string text = version.console;
+    if (std::string(p.name) == "tavro") {
+      const std::size_t second = text.find("\ncompiled kernels: ");
+      ASSERT_NE(second, std::string::npos) << text;
+      EXPECT_EQ(text.find('\n', second + 1), text.size() - 1) << text;
+      text.resize(second + 1);
+    }
+    EXPECT_TRUE(IsVersionLine(text, p.name)) << version.console;
   }
   EXPECT_FALSE(TempDir::Exists("--version.OUT"));
   EXPECT_FALSE(TempDir::Exists("--version.PRN"));

@@ -695,3 +695,54 @@ TEST(SparseSetUp, NoRoomWhenThePatternOrItsFactorsExceedTheStorage) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SignatureList {
+  std::vector<std::int32_t> numbers;
+  void Put(std::int32_t v) { numbers.push_back(v); }
+};
+
+// Kernels that tell they ran: the factorisation by a row no matrix here has, the solve by a
+// value it writes.
+std::int32_t MarkedFactor(const float*, float*, float*, float*) {
+  return 77;
+}
+void MarkedSolve(const float*, const float*, const float*, float* x) {
+  x[1] = 42.0f;
+}
+
+TEST(SparseCompiled, TakesKernelsOnlyForItsOwnStructure) {
+  const Dense a = Shaped(6, Arrow);
+  Factored f(a);
+  SignatureList own;
+  PutLduSignature(f.s.Structure(), own);
+  CompiledLDU kernels{own.numbers, MarkedFactor, MarkedSolve};
+  ASSERT_TRUE(f.s.UseCompiled(&kernels));
+  EXPECT_EQ(f.Factor(a), 77);
+  EXPECT_EQ(f.Solve(std::vector<double>(7, 1.0))[1], 42.0);
+
+  // One number of the structure otherwise, one more or one less: the general code.
+  std::vector<std::int32_t> changed = own.numbers;
+  changed[changed.size() / 2] += 1;
+  std::vector<std::int32_t> longer = own.numbers;
+  longer.push_back(1);
+  std::vector<std::int32_t> shorter(own.numbers.begin(), own.numbers.end() - 1);
+  for (const std::vector<std::int32_t>* other : {&changed, &longer, &shorter}) {
+    CompiledLDU wrong{*other, MarkedFactor, MarkedSolve};
+    EXPECT_FALSE(f.s.UseCompiled(&wrong));
+    EXPECT_FALSE(f.s.RunsCompiled());
+    EXPECT_EQ(f.Factor(a), 0);
+  }
+  EXPECT_FALSE(f.s.UseCompiled(nullptr));
+
+  // A new set-up forgets the kernels of the last.
+  ASSERT_TRUE(f.s.UseCompiled(&kernels));
+  ASSERT_EQ(f.s.SetUp(f.pattern.View()).status, SparseSetUp::Done);
+  EXPECT_FALSE(f.s.RunsCompiled());
+  EXPECT_EQ(f.Factor(a), 0);
+  const std::vector<double> b = {0.0, 1.0, -2.0, 0.5, 3.0, 1.0, -1.0};
+  EXPECT_LT(Residual(a, f.Solve(b), b), 2e-6);
+}
+
+}  // namespace
