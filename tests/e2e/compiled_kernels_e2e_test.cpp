@@ -82,7 +82,8 @@ std::vector<std::string> CommandFilesFor(const std::string& mech) {
     std::string text;
     for (const std::string& e : examples) {
       const std::string t = TempDir::Read(kExamples + e + ".INP");
-      if (t.find("@" + mech + ".mec") != std::string::npos && Runs(t, calculation)) {
+      // The include itself, at the start of a line: a comment may name another mechanism.
+      if (Runs(t, "@" + mech + ".mec") && Runs(t, calculation)) {
         text = t;
         break;
       }
