@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -177,10 +177,11 @@ TEST(RegimeZones, TheSummaryAndTheCsvNameOneZoneOrTheBoundaryNear) {
     std::string report, console;
     TextOut r(&report), s(&console);
     PrintDravSummary(r, s, o);
-    for (const std::string_view line :
-         std::views::split(report, '\n') |
-             std::views::transform([](auto l) { return std::string_view(l.begin(), l.end()); }))
-      EXPECT_LE(line.size(), 80u) << line;
+    for (std::size_t begin = 0; begin < report.size();) {
+      const std::size_t end = std::min(report.find('\n', begin), report.size());
+      EXPECT_LE(end - begin, 80u) << report.substr(begin, end - begin);
+      begin = end + 1;
+    }
   }
 }
 
