@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <new>
 #include <optional>
@@ -339,27 +340,21 @@ void Run(const CommandLine& cl, TextOut& console) {
   }
 }
 
-// isodraw --series NAME [NAME ...]: a command line of its own, of names only.
-int SeriesMain(int argc, const char* const* argv, TextOut& console) {
-  std::vector<std::string> names;
-  for (int k = 2; k < argc; ++k) {
-    const std::string_view a = argv[k];
-    if (a.starts_with("-") && a.size() > 1) names.clear();
-    if (a.starts_with("-") && a.size() > 1) break;
-    names.emplace_back(a);
-  }
-  if (names.empty() || static_cast<int>(names.size()) != argc - 2) {
-    console.Line(usage);
-    console.Line(seriesusage);
-    console.Flush();
-    return 1;
-  }
+// Both command lines, as a run that cannot read its own prints them.
+void Usage(TextOut& console) {
+  console.Line(usage);
+  console.Line(seriesusage);
+}
+
+// A drawing run to its end: a stop is its message, and a file far larger than any the chain
+// writes, which only the machine's memory refuses, stops naming what was being drawn.
+int RunDrawing(TextOut& console, const std::string& drawing, const std::function<void()>& draw) {
   const RunEnd end = RunUntilStop(
       [&] {
         try {
-          DrawSeriesFiles(names, console);
+          draw();
         } catch (const std::bad_alloc&) {
-          throw ProgramStop("isodraw: not enough memory to draw the series of " + names.front());
+          throw ProgramStop("isodraw: not enough memory to draw " + drawing);
         }
       },
       "", "isodraw: internal error: ");
@@ -367,12 +362,28 @@ int SeriesMain(int argc, const char* const* argv, TextOut& console) {
   return CheckConsole(console, "isodraw", end.status, 1);
 }
 
+// isodraw --series NAME [NAME ...]: a command line of its own, of names only.
+int SeriesMain(int argc, const char* const* argv, TextOut& console) {
+  std::vector<std::string> names;
+  for (int k = 2; k < argc; ++k) {
+    const std::string_view a = argv[k];
+    if (a.starts_with("-") && a.size() > 1) break;
+    names.emplace_back(a);
+  }
+  if (names.empty() || static_cast<int>(names.size()) != argc - 2) {
+    Usage(console);
+    console.Flush();
+    return 1;
+  }
+  return RunDrawing(console, "the series of " + names.front(),
+                    [&] { DrawSeriesFiles(names, console); });
+}
+
 }  // namespace
 
 int IsodrawMain(int argc, const char* const* argv, TextOut& console) {
   if (argc == 2 && (std::string_view(argv[1]) == "-h" || std::string_view(argv[1]) == "--help")) {
-    console.Line(usage);
-    console.Line(seriesusage);
+    Usage(console);
     for (std::string_view line : help) console.Line(line);
     return console.Flush() ? 0 : 1;
   }
@@ -384,26 +395,13 @@ int IsodrawMain(int argc, const char* const* argv, TextOut& console) {
     return SeriesMain(argc, argv, console);
   const std::optional<CommandLine> cl = ReadCommandLine(argc, argv);
   if (!cl) {
-    console.Line(usage);
-    console.Line(seriesusage);
+    Usage(console);
     console.Flush();
     return 1;
   }
   // A normal end has no closing line: the pictures written are the last lines.
-  const RunEnd end = RunUntilStop(
-      [&] {
-        try {
-          Run(*cl, console);
-        } catch (const std::bad_alloc&) {
-          // Only files far larger than any the chain writes come here: the machine's limit, not
-          // a fault of the program.
-          throw ProgramStop("isodraw: not enough memory to draw " + ::BaseName(cl->names[0]) +
-                            ".PRN and its files");
-        }
-      },
-      "", "isodraw: internal error: ");
-  if (!end.stop_text.empty()) console.Line(end.stop_text);
-  return CheckConsole(console, "isodraw", end.status, 1);
+  return RunDrawing(console, ::BaseName(cl->names[0]) + ".PRN and its files",
+                    [&] { Run(*cl, console); });
 }
 
 }  // namespace isodraw

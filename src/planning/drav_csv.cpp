@@ -241,14 +241,18 @@ std::string ClaimCsvFile(const std::string& name) {
   return name;
 }
 
-void WriteDravCsv(const std::string& name, const DravOutcome& o) {
-  if (name.empty()) return;
+void WriteCsvFile(const std::string& name, const std::function<void(TextOut&)>& rows) {
   TextOut out;
   errno = 0;
   if (!out.Create(name)) {
     throw ProgramStop(" Error creating file " + name + ": " +
                       std::strerror(errno != 0 ? errno : EIO));
   }
-  WriteDravRows(out, o);
+  rows(out);
   if (!out.Close()) throw ProgramStop(WriteStopText(out));
+}
+
+void WriteDravCsv(const std::string& name, const DravOutcome& o) {
+  if (name.empty()) return;
+  WriteCsvFile(name, [&o](TextOut& out) { WriteDravRows(out, o); });
 }

@@ -4,6 +4,7 @@
 // run. Every row is table,quantity,value,unit: first the summary, then each figure of the tables
 // the option printed (the base-year and future-year simulations, VOCT, NOXT, COTA).
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,9 @@ std::string ClaimDravCsv(RunControl& c);
 // The same for a file of another name, which is returned.
 std::string ClaimCsvFile(const std::string& name);
 
-// The file of ClaimDravCsv, written whole and closed (nothing when the name is empty); a file
-// that cannot be created or written stops the run with its name and the system's reason.
+// A claimed file written whole by rows and closed; a file that cannot be created or written
+// stops the run with its name and the system's reason.
+void WriteCsvFile(const std::string& name, const std::function<void(TextOut&)>& rows);
+
+// The file of ClaimDravCsv, written as WriteCsvFile does (nothing when the name is empty).
 void WriteDravCsv(const std::string& name, const DravOutcome& o);

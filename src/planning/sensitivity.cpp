@@ -2,15 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 #include <vector>
 
 #include "common/field_format.h"
-#include "common/program_stop.h"
-#include "common/write_check.h"
 #include "planning/drav_csv.h"
 
 namespace {
@@ -307,16 +303,10 @@ void RunSensitivity(Model& m, const EstimateSetup& setup, const DravVariation& s
                             : std::to_string(none) + " of " + std::to_string(total) +
                                   (none == 1 ? " rows gives none" : " rows give none")));
   }
+  // The screen names the file once it is written: one that fails says so instead.
+  if (!csvname.empty()) {
+    WriteCsvFile(csvname, [&](TextOut& out) { WriteSensitivityRows(out, rows, estimates); });
+  }
   console.Line(" The table is in the report" +
                (csvname.empty() ? std::string(".") : ", the rows in " + csvname + "."));
-
-  if (csvname.empty()) return;
-  TextOut out;
-  errno = 0;
-  if (!out.Create(csvname)) {
-    throw ProgramStop(" Error creating file " + csvname + ": " +
-                      std::strerror(errno != 0 ? errno : EIO));
-  }
-  WriteSensitivityRows(out, rows, estimates);
-  if (!out.Close()) throw ProgramStop(WriteStopText(out));
 }

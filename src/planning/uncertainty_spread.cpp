@@ -3,16 +3,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <map>
 
 #include "common/field_format.h"
 #include "common/percentile.h"
-#include "common/program_stop.h"
-#include "common/write_check.h"
+#include "planning/drav_csv.h"
 #include "planning/sensitivity.h"
 
 namespace {
@@ -238,13 +235,7 @@ void RunSpread(Model& m, const EstimateSetup& setup, const DravVariation& spread
   WriteSpreadSummary(m.report, spread, members);
   WriteSpreadSummary(m.console, spread, members);
   if (csvname.empty()) return;
+  // The screen names the file once it is written: one that fails says so instead.
+  WriteCsvFile(csvname, [&](TextOut& out) { WriteSpreadRows(out, spread, drawn, members); });
   m.console.Line(" The members are in " + csvname + ".");
-  TextOut out;
-  errno = 0;
-  if (!out.Create(csvname)) {
-    throw ProgramStop(" Error creating file " + csvname + ": " +
-                      std::strerror(errno != 0 ? errno : EIO));
-  }
-  WriteSpreadRows(out, spread, drawn, members);
-  if (!out.Close()) throw ProgramStop(WriteStopText(out));
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/drav_files.h"
 #include "support/example_files.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -19,46 +20,6 @@ namespace {
 
 ProgramResult Tavro(const std::string& args) {
   return RunProgram(KESTO_TAVRO_BIN, args);
-}
-
-// NAME.INP: examples/DRAV.INP with the given options in place of its DRAV.
-void WriteDravScenario(const std::string& name, const std::string& options) {
-  CopyExamples({"cb4.mec", "light.zen"});
-  const std::string drav = TempDir::Read(std::string(KESTO_SOURCE_DIR) + "/examples/DRAV.INP");
-  TempDir::Write(name + ".INP", drav.substr(0, drav.find("\nDRAV/") + 1) + options + "END\n");
-}
-
-// The rows of a DRAV CSV file's summary by quantity.
-std::map<std::string, std::string> SummaryRows(const std::string& file) {
-  std::map<std::string, std::string> values;
-  for (const std::string& l : Lines(TempDir::Read(file))) {
-    if (!l.starts_with("summary,")) continue;
-    const std::size_t b = l.find(',', 8);
-    const std::size_t c = l.rfind(',');
-    values[l.substr(8, b - 8)] = l.substr(b + 1, c - b - 1);
-  }
-  return values;
-}
-
-float Value(const std::map<std::string, std::string>& v, const std::string& key) {
-  const auto it = v.find(key);
-  if (it == v.end()) {
-    ADD_FAILURE() << "no row " << key;
-    return NAN;
-  }
-  return std::stof(it->second);
-}
-
-// The peaks of the report's CALC options in order, from their "Maximum ... O3" lines.
-std::vector<float> CalcPeaks(const std::string& report) {
-  std::vector<float> peaks;
-  for (const std::string& l : Lines(report)) {
-    if (!l.starts_with(" Maximum ") || l.find(" O3 ") == std::string::npos) continue;
-    const std::string mark = l.find("NOT reached") != std::string::npos ? "average was " : "= ";
-    const std::size_t at = l.find(mark);
-    if (at != std::string::npos) peaks.push_back(std::stof(l.substr(at + mark.size())));
-  }
-  return peaks;
 }
 
 std::string Fixed(float v, int decimals) {
@@ -101,17 +62,19 @@ TEST(DravLevers, FiguresAgreeWithCheckRuns) {
     WriteDravScenario("D", c.drav);
     const ProgramResult r = Tavro("--csv D");
     ASSERT_EQ(r.status, 0) << r.console;
-    const auto v = SummaryRows("D-drav.csv");
-    const float target = Value(v, "target");
-    const float basevoc = Value(v, "base_voc");
-    const float basenox = Value(v, "base_nox");
-    const float noxcut = Value(v, "nox_requirement");
-    const float equalcut = Value(v, "equal_requirement");
-    EXPECT_EQ(Value(v, "nox_requirement_voc"), basevoc);
-    EXPECT_NEAR(Value(v, "nox_requirement_nox"), basenox * (1.0f - noxcut / 100.0f), 1e-7f);
-    EXPECT_NEAR(Value(v, "equal_requirement_voc"), basevoc * (1.0f - equalcut / 100.0f), 1e-6f);
-    EXPECT_NEAR(Value(v, "equal_requirement_nox"), basenox * (1.0f - equalcut / 100.0f), 1e-7f);
-    EXPECT_EQ(v.count("nox_highest_peak") == 1, c.rosefirst);
+    const auto v = CsvValues("D-drav.csv");
+    const float target = Value(v, "summary,target");
+    const float basevoc = Value(v, "summary,base_voc");
+    const float basenox = Value(v, "summary,base_nox");
+    const float noxcut = Value(v, "summary,nox_requirement");
+    const float equalcut = Value(v, "summary,equal_requirement");
+    EXPECT_EQ(Value(v, "summary,nox_requirement_voc"), basevoc);
+    EXPECT_NEAR(Value(v, "summary,nox_requirement_nox"), basenox * (1.0f - noxcut / 100.0f), 1e-7f);
+    EXPECT_NEAR(Value(v, "summary,equal_requirement_voc"), basevoc * (1.0f - equalcut / 100.0f),
+                1e-6f);
+    EXPECT_NEAR(Value(v, "summary,equal_requirement_nox"), basenox * (1.0f - equalcut / 100.0f),
+                1e-7f);
+    EXPECT_EQ(v.count("summary,nox_highest_peak") == 1, c.rosefirst);
 
     // The summary gives the figures the file has, in the report and on the screen.
     for (const std::string& text : {TempDir::Read("D.OUT"), r.console}) {
@@ -122,21 +85,23 @@ TEST(DravLevers, FiguresAgreeWithCheckRuns) {
                                       "Percent")),
                 std::string::npos);
       EXPECT_NE(text.find(SummaryLine(" NOx of the NOx cut that meets the target",
-                                      Fixed(Value(v, "nox_requirement_nox"), 5), "ppm")),
+                                      Fixed(Value(v, "summary,nox_requirement_nox"), 5), "ppm")),
                 std::string::npos);
       EXPECT_NE(text.find(SummaryLine(" VOC of the equal cut that meets the target",
-                                      Fixed(Value(v, "equal_requirement_voc"), 5), "ppmC")),
+                                      Fixed(Value(v, "summary,equal_requirement_voc"), 5), "ppmC")),
                 std::string::npos);
     }
 
     // The levels as the summary prints them.
-    const auto printed = [&v](const char* key) { return std::stof(Fixed(Value(v, key), 5)); };
+    const auto printed = [&v](const std::string& key) {
+      return std::stof(Fixed(Value(v, "summary," + key), 5));
+    };
     std::string calcs =
         c.future + Calc(printed("nox_requirement_voc"), printed("nox_requirement_nox"), c.co) +
         Calc(printed("equal_requirement_voc"), printed("equal_requirement_nox"), c.co) +
         Calc(basevoc, basenox, c.co);
     if (c.rosefirst) {
-      const float cut = Value(v, "nox_highest_peak_cut");
+      const float cut = Value(v, "summary,nox_highest_peak_cut");
       calcs += Calc(basevoc, basenox * (1.0f - cut / 100.0f), c.co);
     }
     WriteDravScenario("C", calcs);
@@ -150,9 +115,9 @@ TEST(DravLevers, FiguresAgreeWithCheckRuns) {
     const auto margin = [](float o3) { return 0.002f * o3 + 5e-5f; };
     EXPECT_NEAR(peaks[0], target, margin(target));
     EXPECT_NEAR(peaks[1], target, margin(target));
-    EXPECT_NEAR(peaks[2], Value(v, "nox_peak_no_cut"), margin(peaks[2]));
+    EXPECT_NEAR(peaks[2], Value(v, "summary,nox_peak_no_cut"), margin(peaks[2]));
     if (c.rosefirst) {
-      EXPECT_NEAR(peaks[3], Value(v, "nox_highest_peak"), margin(peaks[3]));
+      EXPECT_NEAR(peaks[3], Value(v, "summary,nox_highest_peak"), margin(peaks[3]));
       EXPECT_GT(peaks[3], peaks[2] + margin(peaks[2]));
     }
   }

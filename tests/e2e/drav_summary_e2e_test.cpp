@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/drav_files.h"
 #include "support/example_files.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -27,50 +28,6 @@ constexpr const char* kExampleDrav =
     "     FUTURE/DELN=-20, O3A=0.06, VOCA=0.04, NOXA=0.0015, O3S=0.05;<\n";
 // The future year of the example as BOUN TRAN gives it to a CALC.
 constexpr const char* kFutureTran = "BOUN; TRAN=O3SU=0.05, O3AL=0.06, VOCA=0.04, NOXA=0.0015;<\n";
-
-// NAME.INP: examples/DRAV.INP with the given options in place of its DRAV.
-void WriteDravScenario(const std::string& name, const std::string& options) {
-  CopyExamples({"cb4.mec", "light.zen"});
-  const std::string drav = TempDir::Read(std::string(KESTO_SOURCE_DIR) + "/examples/DRAV.INP");
-  TempDir::Write(name + ".INP", drav.substr(0, drav.find("\nDRAV/") + 1) + options + "END\n");
-}
-
-// The rows of a DRAV CSV file by "table,quantity".
-std::map<std::string, std::string> CsvValues(const std::string& file) {
-  std::map<std::string, std::string> values;
-  const std::vector<std::string> lines = Lines(TempDir::Read(file));
-  EXPECT_FALSE(lines.empty()) << file;
-  for (std::size_t k = 1; k < lines.size(); ++k) {
-    const std::string& l = lines[k];
-    const std::size_t b = l.find(',', l.find(',') + 1);
-    const std::size_t c = l.rfind(',');
-    values[l.substr(0, b)] = l.substr(b + 1, c - b - 1);
-  }
-  return values;
-}
-
-float Value(const std::map<std::string, std::string>& v, const std::string& key) {
-  const auto it = v.find(key);
-  if (it == v.end()) {
-    ADD_FAILURE() << "no row " << key;
-    return NAN;
-  }
-  return std::stof(it->second);
-}
-
-// The peaks of the report's CALC options in order, from their "Maximum ... O3" lines: " Maximum
-// O3   NOT reached.  The last  1 hour average was 0.2744 ppm." or " Maximum  1 hour ave O3   =
-// 0.2744 ppm centered at ...".
-std::vector<float> CalcPeaks(const std::string& report) {
-  std::vector<float> peaks;
-  for (const std::string& l : Lines(report)) {
-    if (!l.starts_with(" Maximum ") || l.find(" O3 ") == std::string::npos) continue;
-    const std::string mark = l.find("NOT reached") != std::string::npos ? "average was " : "= ";
-    const std::size_t at = l.find(mark);
-    if (at != std::string::npos) peaks.push_back(std::stof(l.substr(at + mark.size())));
-  }
-  return peaks;
-}
 
 std::string Level(float v) {
   char text[32];

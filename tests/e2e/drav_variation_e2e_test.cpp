@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/drav_files.h"
 #include "support/example_files.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -59,14 +60,6 @@ std::vector<std::map<std::string, std::string>> Rows(const std::string& csv) {
     rows.push_back(row);
   }
   return rows;
-}
-
-// A requirement of the drav CSV's summary: requirement, nox_requirement or equal_requirement.
-std::string Requirement(const std::string& csv, const std::string& quantity = "requirement") {
-  const std::string label = "summary," + quantity + ",";
-  const std::size_t at = csv.find(label);
-  if (at == std::string::npos) return "";
-  return csv.substr(at + label.size(), csv.find(',', at + label.size()) - at - label.size());
 }
 
 // The EMIS option of the example with the fractions of a group times a factor.
@@ -132,12 +125,14 @@ TEST(DravSensitivity, EachRowIsTheChangeMadeByHand) {
   };
   for (const auto& c : cases) {
     TempDir::Write("HAND.INP", c.input);
-    ProgramResult hand = Tavro("--csv HAND");
-    ASSERT_EQ(hand.status, 0) << c.row << hand.console;
+    ProgramResult run = Tavro("--csv HAND");
+    ASSERT_EQ(run.status, 0) << c.row << run.console;
     ASSERT_EQ(sens.count(c.row), 1u) << c.row;
+    const std::map<std::string, std::string> hand = CsvValues("HAND-drav.csv");
     for (const auto& lever : levers) {
-      const std::string requirement = Requirement(TempDir::Read("HAND-drav.csv"), lever[1]);
-      ASSERT_FALSE(requirement.empty()) << c.row << " " << lever[1];
+      const auto found = hand.find(std::string("summary,") + lever[1]);
+      ASSERT_NE(found, hand.end()) << c.row << " " << lever[1];
+      const std::string& requirement = found->second;
       // To the digit the summary prints.
       EXPECT_NEAR(sens[c.row][lever[1]], std::stof(requirement), 0.05f) << c.row << " " << lever[1];
     }

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "isodraw/grid_file.h"
 #include "isodraw/regime_zones.h"
+#include "support/drav_files.h"
 #include "support/example_files.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -19,15 +21,6 @@
 namespace {
 
 using namespace isodraw;
-
-// The summary row of the control estimate's CSV file.
-std::string SummaryValue(const std::string& csv, const std::string& quantity) {
-  const std::string key = "summary," + quantity + ",";
-  const std::size_t at = csv.find(key);
-  if (at == std::string::npos) return {};
-  const std::size_t from = at + key.size();
-  return csv.substr(from, csv.find(',', from) - from);
-}
 
 // The NOx of the boundary at the VOC level, between the drawn points; none where it has no
 // stretch.
@@ -70,8 +63,8 @@ TEST(RegimeChain, TheBasePointLiesInTheZoneItsSummaryNames) {
     TempDir::Write("BASE.INP", text);
     const ProgramResult tavro = RunProgram(KESTO_TAVRO_BIN, "--csv BASE");
     ASSERT_EQ(tavro.status, 0) << c.base << tavro.console;
-    const std::string csv = TempDir::Read("BASE-drav.csv");
-    const std::string regime = SummaryValue(csv, "regime");
+    const std::map<std::string, std::string> csv = CsvValues("BASE-drav.csv");
+    const std::string regime = csv.at("summary,regime");
     EXPECT_EQ(regime, c.zone) << c.base;
     const ProgramResult draw = RunProgram(KESTO_ISODRAW_BIN, "O3 ISOP --drav BASE");
     ASSERT_EQ(draw.status, 0) << draw.console;
@@ -85,8 +78,8 @@ TEST(RegimeChain, TheBasePointLiesInTheZoneItsSummaryNames) {
     // point lies on that side of both drawn lines.
     EXPECT_EQ(svg.find(", near the "), std::string::npos) << c.base;
     EXPECT_EQ(draw.console.find("the grid reads it"), std::string::npos) << draw.console;
-    const double voc = std::stod(SummaryValue(csv, "base_voc"));
-    const double nox = std::stod(SummaryValue(csv, "base_nox"));
+    const double voc = Value(csv, "summary,base_voc");
+    const double nox = Value(csv, "summary,base_nox");
     const std::optional<double> ridge = BoundaryAt(lines.ridge, voc);
     const std::optional<double> equalcut = BoundaryAt(lines.equalcut, voc);
     ASSERT_TRUE(ridge && equalcut) << c.base;
