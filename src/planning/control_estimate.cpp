@@ -8,7 +8,6 @@
 #include <thread>
 #include <utility>
 
-#include "common/field_format.h"
 #include "common/program_stop.h"
 #include "environment/scenario_changes.h"
 #include "planning/base_year_search.h"
@@ -18,8 +17,6 @@
 #include "simulation/simulation_driver.h"
 
 namespace {
-
-constexpr Format kRequirementField(R"(F5.1, \)");
 
 // A simulation of the estimate that failed: the searches are left at once.
 struct SimulationFailure {
@@ -99,12 +96,6 @@ DravRun Simulate(Model& m, float voc, float nox, float co) {
   return run;
 }
 
-bool FitsField(float cut) {
-  if (!std::isfinite(cut)) return false;
-  return cut > unrealisticcut ||
-         FormatText(kRequirementField, {cut}).find('*') == std::string::npos;
-}
-
 // The base-year and future-year searches; the base point and what the future year found go
 // into e.
 void Searches(const ModelState& state, const EstimateSetup& setup, const EstimateChanges& ch,
@@ -161,7 +152,7 @@ void Searches(const ModelState& state, const EstimateSetup& setup, const Estimat
   e.futurevoc = f.voc;
   e.notmax = last.rising;
   const float cut = (e.basevoc - f.voc) * 100.0f / e.basevoc;
-  if (f.falling || !FitsField(cut)) {
+  if (f.falling || !RequirementFitsField(cut)) {
     e.voc.reason = f.falling ? EstimateReason::FallingBranch : EstimateReason::FarAbove;
     return;
   }

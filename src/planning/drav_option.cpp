@@ -369,6 +369,12 @@ class TracelessSimulations {
 
 }  // namespace
 
+bool RequirementFitsField(float cut) {
+  if (!std::isfinite(cut)) return false;
+  return cut > unrealisticcut ||
+         FormatText(kRequirementField, {cut}).find('*') == std::string::npos;
+}
+
 FutureSearch FutureYearSearch(float basevoc, std::int32_t trys, float T,
                               const FutureSimulation& simulate) {
   float current = 0.5f * basevoc;
@@ -414,15 +420,6 @@ std::string VocText(float voc) {
   std::string text = FormatText(kVocLevel, {voc});
   text.erase(0, text.find_first_not_of(' '));
   return text;
-}
-
-// Whether the requirement fits the field it is shown in: a VOC increase of 100 percent or more
-// would show as asterisks (a cut beyond 90 percent goes to the wider field of the note, which
-// holds every cut).
-bool FitsField(float cut) {
-  if (!std::isfinite(cut)) return false;
-  return cut > unrealisticcut ||
-         FormatText(kRequirementField, {cut}).find('*') == std::string::npos;
 }
 
 // Neither the report nor the screen is given a requirement that the search does not support.
@@ -636,7 +633,7 @@ void RunCalculation(Model& m, DravSettings& s, DravKept& kept, const SourceMark&
     // The search returns at the simulation that met the target.
     FuturePoint(o, *o.futureruns.Last());
     const float cut = (base.voc - f.voc) * 100.0f / base.voc;
-    if (f.falling || !FitsField(cut)) {
+    if (f.falling || !RequirementFitsField(cut)) {
       o.end = f.falling ? DravEnd::FallingBranch : DravEnd::FarAbove;
       const std::string stop = NoRequirement(m, f, base.voc, s.target);
       Conclude(m, o, baseyear, csvname);

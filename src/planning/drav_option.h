@@ -160,6 +160,11 @@ struct FutureSearch {
   float lasto3 = 0.0f;    // the peak ozone of the last of them, ppm
 };
 
+// Whether a requirement (percent) fits the field the report shows it in: a VOC increase of 100
+// percent or more would show as asterisks, so the search gives none there (a cut beyond 90
+// percent goes to the wider field of the note, which holds every cut).
+bool RequirementFitsField(float cut);
+
 // The peak ozone (ppm) of one future-year simulation with the given VOC (ppmC).
 using FutureSimulation = std::function<float(float voc)>;
 
