@@ -41,8 +41,10 @@ enum class HeadCode : std::int16_t {
 
 // Whether the next simulation builds the Jacobian pattern and the sparse ordering anew and takes
 // the end time of the TIME option, or keeps those of the simulation before it. A new mechanism
-// and the printouts of a single calculation ask for the rebuild.
-enum class Pattern : std::int32_t { Keep = 0, Rebuild = 1 };
+// and the printouts of a single calculation ask for the rebuild. Composed: the pattern has been
+// built and its once-only lines given for a batch of simulations (ComposeFirst), and the
+// integrator's sparse ordering is still to be made by each model's next simulation.
+enum class Pattern : std::int32_t { Keep = 0, Rebuild = 1, Composed = 2 };
 
 struct RunControl {
   std::string cmdarg;    // the command-line argument as typed

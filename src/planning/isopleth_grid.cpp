@@ -65,6 +65,7 @@ struct GridWorker {
 struct GridQueue {
   std::mutex lock;
   std::condition_variable changed;
+  std::int32_t copying = 0;          // workers still making their copy of the model
   std::int32_t next = 0;             // the next point to hand out
   std::int32_t stopat = gridpoints;  // no point after a stopped one is started
   std::array<PointOutput, gridpoints + 1> points;
@@ -125,9 +126,30 @@ void HandOver(GridQueue& q, std::int32_t n, std::exception_ptr failure, GridWork
   q.changed.notify_all();
 }
 
-void WorkerLoop(GridWorker& w, GridQueue& q, const GridSimulation& simulate) noexcept {
+// The worker's copy of the model, made on its own thread so that the copies of all workers are
+// made at once; the model is not changed until every worker has made its copy.
+void CopyModel(std::unique_ptr<GridWorker>& slot, const ModelState& state, GridQueue& q) {
+  std::exception_ptr failure;
+  try {
+    slot = std::make_unique<GridWorker>(state);
+    slot->model.cancel = &q.cancel;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  {
+    std::lock_guard<std::mutex> hold(q.lock);
+    --q.copying;
+  }
+  q.changed.notify_all();
+  if (failure) std::rethrow_exception(failure);
+}
+
+void WorkerLoop(std::unique_ptr<GridWorker>& slot, const ModelState& state, GridQueue& q,
+                const GridSimulation& simulate) noexcept {
   std::int32_t held = 0;  // a point taken and not yet handed over
   try {
+    CopyModel(slot, state, q);
+    GridWorker& w = *slot;
     for (;;) {
       held = TakePoint(q);
       if (held == 0) return;
@@ -180,8 +202,14 @@ class Crew {
   }
 
   void Reserve(std::size_t n) { threads_.reserve(n); }
-  void Start(GridWorker& w, const GridSimulation& simulate) {
-    threads_.emplace_back(WorkerLoop, std::ref(w), std::ref(q_), std::cref(simulate));
+  void Start(std::unique_ptr<GridWorker>& slot, const ModelState& state,
+             const GridSimulation& simulate) {
+    {
+      std::lock_guard<std::mutex> hold(q_.lock);
+      ++q_.copying;
+    }
+    threads_.emplace_back(WorkerLoop, std::ref(slot), std::cref(state), std::ref(q_),
+                          std::cref(simulate));
   }
 
  private:
@@ -215,7 +243,11 @@ std::int32_t DefaultWorkers() {
 
 void RunIsoGrid(Model& m, std::int32_t first, float vocscale, float noxscale, float co0,
                 std::int32_t workers) {
-  RunGrid(m, first, workers, [=](Model& model, std::int32_t n) {
+  const GridSimulation start = [=](Model& model, std::int32_t n) {
+    const GridLevels g = GridPointLevels(n, vocscale, noxscale);
+    ComposeFirst(model, g.voc, g.nox, co0);
+  };
+  RunGrid(m, first, workers, start, [=](Model& model, std::int32_t n) {
     const GridLevels g = GridPointLevels(n, vocscale, noxscale);
     RunSim(model, g.voc, g.nox, co0, PrintCode::Isopleth);
     if (model.isofile != nullptr) {
@@ -225,19 +257,17 @@ void RunIsoGrid(Model& m, std::int32_t first, float vocscale, float noxscale, fl
   });
 }
 
-void RunGrid(Model& m, std::int32_t first, std::int32_t workers, const GridSimulation& simulate,
-             const GridWritten& written) {
+void RunGrid(Model& m, std::int32_t first, std::int32_t workers, const GridSimulation& start,
+             const GridSimulation& simulate, const GridWritten& written) {
   if (first > gridpoints) return;
-  // The first point always runs here: it prints the heading and the mechanism listing, builds
-  // the sparse pattern and gives the water warning, the once-only things of a grid, so that
-  // the copies start where every later point starts.
-  simulate(m, first);
-  WriteCsvRow(m, PointResult(m));
+  // The once-only things of a grid (the heading, the mechanism listing, the sparse pattern,
+  // the water warning) are done here first, so that every worker's copy starts where every
+  // point starts and the first point runs beside the others.
+  start(m, first);
   FlushRecord(m);
-  const std::int32_t remaining = gridpoints - first;
-  const std::int32_t nworkers = std::min(workers, remaining);
+  const std::int32_t nworkers = std::min(workers, gridpoints - first + 1);
   if (nworkers <= 1) {
-    for (std::int32_t n = first + 1; n <= gridpoints; ++n) {
+    for (std::int32_t n = first; n <= gridpoints; ++n) {
       simulate(m, n);
       WriteCsvRow(m, PointResult(m));
       FlushRecord(m);
@@ -246,17 +276,17 @@ void RunGrid(Model& m, std::int32_t first, std::int32_t workers, const GridSimul
   }
 
   auto queue = std::make_unique<GridQueue>();
-  queue->next = first + 1;
-  std::vector<std::unique_ptr<GridWorker>> crew;
-  for (std::int32_t k = 0; k < nworkers; ++k) {
-    crew.push_back(std::make_unique<GridWorker>(m));
-    crew.back()->model.cancel = &queue->cancel;
-  }
+  queue->next = first;
+  std::vector<std::unique_ptr<GridWorker>> crew(static_cast<std::size_t>(nworkers));
   {
     Crew threads(*queue);
     threads.Reserve(crew.size());
-    for (auto& w : crew) threads.Start(*w, simulate);
-    for (std::int32_t n = first + 1; n <= gridpoints; ++n) {
+    for (auto& slot : crew) threads.Start(slot, m, simulate);
+    {
+      std::unique_lock<std::mutex> hold(queue->lock);
+      queue->changed.wait(hold, [&queue] { return queue->copying == 0; });
+    }
+    for (std::int32_t n = first; n <= gridpoints; ++n) {
       PointOutput* out = nullptr;
       {
         std::unique_lock<std::mutex> hold(queue->lock);
@@ -281,6 +311,6 @@ void RunGrid(Model& m, std::int32_t first, std::int32_t workers, const GridSimul
   }
   // The model goes on from the state of the last simulation, as one run after another would.
   for (auto& w : crew) {
-    if (w->lastpoint == gridpoints) static_cast<ModelState&>(m) = w->model;
+    if (w != nullptr && w->lastpoint == gridpoints) static_cast<ModelState&>(m) = w->model;
   }
 }

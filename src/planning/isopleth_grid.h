@@ -31,11 +31,13 @@ using GridWritten = std::function<void(Model&, std::int32_t n)>;
 void ShowGridProgress(Model& m, std::int32_t n);
 
 // Runs grid points first .. 121 in order on up to workers threads (1: on the calling thread).
-// A stop at point n ends the grid as it would end one point after another: the output of
-// points first .. n, then the stop is raised. Afterwards m holds the state left by point 121,
-// as after a run one point after another.
-void RunGrid(Model& m, std::int32_t first, std::int32_t workers, const GridSimulation& simulate,
-             const GridWritten& written = ShowGridProgress);
+// start(m, first) is done on the calling thread before any point: the once-only part of the
+// first point's simulation, after which a copy of m starts any point as m would start the
+// second one. A stop at point n ends the grid as it would end one point after another: the
+// output of points first .. n, then the stop is raised. Afterwards m holds the state left by
+// point 121, as after a run one point after another.
+void RunGrid(Model& m, std::int32_t first, std::int32_t workers, const GridSimulation& start,
+             const GridSimulation& simulate, const GridWritten& written = ShowGridProgress);
 
 // The grid of an ISOP option: the simulation of each point with the CO level co0 and the
 // isopleth result line, so that its listing line goes out, and then its data record.

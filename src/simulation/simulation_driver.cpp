@@ -241,6 +241,12 @@ void Compose(Model& m, float voc0, float nox0, float co0) {
 
 }  // namespace
 
+void ComposeFirst(Model& m, float voc0, float nox0, float co0) {
+  Prepare(m, voc0, nox0, co0);
+  Compose(m, voc0, nox0, co0);
+  if (m.control.newpattern == Pattern::Rebuild) m.control.newpattern = Pattern::Composed;
+}
+
 void ListMechanismIfPending(Model& m) {
   if (!m.control.listmech) return;
   ReferenceRates(m);
@@ -268,7 +274,7 @@ SimOutcome TrySim(Model& m, float voc0, float nox0, float co0, PrintCode printco
   PrintContext print{rates, m.repspec, m.calc.switches, m.calc.dumps, m.dumps};
   StartSpecRates(rates, 0.0f);
   if (single) InitPrint(print);
-  s.INDEX = c.newpattern == Pattern::Rebuild ? StiffIndex::Start : StiffIndex::Reuse;
+  s.INDEX = c.newpattern == Pattern::Keep ? StiffIndex::Reuse : StiffIndex::Start;
   c.newpattern = Pattern::Keep;
   m.profiles.dilrate = 0.0f;
   if (m.met.risestart <= s.t && m.met.riselen != 0.0f) m.profiles.dilrate = RiseRate(m.met);

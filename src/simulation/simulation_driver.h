@@ -34,6 +34,13 @@ struct [[nodiscard]] SimOutcome {
 // its next simulation from the scenario, as every simulation does.
 SimOutcome TrySim(Model& m, float voc0, float nox0, float co0, PrintCode printcode);
 
+// The once-only part of the first simulation of a batch, with its levels, without simulating:
+// the pattern and the kernels for it when a rebuild is due, the mechanism listing, the heading
+// and the water warning, as that simulation would give them. Copies of the model made after it
+// start where every later simulation of the batch starts (each makes its sparse ordering at its
+// first simulation), so the first point need not run before the others.
+void ComposeFirst(Model& m, float voc0, float nox0, float co0);
+
 // The mechanism listing a calculation asked for, when it is still pending, produced as the
 // next simulation would produce it; the request is then cleared.
 void ListMechanismIfPending(Model& m);

@@ -22,6 +22,14 @@
 namespace {
 
 constexpr Format kPointLine("(\" point\", I4)");
+constexpr Format kStartLine("(\" start at\", I4)");
+
+// The once-only part of the first point, on the calling thread: what every copy then starts
+// from.
+void GridStart(Model& m, std::int32_t n) {
+  Write(m.console, kStartLine, {n});
+  m.control.headcode = HeadCode::Isop;
+}
 
 struct GridRun {
   std::string console_text;
@@ -38,10 +46,11 @@ struct GridRun {
     run->isofile = &iso;
     run->gridcsv = &csv;
     try {
-      RunGrid(*run, first, workers, [failat, outofroom](Model& m, std::int32_t n) {
+      RunGrid(*run, first, workers, GridStart, [failat, outofroom](Model& m, std::int32_t n) {
+        // Every point starts from the state the start left.
+        if (m.control.headcode != HeadCode::Isop) throw ProgramStop(" not started");
         // What a simulation leaves in the model, and what it writes where.
         m.sim.t = static_cast<float>(n);
-        m.control.headcode = HeadCode::None;
         m.sim.voc0 = static_cast<float>(n);
         m.sim.nox0 = static_cast<float>(n) / 4.0f;
         m.averages.avgpeak[1] = static_cast<float>(n) / 8.0f;
@@ -67,6 +76,11 @@ std::string Points(std::int32_t first, std::int32_t last) {
   return text;
 }
 
+// The console of points first .. last after the start.
+std::string Console(std::int32_t first, std::int32_t last) {
+  return FormatText(kStartLine, {first}) + Points(first, last);
+}
+
 // The CSV rows of what the points of Points left in their models: VOC n, NOx n/4, O3 n/8.
 std::string Rows(std::int32_t first, std::int32_t last) {
   std::string text;
@@ -81,7 +95,7 @@ std::string Rows(std::int32_t first, std::int32_t last) {
 TEST(RunGrid, GridOrderWhateverTheWorkers) {
   for (std::int32_t workers : {1, 2, 3, 8, 121}) {
     GridRun g(1, workers, 0);
-    EXPECT_EQ(g.console_text, Points(1, 121)) << workers;
+    EXPECT_EQ(g.console_text, Console(1, 121)) << workers;
     EXPECT_EQ(g.iso_text, Points(1, 121)) << workers;
     EXPECT_EQ(g.csv_text, Rows(1, 121)) << workers;
     EXPECT_EQ(g.stop, "");
@@ -89,7 +103,7 @@ TEST(RunGrid, GridOrderWhateverTheWorkers) {
     EXPECT_EQ(g.run->sim.t, 121.0f) << workers;
   }
   GridRun resumed(42, 4, 0);
-  EXPECT_EQ(resumed.console_text, Points(42, 121));
+  EXPECT_EQ(resumed.console_text, Console(42, 121));
   EXPECT_EQ(resumed.csv_text, Rows(42, 121));
 }
 
@@ -101,7 +115,7 @@ TEST(RunGrid, StopAtAPointEndsTheGridThere) {
       for (std::int32_t workers : {1, 3, 8}) {
         GridRun g(1, workers, failat, outofroom);
         EXPECT_EQ(g.stop, outofroom ? " no room" : " stopped at a point");
-        EXPECT_EQ(g.console_text, Points(1, failat) + " the integrator gave up\n")
+        EXPECT_EQ(g.console_text, Console(1, failat) + " the integrator gave up\n")
             << failat << " " << workers;
         EXPECT_EQ(g.iso_text, Points(1, failat)) << failat << " " << workers;
         // The stopped point has no result to write.
@@ -119,7 +133,7 @@ TEST(RunGrid, PointsUnderWayEndWhenTheRunStops) {
   auto run = std::make_unique<TavroRun>(console, [] { return std::tm{}; });
   std::string stop;
   try {
-    RunGrid(*run, 1, 4, [](Model& m, std::int32_t n) {
+    RunGrid(*run, 1, 4, GridStart, [](Model& m, std::int32_t n) {
       if (n == 3) throw ProgramStop(" stopped at a point");
       if (n < 3) return;
       // Much longer than the test may take, unless the grid lets it go.
@@ -146,7 +160,7 @@ TEST(RunGrid, PointsUnderWayEndWhenTheWritingFails) {
   std::string stop;
   try {
     RunGrid(
-        *run, 1, 4,
+        *run, 1, 4, GridStart,
         [&uncancelled](Model& m, std::int32_t n) {
           if (n < 3) return;
           const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(600);
