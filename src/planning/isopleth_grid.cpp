@@ -11,6 +11,8 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "common/field_format.h"
 #include "common/program_stop.h"
@@ -22,6 +24,9 @@
 namespace {
 
 constexpr Format kGridProgress(R"(" Grid point ", I3, " of ", I3, \)");
+// Room a point's texts start with, so that a result line is appended without allocating.
+constexpr std::size_t pointtextroom = 2048;
+
 // What one grid point wrote, kept until every point before it has been written out.
 struct PointOutput {
   std::string console;
@@ -32,19 +37,41 @@ struct PointOutput {
   bool done = false;
 };
 
+// A model of its own writing into texts of its own.
+struct GridWorker {
+  std::string console_text;
+  std::string report_text;
+  std::string iso_text;
+  TextOut console{&console_text};
+  TextOut report{&report_text};
+  TextOut iso{&iso_text};
+  TextOut print;  // a grid writes no print file
+  Reader reader;
+  Model model;
+  std::int32_t lastpoint = 0;
+
+  explicit GridWorker(const ModelState& state) : model(state, console, report, print, reader) {
+    reader.console = &console;
+    reader.report = &report;
+    model.isofile = &iso;
+    for (std::string* t : {&console_text, &report_text, &iso_text}) t->reserve(pointtextroom);
+  }
+  GridWorker(const GridWorker&) = delete;
+  GridWorker& operator=(const GridWorker&) = delete;
+};
+
 // The points still to be simulated and the outputs waiting to be written, shared by the
 // workers and the writing thread under one lock.
 struct GridQueue {
   std::mutex lock;
   std::condition_variable changed;
+  std::int32_t copying = 0;          // workers still making their copy of the model
   std::int32_t next = 0;             // the next point to hand out
   std::int32_t stopat = gridpoints;  // no point after a stopped one is started
   std::array<PointOutput, gridpoints + 1> points;
   // Set once the writing thread leaves the grid: the points still being simulated are not
   // wanted any more.
   std::atomic<bool> cancel{false};
-  // The model that simulated point 121, which the run goes on from.
-  const Model* last = nullptr;
 };
 
 // What a simulated point leaves in its model for the CSV row: the record the isopleth data file
@@ -82,7 +109,7 @@ std::int32_t TakePoint(GridQueue& q) {
 
 // Point n's texts, or its failure, for the writing thread; no point after a failed one is
 // started.
-void HandOver(GridQueue& q, std::int32_t n, std::exception_ptr failure, WorkerModel* w) {
+void HandOver(GridQueue& q, std::int32_t n, std::exception_ptr failure, GridWorker* w) {
   {
     std::lock_guard<std::mutex> hold(q.lock);
     PointOutput& out = q.points[static_cast<std::size_t>(n)];
@@ -91,7 +118,6 @@ void HandOver(GridQueue& q, std::int32_t n, std::exception_ptr failure, WorkerMo
       out.report.swap(w->report_text);
       out.iso.swap(w->iso_text);
       if (!failure) out.result = PointResult(w->model);
-      if (!failure && n == gridpoints) q.last = &w->model;
     }
     out.failure = failure;
     out.done = true;
@@ -100,16 +126,30 @@ void HandOver(GridQueue& q, std::int32_t n, std::exception_ptr failure, WorkerMo
   q.changed.notify_all();
 }
 
-// A crew thread's share of the grid: its model takes the state of the grid's model, then
-// simulates the points it takes until none is left.
-void WorkerLoop(std::unique_ptr<WorkerModel>& slot, const ModelState& state, GridQueue& q,
+// The worker's copy of the model, made on its own thread so that the copies of all workers are
+// made at once; the model is not changed until every worker has made its copy.
+void CopyModel(std::unique_ptr<GridWorker>& slot, const ModelState& state, GridQueue& q) {
+  std::exception_ptr failure;
+  try {
+    slot = std::make_unique<GridWorker>(state);
+    slot->model.cancel = &q.cancel;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  {
+    std::lock_guard<std::mutex> hold(q.lock);
+    --q.copying;
+  }
+  q.changed.notify_all();
+  if (failure) std::rethrow_exception(failure);
+}
+
+void WorkerLoop(std::unique_ptr<GridWorker>& slot, const ModelState& state, GridQueue& q,
                 const GridSimulation& simulate) noexcept {
   std::int32_t held = 0;  // a point taken and not yet handed over
   try {
-    if (slot == nullptr) slot = std::make_unique<WorkerModel>();
-    WorkerModel& w = *slot;
-    w.Take(state);
-    w.model.cancel = &q.cancel;
+    CopyModel(slot, state, q);
+    GridWorker& w = *slot;
     for (;;) {
       held = TakePoint(q);
       if (held == 0) return;
@@ -124,13 +164,16 @@ void WorkerLoop(std::unique_ptr<WorkerModel>& slot, const ModelState& state, Gri
       held = 0;
       // A model that stopped is left in no state to go on with.
       if (failure) return;
-      w.ClearTexts();
+      for (std::string* t : {&w.console_text, &w.report_text, &w.iso_text}) {
+        t->clear();
+        t->reserve(pointtextroom);
+      }
     }
   } catch (...) {
-    // A failure outside a simulation (no room for the model or the texts, say) is the failure
-    // of the point this worker holds, or else of the next one, so the grid stops there as at
-    // any stopped point and the writing thread raises it in grid order. Only a lock that cannot
-    // be taken goes further, and then no condition variable could be waited on either.
+    // A failure outside a simulation (no room for the texts, say) is the failure of the point
+    // this worker holds, or else of the next one, so the grid stops there as at any stopped
+    // point and the writing thread raises it in grid order. Only a lock that cannot be taken
+    // goes further, and then no condition variable could be waited on either.
     try {
       if (held == 0) held = TakePoint(q);
       if (held != 0) HandOver(q, held, std::current_exception(), nullptr);
@@ -139,23 +182,39 @@ void WorkerLoop(std::unique_ptr<WorkerModel>& slot, const ModelState& state, Gri
   }
 }
 
-// The crew's batch of a grid. However the writing loop is left (the last point written, a
+// The worker threads of a grid. However the writing loop is left (the last point written, a
 // point that stopped, a write that failed, anything thrown), the points still under way are
-// cancelled and no further one is started before every thread is back, so the run goes on at
+// cancelled and no further one is started before the threads are joined, so the run goes on at
 // once and not after the rest of the grid.
-class GridBatch {
+class Crew {
  public:
-  GridBatch(WorkerCrew& crew, GridQueue& q) : crew_(crew), q_(q) {}
-  GridBatch(const GridBatch&) = delete;
-  GridBatch& operator=(const GridBatch&) = delete;
-  ~GridBatch() {
+  explicit Crew(GridQueue& q) : q_(q) {}
+  Crew(const Crew&) = delete;
+  Crew& operator=(const Crew&) = delete;
+  ~Crew() {
     q_.cancel.store(true);
-    crew_.Wait();
+    for (std::jthread& t : threads_) {
+      try {
+        if (t.joinable()) t.join();
+      } catch (...) {
+      }
+    }
+  }
+
+  void Reserve(std::size_t n) { threads_.reserve(n); }
+  void Start(std::unique_ptr<GridWorker>& slot, const ModelState& state,
+             const GridSimulation& simulate) {
+    {
+      std::lock_guard<std::mutex> hold(q_.lock);
+      ++q_.copying;
+    }
+    threads_.emplace_back(WorkerLoop, std::ref(slot), std::cref(state), std::ref(q_),
+                          std::cref(simulate));
   }
 
  private:
-  WorkerCrew& crew_;
   GridQueue& q_;
+  std::vector<std::jthread> threads_;
 };
 
 }  // namespace
@@ -183,12 +242,12 @@ std::int32_t DefaultWorkers() {
 }
 
 void RunIsoGrid(Model& m, std::int32_t first, float vocscale, float noxscale, float co0,
-                WorkerCrew* crew) {
+                std::int32_t workers) {
   const GridSimulation start = [=](Model& model, std::int32_t n) {
     const GridLevels g = GridPointLevels(n, vocscale, noxscale);
     ComposeFirst(model, g.voc, g.nox, co0);
   };
-  RunGrid(m, first, crew, start, [=](Model& model, std::int32_t n) {
+  RunGrid(m, first, workers, start, [=](Model& model, std::int32_t n) {
     const GridLevels g = GridPointLevels(n, vocscale, noxscale);
     RunSim(model, g.voc, g.nox, co0, PrintCode::Isopleth);
     if (model.isofile != nullptr) {
@@ -198,7 +257,7 @@ void RunIsoGrid(Model& m, std::int32_t first, float vocscale, float noxscale, fl
   });
 }
 
-void RunGrid(Model& m, std::int32_t first, WorkerCrew* crew, const GridSimulation& start,
+void RunGrid(Model& m, std::int32_t first, std::int32_t workers, const GridSimulation& start,
              const GridSimulation& simulate, const GridWritten& written) {
   if (first > gridpoints) return;
   // The once-only things of a grid (the heading, the mechanism listing, the sparse pattern,
@@ -206,8 +265,7 @@ void RunGrid(Model& m, std::int32_t first, WorkerCrew* crew, const GridSimulatio
   // point starts and the first point runs beside the others.
   start(m, first);
   FlushRecord(m);
-  const std::int32_t nworkers =
-      crew == nullptr ? 1 : std::min(crew->Size(), gridpoints - first + 1);
+  const std::int32_t nworkers = std::min(workers, gridpoints - first + 1);
   if (nworkers <= 1) {
     for (std::int32_t n = first; n <= gridpoints; ++n) {
       simulate(m, n);
@@ -219,19 +277,21 @@ void RunGrid(Model& m, std::int32_t first, WorkerCrew* crew, const GridSimulatio
 
   auto queue = std::make_unique<GridQueue>();
   queue->next = first;
+  std::vector<std::unique_ptr<GridWorker>> crew(static_cast<std::size_t>(nworkers));
   {
-    // The workers copy the model as they start: it is only read until every one is back.
-    GridBatch batch(*crew, *queue);
-    GridQueue& q = *queue;
-    crew->Start(nworkers, [&m, &q, &simulate](std::unique_ptr<WorkerModel>& slot) {
-      WorkerLoop(slot, m, q, simulate);
-    });
+    Crew threads(*queue);
+    threads.Reserve(crew.size());
+    for (auto& slot : crew) threads.Start(slot, m, simulate);
+    {
+      std::unique_lock<std::mutex> hold(queue->lock);
+      queue->changed.wait(hold, [&queue] { return queue->copying == 0; });
+    }
     for (std::int32_t n = first; n <= gridpoints; ++n) {
       PointOutput* out = nullptr;
       {
-        std::unique_lock<std::mutex> hold(q.lock);
-        out = &q.points[static_cast<std::size_t>(n)];
-        q.changed.wait(hold, [out] { return out->done; });
+        std::unique_lock<std::mutex> hold(queue->lock);
+        out = &queue->points[static_cast<std::size_t>(n)];
+        queue->changed.wait(hold, [out] { return out->done; });
       }
       m.report.Put(out->report);
       m.console.Put(out->console);
@@ -250,5 +310,7 @@ void RunGrid(Model& m, std::int32_t first, WorkerCrew* crew, const GridSimulatio
     }
   }
   // The model goes on from the state of the last simulation, as one run after another would.
-  if (queue->last != nullptr) static_cast<ModelState&>(m) = *queue->last;
+  for (auto& w : crew) {
+    if (w != nullptr && w->lastpoint == gridpoints) static_cast<ModelState&>(m) = w->model;
+  }
 }

@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "isofile/iso_layout.h"
-#include "planning/worker_crew.h"
 #include "simulation/model.h"
 
 // VOC (ppmC) and NOx (ppm) of grid point n (1 .. 121, NOx varying fastest).
@@ -31,20 +30,19 @@ using GridWritten = std::function<void(Model&, std::int32_t n)>;
 // output.
 void ShowGridProgress(Model& m, std::int32_t n);
 
-// Runs grid points first .. 121 in order on the threads of the crew (without one: on the
-// calling thread).
+// Runs grid points first .. 121 in order on up to workers threads (1: on the calling thread).
 // start(m, first) is done on the calling thread before any point: the once-only part of the
 // first point's simulation, after which a copy of m starts any point as m would start the
 // second one. A stop at point n ends the grid as it would end one point after another: the
 // output of points first .. n, then the stop is raised. Afterwards m holds the state left by
 // point 121, as after a run one point after another.
-void RunGrid(Model& m, std::int32_t first, WorkerCrew* crew, const GridSimulation& start,
+void RunGrid(Model& m, std::int32_t first, std::int32_t workers, const GridSimulation& start,
              const GridSimulation& simulate, const GridWritten& written = ShowGridProgress);
 
 // The grid of an ISOP option: the simulation of each point with the CO level co0 and the
 // isopleth result line, so that its listing line goes out, and then its data record.
 void RunIsoGrid(Model& m, std::int32_t first, float vocscale, float noxscale, float co0,
-                WorkerCrew* crew);
+                std::int32_t workers);
 
 // The processors this process may run on, at most 121 (one per grid point).
 std::int32_t DefaultWorkers();

@@ -209,7 +209,7 @@ void CopyAlreadyDone(Model& m, const AlreadyDone& done, TextOut& isofile, TextOu
 }  // namespace
 
 void RunIsop(Model& m, IsopSettings& s, TextOut& isofile, const std::string& basename,
-             WorkerCrew* crew) {
+             std::int32_t workers) {
   ReportSpecies& rep = m.repspec;
   // The option's word: what the option makes is said to be made there.
   const SourceMark isopmark = m.reader.wordmark;
@@ -271,7 +271,7 @@ void RunIsop(Model& m, IsopSettings& s, TextOut& isofile, const std::string& bas
     m.isofile = &isofile;
     m.gridcsv = gridcsv;
     try {
-      RunIsoGrid(m, first, s.vocscale, s.noxscale, s.colevel, crew);
+      RunIsoGrid(m, first, s.vocscale, s.noxscale, s.colevel, workers);
     } catch (...) {
       m.isofile = nullptr;
       m.gridcsv = nullptr;

@@ -9,7 +9,6 @@
 
 #include "common/text_out.h"
 #include "planning/planning_settings.h"
-#include "planning/worker_crew.h"
 #include "reader/keyword_table.h"
 #include "simulation/model.h"
 
@@ -26,6 +25,6 @@ inline constexpr std::array kIsopWords{
 
 // Reads the rest of the option (the reader stands on the character after the word ISOP) and
 // runs the grid. isofile is (re)created as basename.ISO and stays open; the already-done file
-// is basename.ALR. The grid runs on the threads of the crew (without one: point after point).
+// is basename.ALR. The grid runs on up to workers threads.
 void RunIsop(Model& m, IsopSettings& s, TextOut& isofile, const std::string& basename,
-             WorkerCrew* crew);
+             std::int32_t workers);

@@ -7,7 +7,6 @@
 #include <exception>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include "common/csv_out.h"
 #include "common/field_format.h"
@@ -206,7 +205,7 @@ void DoIsop(TavroRun& run) {
   c.headcode = HeadCode::Isop;
   CheckPrerequisites(run.reader, c, "ISOP", false);
   PrepareCalculation(run);
-  RunIsop(run, run.planning.isop, run.iso_file, c.basename, run.crew.get());
+  RunIsop(run, run.planning.isop, run.iso_file, c.basename, run.workers);
   // Which grid point the running averages hold afterwards depends on the threads: none is
   // shown as the last result.
   run.calc.resultsheld = false;
@@ -511,14 +510,6 @@ int TavroMain(int argc, const char* const* argv, TextOut& console, ClockSource c
   // The run's tables are large: they live on the heap, allocated once before anything runs.
   auto run = std::make_unique<TavroRun>(console, clock);
   run->workers = cl.workers > 0 ? std::min(cl.workers, gridpoints) : DefaultWorkers();
-  // Started now, the threads are ready with their models by the time a grid has been read. A
-  // machine that cannot start even one more thread runs the grid point after point.
-  if (run->workers > 1 && cl.have_cmdarg && cl.error.empty()) {
-    try {
-      run->crew = std::make_unique<WorkerCrew>(run->workers);
-    } catch (const std::system_error&) {
-    }
-  }
   run->control.csv.on = cl.csv;
   run->control.generalkernels = cl.generalkernels;
   RunEnd end = RunUntilStop(

@@ -4,12 +4,10 @@
 
 #include <cstdint>
 #include <ctime>
-#include <memory>
 #include <string>
 
 #include "common/text_out.h"
 #include "planning/planning_settings.h"
-#include "planning/worker_crew.h"
 #include "reader/command_reader.h"
 #include "simulation/model.h"
 
@@ -30,9 +28,7 @@ struct RunFiles {
 struct TavroRun : RunFiles, Model {
   ClockSource clock;
   PlanningSettings planning;
-  std::int32_t workers = 1;  // threads of an isopleth grid, a sensitivity table or a spread
-  // With more than one worker, the grid's threads, started with the run.
-  std::unique_ptr<WorkerCrew> crew;
+  std::int32_t workers = 1;  // threads of an isopleth grid
   // Where the last PLACE option began: the place and date the sun is computed for come from
   // it, and the calculation that finds no sunrise there names it.
   SourceMark placemark;

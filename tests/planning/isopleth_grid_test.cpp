@@ -39,16 +39,14 @@ struct GridRun {
   TextOut iso{&iso_text};
   TextOut csv{&csv_text};
   std::unique_ptr<TavroRun> run = std::make_unique<TavroRun>(console, [] { return std::tm{}; });
-  std::unique_ptr<WorkerCrew> crew;
   std::string stop;
 
   // A point that fails stops with a ProgramStop, or with no room for its memory (outofroom).
   GridRun(std::int32_t first, std::int32_t workers, std::int32_t failat, bool outofroom = false) {
     run->isofile = &iso;
     run->gridcsv = &csv;
-    if (workers > 1) crew = std::make_unique<WorkerCrew>(workers);
     try {
-      RunGrid(*run, first, crew.get(), GridStart, [failat, outofroom](Model& m, std::int32_t n) {
+      RunGrid(*run, first, workers, GridStart, [failat, outofroom](Model& m, std::int32_t n) {
         // Every point starts from the state the start left.
         if (m.control.headcode != HeadCode::Isop) throw ProgramStop(" not started");
         // What a simulation leaves in the model, and what it writes where.
@@ -135,8 +133,7 @@ TEST(RunGrid, PointsUnderWayEndWhenTheRunStops) {
   auto run = std::make_unique<TavroRun>(console, [] { return std::tm{}; });
   std::string stop;
   try {
-    WorkerCrew crew(4);
-    RunGrid(*run, 1, &crew, GridStart, [](Model& m, std::int32_t n) {
+    RunGrid(*run, 1, 4, GridStart, [](Model& m, std::int32_t n) {
       if (n == 3) throw ProgramStop(" stopped at a point");
       if (n < 3) return;
       // Much longer than the test may take, unless the grid lets it go.
@@ -161,10 +158,9 @@ TEST(RunGrid, PointsUnderWayEndWhenTheWritingFails) {
   auto run = std::make_unique<TavroRun>(console, [] { return std::tm{}; });
   std::atomic<int> uncancelled{0};
   std::string stop;
-  WorkerCrew crew(4);
   try {
     RunGrid(
-        *run, 1, &crew, GridStart,
+        *run, 1, 4, GridStart,
         [&uncancelled](Model& m, std::int32_t n) {
           if (n < 3) return;
           const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(600);
