@@ -2,7 +2,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Profile feedback: the programs are optimised with the counts of an instrumented tavro (built in
 # $(BUILD)/training) simulating the example design day at several initial levels, as a planning
-# run does (bench/profile_training.inp). PROFILE=0 builds without it.
+# run does (bench/profile_training.inp), once with the kernels compiled for its mechanism and
+# once with the general code a planner's own mechanism runs on. PROFILE=0 builds without it.
 PROFILE ?= 1
 TRAINING := $(BUILD)/training
 PROFILE_DATA := $(abspath $(BUILD))/profile
@@ -46,7 +47,8 @@ profile:
 	  cp -r examples/. $(TRAINING)/run/ && \
 	  sed '/^CALC;/,$$d' examples/DESIGN.INP > $(TRAINING)/run/TRAIN.INP && \
 	  cat bench/profile_training.inp >> $(TRAINING)/run/TRAIN.INP && \
-	  (cd $(TRAINING)/run && ../tavro -j 1 TRAIN >/dev/null) && \
+	  (cd $(TRAINING)/run && ../tavro -j 1 TRAIN >/dev/null && \
+	    ../tavro -j 1 --general-kernels TRAIN >/dev/null) && \
 	  touch $(PROFILE_DATA)/complete; \
 	fi
 
