@@ -296,6 +296,9 @@ void RunGrid(Model& m, std::int32_t first, std::int32_t workers, const GridSimul
       m.report.Put(out->report);
       m.console.Put(out->console);
       if (m.isofile != nullptr) m.isofile->Put(out->iso);
+      // The texts' memory goes back to the worker that made it, for the texts of its next
+      // points: memory it has not touched yet would cost it a page fault per page.
+      for (std::string* t : {&out->report, &out->console, &out->iso}) std::string().swap(*t);
       // A point that stopped ends the run with its own stop, as it would without workers.
       if (!out->failure) {
         WriteCsvRow(m, out->result);
