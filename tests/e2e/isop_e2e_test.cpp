@@ -65,23 +65,42 @@ TEST(IsopProgram, DataFileLayout) {
   EXPECT_NE(report.find("The Following Simulations were Done."), std::string::npos);
 }
 
+// Also when the grid's once-only lines (the listing asked for, the heading) come after a single
+// calculation, and for a second grid that starts from the state the first one left.
 TEST(IsopProgram, SameOutputForEveryNumberOfWorkers) {
-  TempDir dir;
-  WriteScenario("G", kGrid);
-  std::string console, report, iso;
-  for (const char* workers : {"-j 1", "-j 3", "-j3", ""}) {
-    ProgramResult r = Tavro(std::string(workers) + " G");
-    ASSERT_EQ(r.status, 0) << workers << r.console;
-    if (console.empty()) {
-      console = WithoutStamps(r.console);
-      report = WithoutStamps(TempDir::Read("G.OUT"));
-      iso = TempDir::Read("G.ISO");
-      EXPECT_EQ(Lines(iso).size(), 124u);
-      continue;
+  const std::string runs[] = {
+      kGrid,
+      std::string("CALC; VOC=1.0; NOX=0.12; CO=1.5;<\nMLIST;\n") + kGrid + kGrid,
+  };
+  for (const std::string& options : runs) {
+    TempDir dir;
+    WriteScenario("G", options);
+    std::string console, report, iso;
+    for (const char* workers : {"-j 1", "-j 3", "-j3", ""}) {
+      ProgramResult r = Tavro(std::string(workers) + " G");
+      ASSERT_EQ(r.status, 0) << workers << r.console;
+      if (console.empty()) {
+        console = WithoutStamps(r.console);
+        report = WithoutStamps(TempDir::Read("G.OUT"));
+        iso = TempDir::Read("G.ISO");
+        EXPECT_EQ(Lines(iso).size(), 124u);
+        continue;
+      }
+      EXPECT_EQ(WithoutStamps(r.console), console) << workers << options;
+      EXPECT_EQ(WithoutStamps(TempDir::Read("G.OUT")), report) << workers << options;
+      EXPECT_EQ(TempDir::Read("G.ISO"), iso) << workers << options;
     }
-    EXPECT_EQ(WithoutStamps(r.console), console) << workers;
-    EXPECT_EQ(WithoutStamps(TempDir::Read("G.OUT")), report) << workers;
-    EXPECT_EQ(TempDir::Read("G.ISO"), iso) << workers;
+    if (options != kGrid) {
+      // The listing once, before the first grid's heading; each grid has its heading.
+      EXPECT_NE(report.find("MECHANISM LISTING"), std::string::npos);
+      std::size_t headings = 0;
+      for (std::size_t at = report.find("Multiple Calculations Performed for ISOPLETH");
+           at != std::string::npos;
+           at = report.find("Multiple Calculations Performed for ISOPLETH", at + 1)) {
+        ++headings;
+      }
+      EXPECT_EQ(headings, 2u);
+    }
   }
 }
 
