@@ -134,8 +134,8 @@ std::string CoefficientText(float absq, bool large) {
   return text;
 }
 
-void ListReaction(TextOut& report, const Mechanism& mech, const Table<float, maxreactnum>& rk, int r,
-                  const Layout& L) {
+void ListReaction(TextOut& report, const Mechanism& mech, const Table<float, maxreactnum>& rk,
+                  int r, const Layout& L) {
   // M's concentration is taken out where the evaluation put it in: a K link takes its factor
   // alone, so its constant carries no M to remove.
   float shown = rk[r];
@@ -223,8 +223,8 @@ int FalloffPart(TextOut& report, const Mechanism& mech, int form, std::string_vi
 
 }  // namespace
 
-void MechList(TextOut& report, const Mechanism& mech, const Table<float, maxreactnum>& rk, int width,
-              float pressure) {
+void MechList(TextOut& report, const Mechanism& mech, const Table<float, maxreactnum>& rk,
+              int width, float pressure) {
   const bool narrow = width == 80;
   const std::size_t rulewidth = narrow ? 79 : 131;
   const std::string_view rule(kEquals.chars, rulewidth);

@@ -8,5 +8,5 @@
 // Writes both blocks to the report for a report width of 80 (any other width gets the wide
 // layout of 132 columns). The rate constants shown are rk, evaluated by the caller at 298.15 K
 // and the given pressure; M's concentration is taken out of third-body reactions.
-void MechList(TextOut& report, const Mechanism& mech, const Table<float, maxreactnum>& rk, int width,
-              float pressure);
+void MechList(TextOut& report, const Mechanism& mech, const Table<float, maxreactnum>& rk,
+              int width, float pressure);

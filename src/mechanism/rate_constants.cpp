@@ -550,8 +550,7 @@ void EvalRateConst(const RatePlan& plan, RateConstants& k, float T, float P,
   // tables' last hour most evaluations of a step end here.
   RateCache& cache = k.cache;
   const std::size_t photobytes = static_cast<std::size_t>(plan.nphoto) * sizeof(float);
-  const bool samephoto =
-      std::memcmp(cache.photrate.begin(), photrate.begin(), photobytes) == 0;
+  const bool samephoto = std::memcmp(cache.photrate.begin(), photrate.begin(), photobytes) == 0;
   if (k.current && samephoto && cache.tbits == std::bit_cast<std::uint32_t>(T) &&
       cache.pbits == std::bit_cast<std::uint32_t>(P)) {
     return;

@@ -87,8 +87,8 @@ TEST(BuildNewtonMatrix, AddsTheTermsOfAnEntryInTheOrderOfTheReactionTable) {
   // three reactions in turn, and (C, D) the reactant terms -5 and -1e8 of the last two before
   // the product term +0.5e8.
   const std::vector<Reaction> reactions = {
-      {{1}, {{1.0f, 2}}, 5.0f},        {{1}, {{1.0f, 2}}, 1.0e8f},     {{1}, {{-1.0f, 2}}, 1.0e8f},
-      {{3, 4}, {{1.0f, 2}}, 5.0f},     {{3, 4}, {{0.5f, 3}}, 1.0e8f},
+      {{1}, {{1.0f, 2}}, 5.0f},    {{1}, {{1.0f, 2}}, 1.0e8f},    {{1}, {{-1.0f, 2}}, 1.0e8f},
+      {{3, 4}, {{1.0f, 2}}, 5.0f}, {{3, 4}, {{0.5f, 3}}, 1.0e8f},
   };
   auto m = MakeMechanism(4, reactions);
   Assembled n(*m);

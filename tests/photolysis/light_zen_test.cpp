@@ -88,8 +88,8 @@ TEST(LightZenExample, ReferenceRatesOfNo2AreTheDataSheetsPerMinute) {
   PhotFactors unit;
   unit.Fill(1.0f);
   Table<float, maxreactnum> rk;
-  RateConst(rk, 298.15f, 1.0f, unit, in.mech.nphotoreact, RateMode::Photolysis, in.mech,
-            in.console, in.report);
+  RateConst(rk, 298.15f, 1.0f, unit, in.mech.nphotoreact, RateMode::Photolysis, in.mech, in.console,
+            in.report);
   const double perminute[] = {0.5352, 0.5310, 0.5182, 0.4958, 0.4622,
                               0.4142, 0.3460, 0.2465, 0.1319, 0.00794};
   for (int n = 1; n <= nzennodes; ++n) {
