@@ -546,8 +546,10 @@ void EvalRateConst(const RatePlan& plan, Table<float, maxreactnum>& k, float T, 
 void EvalRateConst(const RatePlan& plan, RateConstants& k, float T, float P,
                    const PhotFactors& photrate, const Mechanism& mech) {
   // The constants are a function of T, P and the factors read, so from the inputs of the last
-  // evaluation, with rk untouched since, there is nothing to evaluate: at night and past the
-  // tables' last hour most evaluations of a step end here.
+  // evaluation, with rk untouched since, there is nothing to evaluate: at night, past the last
+  // hour of the tables, and between times too close for T and the factors to differ in single
+  // precision (the first steps of a day), which on the example grid is about one evaluation in
+  // eight.
   RateCache& cache = k.cache;
   const std::size_t photobytes = static_cast<std::size_t>(plan.nphoto) * sizeof(float);
   const bool samephoto = std::memcmp(cache.photrate.begin(), photrate.begin(), photobytes) == 0;
