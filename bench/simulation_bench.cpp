@@ -46,8 +46,8 @@ void BM_NewtonMatrixAndFactor(benchmark::State& state) {
   TavroRun& m = day.run;
   SparseLDU& sparse = m.integ.sparse;
   for (auto _ : state) {
-    BuildNewtonMatrix(m.newton, m.mech, m.sim.conc, 0.5f, 1.0f, benchdilution, nodeposition,
-                      sparse.Values());
+    BuildNewtonMatrix(m.newton, m.rates.constants.rk, m.sim.conc, 0.5f, 1.0f, benchdilution,
+                      nodeposition, sparse.Values());
     benchmark::DoNotOptimize(sparse.Factor());
   }
 }
@@ -58,8 +58,8 @@ void BM_SolveLDU(benchmark::State& state) {
   TavroRun& m = day.run;
   SparseLDU& sparse = m.integ.sparse;
   const std::int32_t n = m.mech.nspecies - 1;
-  BuildNewtonMatrix(m.newton, m.mech, m.sim.conc, 0.5f, 1.0f, benchdilution, nodeposition,
-                    sparse.Values());
+  BuildNewtonMatrix(m.newton, m.rates.constants.rk, m.sim.conc, 0.5f, 1.0f, benchdilution,
+                    nodeposition, sparse.Values());
   sparse.Factor();
   RealVector x;
   for (auto _ : state) {

@@ -96,7 +96,6 @@ void Prepare(const std::string& file, Prepared& p) {
   }
   r.CloseSources();
   if (!control.havemech) Fail(file, "holds no mechanism");
-  PrepareReactions(p.mech);
   PrepareRateTerms(p.rates, p.mech);
   BuildJacPattern(p.mech, p.newton);
   const JacobianPattern& jp = p.newton.pattern;

@@ -165,9 +165,9 @@ void BuildJacPattern(const Mechanism& mech, NewtonAssembly& a) {
   BuildPlan(mech, a.pattern, a.plan);
 }
 
-void BuildNewtonMatrix(NewtonAssembly& a, const Mechanism& mech, const SpeciesVector& y, float H,
-                       float l1, float D, const Table<float, maxspname>& K,
-                       std::span<float> values) {
+void BuildNewtonMatrix(NewtonAssembly& a, const Table<float, maxreactnum>& rkt,
+                       const SpeciesVector& y, float H, float l1, float D,
+                       const Table<float, maxspname>& K, std::span<float> values) {
   NewtonPlan& plan = a.plan;
   const std::int32_t N = a.pattern.N;
   const std::int32_t nnz = a.pattern.Entries();
@@ -178,7 +178,7 @@ void BuildNewtonMatrix(NewtonAssembly& a, const Mechanism& mech, const SpeciesVe
     throw std::out_of_range("Newton matrix: the values are not of the pattern's entries");
   }
   if (a.compiled != nullptr) {
-    a.compiled->assemble(mech.rk.Origin(), y.Origin(), -H * l1, D, K.Origin(), values.data());
+    a.compiled->assemble(rkt.Origin(), y.Origin(), -H * l1, D, K.Origin(), values.data());
     return;
   }
   // The plan's numbers were checked as it was made: reactions in 1..nreact, species in 1..N or
@@ -190,7 +190,7 @@ void BuildNewtonMatrix(NewtonAssembly& a, const Mechanism& mech, const SpeciesVe
 
   // The partial rate of each reaction by the concentration of each reactant: the product of the
   // other two slots, so that X + X gives rk * y(X) for either slot.
-  const float* rk = mech.rk.Origin();
+  const float* rk = rkt.Origin();
   const std::int16_t* reaction = plan.reaction.Origin();
   const std::int16_t* reactant = plan.reactant.Origin();
   float* g = plan.rates.Origin();

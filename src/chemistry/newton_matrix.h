@@ -68,9 +68,10 @@ struct NewtonAssembly {
 void BuildJacPattern(const Mechanism& mech, NewtonAssembly& a);
 
 // P = I - H*l1*(J - (D + K)*I) at the concentrations y into values, values[p - 1] for entry p of
-// the pattern's JA: J is the Jacobian of the chemistry from the rate constants rk, D the
-// dilution rate and K(i) the deposition loss rate of species i, both as the species-rate
-// function's last evaluation applied them. values holds one value for every entry.
-void BuildNewtonMatrix(NewtonAssembly& a, const Mechanism& mech, const SpeciesVector& y, float H,
-                       float l1, float D, const Table<float, maxspname>& K,
-                       std::span<float> values);
+// the pattern's JA: J is the Jacobian of the chemistry from the rate constants rk (those of the
+// species-rate function's state), D the dilution rate and K(i) the deposition loss rate of
+// species i, all as the species-rate function's last evaluation applied them. values holds one
+// value for every entry.
+void BuildNewtonMatrix(NewtonAssembly& a, const Table<float, maxreactnum>& rk,
+                       const SpeciesVector& y, float H, float l1, float D,
+                       const Table<float, maxspname>& K, std::span<float> values);

@@ -170,7 +170,7 @@ void RecordDump(PrintContext& c, const Totals& s, const SpeciesVector& y) {
     if (v >= pptlevel) st.dumpscale[j] = 1.0f;
   }
   for (std::int32_t k = 1; k <= RateColumns(d); ++k) {
-    row[dumptotals + nc + k] = c.rates.mech.rk[d.rdumprxn[k]];
+    row[dumptotals + nc + k] = c.rates.state.constants.rk[d.rdumprxn[k]];
   }
 }
 
@@ -185,10 +185,11 @@ void SpeciesValues(FieldList& v, const SpeciesVector& y, std::int32_t n, const N
   }
 }
 
-void PhotolyticConstants(TextOut& out, const Mechanism& mech, bool wide) {
+void PhotolyticConstants(TextOut& out, const Mechanism& mech, const Table<float, maxreactnum>& rk,
+                         bool wide) {
   FieldList v;
   Write(out, kPhotolyticTitle);
-  for (std::int32_t i = 1; i <= mech.nphotoreact; ++i) v.Add(mech.rk[mech.photrxn[i]]);
+  for (std::int32_t i = 1; i <= mech.nphotoreact; ++i) v.Add(rk[mech.photrxn[i]]);
   Write(out, wide ? kPhotolyticWide : kPhotolyticNarrow, v);
 }
 
@@ -227,7 +228,7 @@ void InitPrint(PrintContext& c) {
     Write(rc.report, wide ? kNumbersWide : kNumbersNarrow, v);
     // M is shown out of the third-body rate constants; a copy keeps rk exactly as it was,
     // where dividing and multiplying back in single precision need not.
-    Table<float, maxreactnum> shown = mech.rk;
+    Table<float, maxreactnum> shown = rc.state.constants.rk;
     for (std::int32_t j = 1; j <= AtMost(mech.nmreact, maxmreact); ++j) {
       shown[mech.mreact[j]] = shown[mech.mreact[j]] / kThirdBody;
     }
@@ -239,7 +240,7 @@ void InitPrint(PrintContext& c) {
   if (mech.nphotoreact > 0 && c.sw.prhv) {
     Write(rc.report, kPhotolysisReactions);
     PhotolysisNumbers(rc.report, mech, wide);
-    PhotolyticConstants(rc.report, mech, wide);
+    PhotolyticConstants(rc.report, mech, rc.state.constants.rk, wide);
   }
 }
 
@@ -307,7 +308,7 @@ void TimePrint(PrintContext& c, std::int32_t n, float t, float start, float h, S
         const std::int16_t s_k = slots[k];
         if (s_k != 0 && s_k != noreactant) product = product * y[s_k];
       }
-      rates[r] = mech.rk[r] * product;
+      rates[r] = rc.state.constants.rk[r] * product;
     }
     Write(report, kReactionRatesTitle);
     v.Clear();
@@ -319,7 +320,7 @@ void TimePrint(PrintContext& c, std::int32_t n, float t, float start, float h, S
   if (sw.prhv) {
     Write(report, kForReactions);
     PhotolysisNumbers(report, mech, wide);
-    PhotolyticConstants(report, mech, wide);
+    PhotolyticConstants(report, mech, rc.state.constants.rk, wide);
   }
   if (sw.prdetail) {
     if (rc.solar.curzen < horizonzen) {

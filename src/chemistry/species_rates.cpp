@@ -58,7 +58,7 @@ void BuildRateLoop(SpecRatesState& s, const Mechanism& mech) {
   for (std::int32_t r = 1; r <= mech.nreact; ++r) {
     const ReactionTerms& t = s.terms[r];
     if (mech.rxnspec[r][1] == 0 || t.nloss + t.nprod == 0) continue;
-    if (mech.rk[r] == 0.0f) {
+    if (s.constants.rk[r] == 0.0f) {
       L.zeroreaction[++L.nzero] = static_cast<std::int16_t>(r);
       continue;
     }
@@ -178,9 +178,10 @@ Lanes LoadLanes(const float* p) {
 void ApplyRateLoop(SpecRatesState& s, const Mechanism& mech, const SpeciesVector& y, float* dv) {
   // Every index of the loop was checked when it was built.
   float rate[maxreactnum + 1];
-  if (!s.loopready || !LoopRates(s.loop, mech.rk.Origin(), y.Origin(), rate)) {
+  const float* rk = s.constants.rk.Origin();
+  if (!s.loopready || !LoopRates(s.loop, rk, y.Origin(), rate)) {
     BuildRateLoop(s, mech);
-    LoopRates(s.loop, mech.rk.Origin(), y.Origin(), rate);
+    LoopRates(s.loop, rk, y.Origin(), rate);
   }
   const RateLoop& L = s.loop;
   for (const GatherBlock& g : std::span(L.blocks.begin(), L.nblock)) {
@@ -221,7 +222,7 @@ void PrepareRateTerms(SpecRatesState& s, const Mechanism& mech) {
 
 void StartSpecRates(SpecRatesContext& c, float t) {
   SpecRatesState& s = c.state;
-  Mechanism& mech = c.mech;
+  const Mechanism& mech = c.mech;
   s.prevtime = t;
   s.rec60 = 1.0f / 60.0f;
   PrepareRateTerms(s, mech);
@@ -233,12 +234,9 @@ void StartSpecRates(SpecRatesContext& c, float t) {
   StartProfiles(c.met, c.profiles, c.scenario.startclock, t);
   StartPhot(c.phot, mech, c.solar, c.control, c.scenario, c.console, c.report, t);
   PlanRateConst(s.rateplan, mech.nreact, RateMode::Full, mech, c.console, c.report);
-  s.ratecache.valid = false;
-  EvalRateConst(s.rateplan, s.ratecache, mech.rk, c.met.curtemp, c.met.pressure, mech);
-  for (int i = 1; i <= mech.nphotoreact; ++i) {
-    float& k = mech.rk[mech.photrxn[i]];
-    if (k < 0.0f) k = 0.0f;
-  }
+  StartRateConstants(s.constants, mech);
+  EvalRateConst(s.rateplan, s.constants, c.met.curtemp, c.met.pressure, c.phot.photrate, mech);
+  ClampPhotolysisConstants(s.constants, mech);
   // Compiled chemistry needs the general loop only at an evaluation with a rate constant of 0,
   // most simulations at none: it is built then.
   s.loopready = false;
@@ -246,10 +244,32 @@ void StartSpecRates(SpecRatesContext& c, float t) {
   c.solar.curzen = c.solar.zenith[1];
 }
 
+void AdvanceConditions(SpecRatesContext& c, float t) {
+  SpecRatesState& s = c.state;
+  if (t == s.prevtime) return;
+  const Mechanism& mech = c.mech;
+  Meteorology& met = c.met;
+  UpdatePhot(c.phot, mech, c.solar, t);
+  met.curtemp = TemperatureAt(met, t, met.curtemp);
+  if (mech.ih2o != 0) met.curwater = WaterAt(met, t, met.curwater);
+  EvalRateConst(s.rateplan, s.constants, met.curtemp, met.pressure, c.phot.photrate, mech);
+  s.prevtime = t;
+}
+
+void ChemistryRates(SpecRatesState& s, const Mechanism& mech, const SpeciesVector& y,
+                    SpeciesVector& dydt) {
+  // A mechanism with compiled chemistry runs it, except at an evaluation where a rate constant
+  // other than a photolysis one is 0: the general loop, which leaves such reactions out.
+  float* dv = dydt.Origin();
+  if (s.compiled == nullptr || !s.compiled->apply(s.constants.rk.Origin(), y.Origin(), dv)) {
+    ApplyRateLoop(s, mech, y, dv);
+  }
+}
+
 void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, SpeciesVector& dydt,
                float t0) {
   SpecRatesState& s = c.state;
-  Mechanism& mech = c.mech;
+  const Mechanism& mech = c.mech;
   const Meteorology& met = c.met;
   const Boundary& b = c.boun;
   const Emissions& e = c.emis;
@@ -258,9 +278,7 @@ void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, S
   const float D = c.profiles.dilrate;
   const float H = c.profiles.curmix;
 
-  float tnew = met.curtemp;
-  float znew = c.solar.curzen;
-  float wnew = met.curwater;
+  // The water of the previous evaluation until the conditions have moved to t.
   if (mech.ih2o != 0) y[mech.ih2o] = met.curwater;
 
   // Dilution of every species, then the fixed ones, CO and O3 set apart.
@@ -288,13 +306,7 @@ void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, S
     }
   }
 
-  const bool moved = t != s.prevtime;
-  if (moved) {
-    UpdatePhot(c.phot, mech, c.solar, t);
-    znew = c.solar.curzen;
-    tnew = TemperatureAt(met, t, met.curtemp);
-    if (mech.ih2o != 0) wnew = WaterAt(met, t, met.curwater);
-  }
+  AdvanceConditions(c, t);
 
   // The hour slot of the emission and deposition curves; times past the last slot get none.
   const std::int32_t k = static_cast<std::int32_t>(t / 60.0f);
@@ -304,7 +316,7 @@ void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, S
   if (inslots && t < e.emisend) {
     const float h0 = met.mixitab[1] >= 0.0f ? met.mixitab[1] : met.mhi;
     const float scale = h0 / H;
-    const float tf = c.control.emismode == EmisMode::Emis ? 1.0f : tnew / 298.15f;
+    const float tf = c.control.emismode == EmisMode::Emis ? 1.0f : met.curtemp / 298.15f;
     for (int g = 1; g <= e.nemis; ++g) {
       const float em = HourlyCurve(e.emiscoef[g], k + 1, f) * scale / 60.0f;
       if (s.emisnox[g]) {
@@ -340,21 +352,8 @@ void SpecRates(SpecRatesContext& c, std::int32_t n, float t, SpeciesVector& y, S
     }
   }
 
-  if (moved) EvalRateConst(s.rateplan, s.ratecache, mech.rk, tnew, met.pressure, mech);
-
-  if (mech.ih2o != 0) y[mech.ih2o] = wnew;
+  if (mech.ih2o != 0) y[mech.ih2o] = met.curwater;
   SetFixed(mech, n, y);
-
-  // A mechanism with compiled chemistry runs it, except at an evaluation where a rate constant
-  // other than a photolysis one is 0: the general loop, which leaves such reactions out.
-  if (s.compiled == nullptr || !s.compiled->apply(mech.rk.Origin(), y.Origin(), dv)) {
-    ApplyRateLoop(s, mech, y, dv);
-  }
-
+  ChemistryRates(s, mech, y, dydt);
   SetFixed(mech, n, y);
-
-  s.prevtime = t;
-  c.met.curtemp = tnew;
-  c.solar.curzen = znew;
-  if (mech.ih2o != 0) c.met.curwater = wnew;
 }

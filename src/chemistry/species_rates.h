@@ -1,6 +1,8 @@
 #pragma once
 // The right-hand side of the box's equations: chemistry, dilution, entrainment from aloft,
-// emissions and deposition, with the time-dependent conditions advanced as time moves.
+// emissions and deposition, with the time-dependent conditions advanced as time moves. The
+// conditions at a time (temperature, water, photolysis factors and the rate constants from
+// them) are the simulation's state, advanced apart from the chemistry, which only reads them.
 
 #include <array>
 #include <cstdint>
@@ -96,7 +98,8 @@ struct SpecRatesState {
   // The chemistry compiled for these terms, or null: the general rate loop.
   const CompiledRates* compiled = nullptr;
   RatePlan rateplan;
-  RateCache ratecache;  // emptied with each new plan
+  // The rate constants at prevtime, what the chemistry reads; started with each new plan.
+  RateConstants constants;
 
   // Set by the simulation driver before each simulation: the VOC and NOx levels of the run and
   // the level each other emission group is scaled by.
@@ -113,7 +116,7 @@ struct SpecRatesState {
 
 // Everything the species-rate function reads or advances, by reference.
 struct SpecRatesContext {
-  Mechanism& mech;
+  const Mechanism& mech;
   Photolysis& phot;
   SolarTables& solar;
   Meteorology& met;
@@ -134,6 +137,17 @@ void PrepareRateTerms(SpecRatesState& s, const Mechanism& mech);
 // plan of the mechanism, the profiles and the photolysis rates of the start (with the reference
 // photolysis report when it is due), and the rate constants there.
 void StartSpecRates(SpecRatesContext& c, float t);
+
+// The conditions of time t: the photolysis factors and the zenith angle, the temperature, the
+// water and the rate constants from them. Nothing changes while t is the time of the last
+// evaluation.
+void AdvanceConditions(SpecRatesContext& c, float t);
+
+// The chemistry's terms added into dydt at the concentrations y and the rate constants of the
+// state, which it only reads (the general loop is built again when the reactions with a rate
+// constant of 0 change).
+void ChemistryRates(SpecRatesState& s, const Mechanism& mech, const SpeciesVector& y,
+                    SpeciesVector& dydt);
 
 // dydt at time t for the n species of y; t0 is the start of the current integrator step, against
 // which the end of the dilution period is tested. The fixed species of y are given their fixed

@@ -1,6 +1,9 @@
 #pragma once
 // The species and reaction tables of the chemical mechanism: one instance per run, filled by the
 // MECH option and read by every part of the program that names species or evaluates chemistry.
+// Once the REACTIONS list is closed nothing writes it: the values a simulation evolves (rate
+// constants, photolysis factors) are the simulation's own, so that every worker may read one
+// mechanism.
 
 #include <cstdint>
 
@@ -59,8 +62,7 @@ struct Mechanism {
   Table<Table<std::int16_t, maxrxnslots>, maxreactnum> rxnspec;
   Table<Table<float, maxproducts>, maxreactnum> prodcoef;
   Table<std::int32_t, maxreactnum> ratetype;
-  Table<std::int16_t, maxreactnum> rxnorder;  // set before each simulation
-  Table<float, maxreactnum> rk;               // ppm-min units
+  Table<std::int16_t, maxreactnum> rxnorder;  // set when the REACTIONS list is closed
   // Where each reaction began in the command text: a reaction the evaluation of its rate
   // refuses, when a simulation starts, is named with its file and line.
   Table<SourceMark, maxreactnum> rxnmark;
@@ -77,7 +79,6 @@ struct Mechanism {
   Table<FixedText<4>, maxphotentries> photkind;  // "L   " or "R   "
   Table<std::int32_t, maxphotentries> photptr;   // first parameter in rateinfo
   Table<Table<float, nzennodes>, maxphotentries> lighttab;
-  Table<float, maxphotentries> photrate;
 
   // Linked rate expressions.
   std::int32_t nlinkrate = 0;

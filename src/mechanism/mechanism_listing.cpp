@@ -134,11 +134,12 @@ std::string CoefficientText(float absq, bool large) {
   return text;
 }
 
-void ListReaction(TextOut& report, const Mechanism& mech, int r, const Layout& L) {
+void ListReaction(TextOut& report, const Mechanism& mech, const Table<float, maxreactnum>& rk,
+                  int r, const Layout& L) {
   // M's concentration is taken out where the evaluation put it in: a K link takes its factor
   // alone, so its constant carries no M to remove.
-  float shown = mech.rk[r];
-  if (OnThirdBodyList(mech, r) && !IsLinkedK(mech, r)) shown = mech.rk[r] * 1.0E-6f;
+  float shown = rk[r];
+  if (OnThirdBodyList(mech, r) && !IsLinkedK(mech, r)) shown = rk[r] * 1.0E-6f;
   FixedText<kReactantWidth> reactants = ReactantField(mech, r);
 
   int nprod = 0;
@@ -222,7 +223,8 @@ int FalloffPart(TextOut& report, const Mechanism& mech, int form, std::string_vi
 
 }  // namespace
 
-void MechList(TextOut& report, const Mechanism& mech, int width, float pressure) {
+void MechList(TextOut& report, const Mechanism& mech, const Table<float, maxreactnum>& rk,
+              int width, float pressure) {
   const bool narrow = width == 80;
   const std::size_t rulewidth = narrow ? 79 : 131;
   const std::string_view rule(kEquals.chars, rulewidth);
@@ -232,7 +234,7 @@ void MechList(TextOut& report, const Mechanism& mech, int width, float pressure)
   Write(report, L.narrow ? kHead80 : kHead132,
         {L.rule, L.rule, mech.nreact, mech.nphotoreact, pressure, mech.nspecies, L.rule,
          L.underline});
-  for (int r = 1; r <= mech.nreact; ++r) ListReaction(report, mech, r, L);
+  for (int r = 1; r <= mech.nreact; ++r) ListReaction(report, mech, rk, r, L);
 
   std::string_view units = mech.rateunits == cmunits ? "cm**3/(molec-sec)" : "1/(ppm-min)      ";
   Write(report, kKineticHead, {L.rule, units, L.rule});

@@ -7,6 +7,7 @@
 #include "common/field_format.h"
 #include "common/program_stop.h"
 #include "mechanism/overflow_report.h"
+#include "mechanism/rate_constants.h"
 #include "mechanism/species.h"
 #include "reader/stop_lines.h"
 #include "reader/value_ranges.h"
@@ -203,6 +204,7 @@ void MechRead::Reactions() {
   CheckLinks();
   ++mech.nspecies;
   mech.spname[mech.nspecies] = keynames[keym];
+  PrepareReactions(mech);
 }
 
 void MechRead::GetReactant() {

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <stdexcept>
@@ -338,9 +339,23 @@ void PlanRateConst(RatePlan& plan, int n, RateMode mode, const Mechanism& mech, 
     ClassifyStep(step, mech, on.linkedk[r], pointer, report);
   }
 
+  plan.nphoto = 0;
+  for (const RateStep& s : std::span(plan.steps.begin(), plan.nstep)) {
+    plan.nphoto = std::max<std::int32_t>(plan.nphoto, s.photo);
+  }
+  plan.repeatable = true;
   if (!full) return;
   SortThermalFirst(plan);
   PlanLinks(plan, mech, n);
+  // A link reads and writes constants of this evaluation alone unless a reaction without a form,
+  // which keeps its constant from before, takes part in it.
+  bool noform[maxreactnum + 1] = {};
+  for (const RateStep& s : std::span(plan.steps.begin(), plan.nstep)) {
+    if (s.kind == kindnone) noform[s.reaction] = true;
+  }
+  for (const RateLink& link : std::span(plan.links.begin(), plan.nlink)) {
+    if (noform[link.reaction] || noform[link.ref]) plan.repeatable = false;
+  }
 }
 
 namespace {
@@ -463,12 +478,12 @@ void EvalSteps(const RateStep* steps, int from, int n, const RateInputs& in) {
 }
 
 void Evaluate(const RatePlan& plan, RateCache* cache, Table<float, maxreactnum>& kt, float T,
-              float P, const Mechanism& mech) {
+              float P, const PhotFactors& photrate, const Mechanism& mech) {
   // Every index was checked against its table when the plan was made.
   const double cm = AirDensity(T, P);
   RateInputs in{plan,
                 mech.rateinfo.Origin(),
-                mech.photrate.Origin(),
+                photrate.Origin(),
                 kt.Origin(),
                 T,
                 static_cast<double>(P),
@@ -524,25 +539,55 @@ void Evaluate(const RatePlan& plan, RateCache* cache, Table<float, maxreactnum>&
 }  // namespace
 
 void EvalRateConst(const RatePlan& plan, Table<float, maxreactnum>& k, float T, float P,
-                   const Mechanism& mech) {
-  Evaluate(plan, nullptr, k, T, P, mech);
+                   const PhotFactors& photrate, const Mechanism& mech) {
+  Evaluate(plan, nullptr, k, T, P, photrate, mech);
 }
 
-void EvalRateConst(const RatePlan& plan, RateCache& cache, Table<float, maxreactnum>& k, float T,
-                   float P, const Mechanism& mech) {
-  Evaluate(plan, &cache, k, T, P, mech);
+void EvalRateConst(const RatePlan& plan, RateConstants& k, float T, float P,
+                   const PhotFactors& photrate, const Mechanism& mech) {
+  // The constants are a function of T, P and the factors read, so from the inputs of the last
+  // evaluation, with rk untouched since, there is nothing to evaluate: at night, past the last
+  // hour of the tables, and between times too close for T and the factors to differ in single
+  // precision (the first steps of a day), which on the example grid is about one evaluation in
+  // eight.
+  RateCache& cache = k.cache;
+  const std::size_t photobytes = static_cast<std::size_t>(plan.nphoto) * sizeof(float);
+  const bool samephoto = std::memcmp(cache.photrate.begin(), photrate.begin(), photobytes) == 0;
+  if (k.current && samephoto && cache.tbits == std::bit_cast<std::uint32_t>(T) &&
+      cache.pbits == std::bit_cast<std::uint32_t>(P)) {
+    return;
+  }
+  Evaluate(plan, &cache, k.rk, T, P, photrate, mech);
+  if (!samephoto) std::memcpy(cache.photrate.begin(), photrate.begin(), photobytes);
+  k.current = plan.full && plan.repeatable;
 }
 
-void RateConst(Table<float, maxreactnum>& k, float T, float P, int n, RateMode mode,
-               const Mechanism& mech, TextOut& console, TextOut& report) {
+void StartRateConstants(RateConstants& k, const Mechanism& mech) {
+  k.rk.Fill(0.0f);
+  for (int r = 1; r <= std::min<int>(mech.nreact, maxreactnum); ++r) k.rk[r] = 1.0f;
+  k.cache.valid = false;
+  k.current = false;
+}
+
+void ClampPhotolysisConstants(RateConstants& k, const Mechanism& mech) {
+  for (int i = 1; i <= mech.nphotoreact; ++i) {
+    float& rk = k.rk[mech.photrxn[i]];
+    if (rk < 0.0f) {
+      rk = 0.0f;
+      k.current = false;
+    }
+  }
+}
+
+void RateConst(Table<float, maxreactnum>& k, float T, float P, const PhotFactors& photrate, int n,
+               RateMode mode, const Mechanism& mech, TextOut& console, TextOut& report) {
   RatePlan plan;
   PlanRateConst(plan, n, mode, mech, console, report);
-  EvalRateConst(plan, k, T, P, mech);
+  EvalRateConst(plan, k, T, P, photrate, mech);
 }
 
 void PrepareReactions(Mechanism& mech) {
   for (int r = 1; r <= mech.nreact; ++r) {
-    mech.rk[r] = 1.0f;
     auto& slots = mech.rxnspec[r];
     if (slots[1] == 0) continue;
     std::int16_t order = 2;

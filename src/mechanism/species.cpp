@@ -28,7 +28,7 @@ void ClearMech(Mechanism& mech) {
   for (int r = 1; r <= maxreactnum; ++r) {
     mech.rxnspec[r].Fill(0);
     mech.prodcoef[r].Fill(0.0f);
-    mech.rk[r] = 0.0f;
+    mech.rxnorder[r] = 0;
     mech.ratetype[r] = 0;
   }
   mech.spname.Fill(keynames[keyblank]);

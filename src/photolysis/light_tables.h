@@ -8,6 +8,7 @@
 #include "common/table.h"
 #include "environment/solar.h"
 #include "mechanism/mechanism.h"
+#include "mechanism/rate_constants.h"
 #include "reader/command_reader.h"
 
 // The zenith angles (degrees) the ten values of every light table belong to, in this order.
@@ -47,8 +48,9 @@ struct Photolysis {
   // node h to h + 1, in the fraction of the hour elapsed; 0 past the last node fitted.
   Table<Table<Table<float, maxphotentries>, nhourspans>, nsplcoef> photspl;
 
-  // Simulated time (minutes) of the last photolysis evaluation; the factors are recomputed only
-  // when the time has moved.
+  // The photolysis factors of the simulation under way, at prevtime, the simulated time
+  // (minutes) of their last evaluation; they are recomputed only when the time has moved.
+  PhotFactors photrate;
   float prevtime = 0.0f;
 
   // The reference photolysis report is still to be written (once in a run).

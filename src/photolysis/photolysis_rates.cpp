@@ -68,7 +68,7 @@ void BuildPhotTables(Photolysis& phot, const Mechanism& mech, const SolarTables&
   }
 }
 
-void StartPhot(Photolysis& phot, Mechanism& mech, SolarTables& sol, const RunControl& control,
+void StartPhot(Photolysis& phot, const Mechanism& mech, SolarTables& sol, const RunControl& control,
                const Scenario& scenario, TextOut& console, TextOut& report, float t) {
   phot.prevtime = t;
   if (mech.nphotoreact > 0 && phot.refdue && control.calcmark == 1) {
@@ -76,12 +76,12 @@ void StartPhot(Photolysis& phot, Mechanism& mech, SolarTables& sol, const RunCon
     WriteRefPhotReport(report, console, mech, scenario.width);
   }
   for (int i = 1; i <= mech.nphotoreact; ++i) {
-    mech.photrate[i] = LightOff(mech, i) ? 0.0f : phot.hourphot[1][i];
+    phot.photrate[i] = LightOff(mech, i) ? 0.0f : phot.hourphot[1][i];
   }
   sol.curzen = sol.zenith[1];
 }
 
-void UpdatePhot(Photolysis& phot, Mechanism& mech, SolarTables& sol, float t) {
+void UpdatePhot(Photolysis& phot, const Mechanism& mech, SolarTables& sol, float t) {
   if (t == phot.prevtime) return;
   phot.prevtime = t;
   if (mech.nphotoreact <= 0) return;
@@ -89,7 +89,7 @@ void UpdatePhot(Photolysis& phot, Mechanism& mech, SolarTables& sol, float t) {
   // The angle of the previous evaluation decides. It is recomputed on every call, also in the
   // dark, so photolysis comes back once the sun is above the horizon again.
   if (sol.curzen >= horizonzen) {
-    for (int i = 1; i <= mech.nphotoreact; ++i) mech.photrate[i] = 0.0f;
+    for (int i = 1; i <= mech.nphotoreact; ++i) phot.photrate[i] = 0.0f;
   } else {
     const float hours = t / minperhour;
     const int j = std::clamp(TruncToInt(hours) + 1, 1, nhourspans);
@@ -103,7 +103,7 @@ void UpdatePhot(Photolysis& phot, Mechanism& mech, SolarTables& sol, float t) {
         const float c3 = phot.photspl[3][j][i];
         value = phot.hourphot[j][i] + f * (c1 + f * (c2 + f * c3));
       }
-      mech.photrate[i] = std::max(value, 0.0f);
+      phot.photrate[i] = std::max(value, 0.0f);
     }
   }
   // Below the horizon the angle is shown as 90: the printouts say "beyond 90.0".

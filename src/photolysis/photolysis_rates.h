@@ -15,14 +15,12 @@ void BuildPhotTables(Photolysis& phot, const Mechanism& mech, const SolarTables&
 
 // The start of a simulation at time t (minutes): writes the reference photolysis report when it
 // is due (the first CALC simulation of the run that has photolysis reactions), sets photrate to
-// the hour-1 values and curzen to the zenith angle at the start. Needs rxnorder set
-// (PrepareReactions). A full RateConst must follow: the report leaves the photolysis entries of
-// rk at their reference values.
-void StartPhot(Photolysis& phot, Mechanism& mech, SolarTables& sol, const RunControl& control,
+// the hour-1 values and curzen to the zenith angle at the start.
+void StartPhot(Photolysis& phot, const Mechanism& mech, SolarTables& sol, const RunControl& control,
                const Scenario& scenario, TextOut& console, TextOut& report, float t);
 
 // Advances photrate and curzen to time t (minutes); nothing changes while t is the time of the
 // last evaluation, or without photolysis reactions. Photolysis is off while the sun is at or
 // below the horizon and on again once it is above. Past the last hour of the tables the
 // factors and the zenith angle hold their last values. Allocates nothing.
-void UpdatePhot(Photolysis& phot, Mechanism& mech, SolarTables& sol, float t);
+void UpdatePhot(Photolysis& phot, const Mechanism& mech, SolarTables& sol, float t);

@@ -41,11 +41,15 @@ constexpr Format kClose80(R"~(/, "==============================================
 
 }  // namespace
 
-void WriteRefPhotReport(TextOut& report, TextOut& console, Mechanism& mech, std::int32_t width) {
+void WriteRefPhotReport(TextOut& report, TextOut& console, const Mechanism& mech,
+                        std::int32_t width) {
   // With every factor 1 each photolysis constant is its scale factor, with its temperature
   // factor and unit conversion at the reference conditions.
-  for (int i = 1; i <= mech.nphotoreact; ++i) mech.photrate[i] = 1.0f;
-  RateConst(mech.rk, reftemp, refpress, mech.nphotoreact, RateMode::Photolysis, mech, console,
+  PhotFactors unit;
+  unit.Fill(1.0f);
+  Table<float, maxreactnum> rk;
+  rk.Fill(1.0f);  // a reaction without a form keeps it
+  RateConst(rk, reftemp, refpress, unit, mech.nphotoreact, RateMode::Photolysis, mech, console,
             report);
 
   const bool wide = width == 132;
@@ -56,7 +60,7 @@ void WriteRefPhotReport(TextOut& report, TextOut& console, Mechanism& mech, std:
   FieldList line;
   for (int i = 1; i <= mech.nphotoreact; ++i) {
     const int r = mech.photrxn[i];
-    if (mech.rk[r] < 0.0f) mech.rk[r] = 0.0f;
+    if (rk[r] < 0.0f) rk[r] = 0.0f;
     // A reaction written without reactants has no species to name.
     const int first = mech.rxnspec[r][1];
     const SpeciesName name =
@@ -64,7 +68,7 @@ void WriteRefPhotReport(TextOut& report, TextOut& console, Mechanism& mech, std:
     line.Clear();
     line.Add(r);
     line.Add(name);
-    for (int m = 1; m <= nzennodes; ++m) line.Add(mech.lighttab[i][m] * mech.rk[r]);
+    for (int m = 1; m <= nzennodes; ++m) line.Add(mech.lighttab[i][m] * rk[r]);
     Write(report, wide ? kRate132 : kRate80, line);
   }
   Write(report, wide ? kClose132 : kClose80);

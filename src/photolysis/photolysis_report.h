@@ -8,6 +8,7 @@
 #include "mechanism/mechanism.h"
 
 // Writes the report to the report file in the layout of the report width (132, otherwise 80).
-// Sets every photrate to 1 and leaves the reference values in the photolysis entries of rk
-// (negative ones made 0). rxnorder must be set. RateConst's stops may end the run.
-void WriteRefPhotReport(TextOut& report, TextOut& console, Mechanism& mech, std::int32_t width);
+// The reference constants are its own: nothing of a simulation changes. RateConst's stops may
+// end the run.
+void WriteRefPhotReport(TextOut& report, TextOut& console, const Mechanism& mech,
+                        std::int32_t width);

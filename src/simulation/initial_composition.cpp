@@ -21,7 +21,7 @@ void FixedComposition(Model& m) {
   Meteorology& met = m.met;
   met.curtemp = met.tempread ? met.temptab[1] : defaulttemp;
   met.curwater = met.nwater >= 1 ? met.watertab[1] : 0.0f;
-  Mechanism& mech = m.mech;
+  const Mechanism& mech = m.mech;
   SpeciesVector& conc = m.sim.conc;
   conc.Fill(0.0f);
   for (int j = 1; j <= m.boun.ninit; ++j) {

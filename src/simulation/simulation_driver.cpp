@@ -51,7 +51,8 @@ class BoxSystem final : public StiffSystem {
   }
   // With the dilution and the deposition of the rate function's last evaluation.
   void NewtonMatrix(const StiffVector& y, float H, float l1, std::span<float> values) override {
-    BuildNewtonMatrix(m_.newton, m_.mech, y, H, l1, m_.profiles.dilrate, m_.rates.deporate, values);
+    BuildNewtonMatrix(m_.newton, m_.rates.constants.rk, y, H, l1, m_.profiles.dilrate,
+                      m_.rates.deporate, values);
   }
   float TrackAverages(const Integrator& ig, bool start) override {
     float next = 0.0f;
@@ -181,20 +182,23 @@ void Prepare(Model& m, float voc0, float nox0, float co0) {
   }
 }
 
-// The rate constants at the reference temperature and unit photolysis rates, as the listing
-// shows them.
-void ReferenceRates(Model& m) {
-  Mechanism& mech = m.mech;
+// The composition every simulation starts from, and the plan of the rate constants: an
+// expression the simulation cannot evaluate stops it here, before anything of it is written.
+void PrepareStart(Model& m, RatePlan& plan) {
   FixedComposition(m);
-  PrepareReactions(mech);
-  for (int i = 1; i <= mech.nphotoreact; ++i) mech.photrate[i] = 1.0f;
-  RateConst(mech.rk, referencetemp, m.met.pressure, mech.nreact, RateMode::Full, mech, m.console,
-            m.report);
+  PlanRateConst(plan, m.mech.nreact, RateMode::Full, m.mech, m.console, m.report);
 }
 
-void ListMechanism(Model& m) {
+// The listing, when it is due, with the rate constants at the reference temperature and unit
+// photolysis rates.
+void ListMechanism(Model& m, const RatePlan& plan) {
   if (!m.control.listmech) return;
-  MechList(m.report, m.mech, m.scenario.width, m.met.pressure);
+  PhotFactors unit;
+  unit.Fill(1.0f);
+  RateConstants reference;
+  StartRateConstants(reference, m.mech);
+  EvalRateConst(plan, reference.rk, referencetemp, m.met.pressure, unit, m.mech);
+  MechList(m.report, m.mech, reference.rk, m.scenario.width, m.met.pressure);
   m.control.listmech = false;
 }
 
@@ -220,16 +224,17 @@ void ChooseKernels(Model& m) {
 }
 
 void Compose(Model& m, float voc0, float nox0, float co0) {
-  Mechanism& mech = m.mech;
+  const Mechanism& mech = m.mech;
   RunControl& c = m.control;
-  ReferenceRates(m);
+  RatePlan plan;
+  PrepareStart(m, plan);
   // The kernels are said before the listing and the heading, which a new pattern may follow.
   if (c.newpattern == Pattern::Rebuild) {
     BuildJacPattern(mech, m.newton);
     PrepareRateTerms(m.rates, mech);
     ChooseKernels(m);
   }
-  ListMechanism(m);
+  ListMechanism(m, plan);
   PrintHeading(m.report, m.console, c.headcode, c.runkind, m.repspec, m.sim.vocl);
   c.headcode = HeadCode::None;
   if (c.newpattern == Pattern::Rebuild) {
@@ -249,8 +254,9 @@ void ComposeFirst(Model& m, float voc0, float nox0, float co0) {
 
 void ListMechanismIfPending(Model& m) {
   if (!m.control.listmech) return;
-  ReferenceRates(m);
-  ListMechanism(m);
+  RatePlan plan;
+  PrepareStart(m, plan);
+  ListMechanism(m, plan);
 }
 
 float RunSim(Model& m, float voc0, float nox0, float co0, PrintCode printcode) {

@@ -11,6 +11,8 @@
 namespace {
 
 using reactiontable::MakeMechanism;
+using reactiontable::MakeRateConstants;
+using reactiontable::Reaction;
 
 // The assembly of a reaction table, with the values it writes in the order of the pattern.
 struct Assembled {
@@ -23,8 +25,8 @@ struct Assembled {
     BuildJacPattern(m, *a);
     values.assign(a->pattern.Entries(), -1.0f);
   }
-  void Build(const Mechanism& m, const SpeciesVector& y, float H, float l1) {
-    BuildNewtonMatrix(*a, m, y, H, l1, D, K, values);
+  void Build(const Table<float, maxreactnum>& rk, const SpeciesVector& y, float H, float l1) {
+    BuildNewtonMatrix(*a, rk, y, H, l1, D, K, values);
   }
   // The value at (row i, column j).
   float At(int i, int j) const {
@@ -41,12 +43,13 @@ struct Assembled {
 // by hand below; A and C are deposited, everything is diluted.
 TEST(BuildNewtonMatrix, IsIdentityMinusHL1TimesJacobianLessLosses) {
   const double k1 = 3.0, k2 = 0.5, k3 = 1.5, k4 = 0.7;
-  auto m = MakeMechanism(3, {
-                                {{1, 2}, {{2.0f, 3}}, float(k1)},
-                                {{3}, {{1.0f, 1}}, float(k2)},
-                                {{1, 1}, {{1.0f, 2}, {0.5f, 3}}, float(k3)},
-                                {{1, 2, 3}, {{1.0f, 1}}, float(k4)},
-                            });
+  const std::vector<Reaction> reactions = {
+      {{1, 2}, {{2.0f, 3}}, float(k1)},
+      {{3}, {{1.0f, 1}}, float(k2)},
+      {{1, 1}, {{1.0f, 2}, {0.5f, 3}}, float(k3)},
+      {{1, 2, 3}, {{1.0f, 1}}, float(k4)},
+  };
+  auto m = MakeMechanism(3, reactions);
   Assembled n(*m);
   n.D = 0.1f;
   n.K[1] = 0.2f;
@@ -58,7 +61,7 @@ TEST(BuildNewtonMatrix, IsIdentityMinusHL1TimesJacobianLessLosses) {
   y[3] = 1.1f;
   const float H = 0.5f;
   const float l1 = 2.0f / 3.0f;
-  n.Build(*m, y, H, l1);
+  n.Build(MakeRateConstants(reactions), y, H, l1);
 
   const double A = y[1], B = y[2], C = y[3];
   const double J[4][4] = {
@@ -83,18 +86,16 @@ TEST(BuildNewtonMatrix, AddsTheTermsOfAnEntryInTheOrderOfTheReactionTable) {
   // depending on the order they are added in: (B, A) receives +5, +1e8 and -1e8 from the first
   // three reactions in turn, and (C, D) the reactant terms -5 and -1e8 of the last two before
   // the product term +0.5e8.
-  auto m = MakeMechanism(4, {
-                                {{1}, {{1.0f, 2}}, 5.0f},
-                                {{1}, {{1.0f, 2}}, 1.0e8f},
-                                {{1}, {{-1.0f, 2}}, 1.0e8f},
-                                {{3, 4}, {{1.0f, 2}}, 5.0f},
-                                {{3, 4}, {{0.5f, 3}}, 1.0e8f},
-                            });
+  const std::vector<Reaction> reactions = {
+      {{1}, {{1.0f, 2}}, 5.0f},    {{1}, {{1.0f, 2}}, 1.0e8f},    {{1}, {{-1.0f, 2}}, 1.0e8f},
+      {{3, 4}, {{1.0f, 2}}, 5.0f}, {{3, 4}, {{0.5f, 3}}, 1.0e8f},
+  };
+  auto m = MakeMechanism(4, reactions);
   Assembled n(*m);
   SpeciesVector y;
   for (int i = 1; i <= 4; ++i) y[i] = 1.0f;
   const float H = 0.5f;
-  n.Build(*m, y, H, 1.0f);
+  n.Build(MakeRateConstants(reactions), y, H, 1.0f);
 
   float ba = 0.0f;
   ba = ba + 5.0f;

@@ -72,11 +72,11 @@ TEST(InitPrint, ConditionsRateConstantsAndPhotolysisAtWidth80) {
   box.sw.prrrat = true;
   box.sw.prdetail = false;
   box.Report({"O3", "NO2", "NO", "HCHO", "ETHE", "ALKA"});
-  box.mech.rk[1] = 0.45f;
-  box.mech.rk[6] = 2.0e-3f;
+  box.state.constants.rk[1] = 0.45f;
+  box.state.constants.rk[6] = 2.0e-3f;
   // Dividing this one by 10^6 and multiplying back does not give it again in single precision.
-  box.mech.rk[2] = 1.90765345f;
-  const Table<float, maxreactnum> before = box.mech.rk;
+  box.state.constants.rk[2] = 1.90765345f;
+  const Table<float, maxreactnum> before = box.state.constants.rk;
   InitPrint(box.c);
   EXPECT_EQ(box.console_text,
             "\n\n                      Instant Concentrations (ppm)\n"
@@ -107,7 +107,7 @@ The PHOTOLYSIS REACTIONS are:
 The PHOTOLYTIC RATE CONSTANTS are: 
      4.500E-01    2.000E-03
 )");
-  for (int r = 1; r <= maxreactnum; ++r) EXPECT_EQ(box.mech.rk[r], before[r]) << r;
+  for (int r = 1; r <= maxreactnum; ++r) EXPECT_EQ(box.state.constants.rk[r], before[r]) << r;
 }
 
 TEST(InitPrint, WideLayoutAndTheSectionsItLeavesOut) {
@@ -143,8 +143,8 @@ TEST(TimePrint, DefaultPrintoutAtWidth80) {
   box.Report({"O3", "NO2", "NO", "HCHO", "ETHE", "ALKA"});
   box.solar.zenith.Fill(35.5f);
   box.SettleAt(90.0f);
-  box.mech.rk[1] = 0.45f;
-  box.mech.rk[6] = 2.0e-3f;
+  box.state.constants.rk[1] = 0.45f;
+  box.state.constants.rk[6] = 2.0e-3f;
   box.Print(90.0f);
   EXPECT_EQ(box.console_text,
             "   930.   1.40000   0.03000   0.04000   0.02000   0.01000   0.00500   0.10000\n");
@@ -188,8 +188,8 @@ TEST(TimePrint, FullPrintoutOfANameListAtWidth132AfterSunset) {
   box.names.index[3] = box.Sp("CO");
   ASSERT_FALSE(NoNameList(box.names, box.mech));
   box.SettleAt(1230.0f);  // 20 h 30 min after 08:00: the clock wraps past midnight
-  box.mech.rk[1] = 0.0f;
-  box.mech.rk[6] = 1.0f;
+  box.state.constants.rk[1] = 0.0f;
+  box.state.constants.rk[6] = 1.0f;
   box.Print(1230.0f, 2.0f);
   const SpeciesVector& d = box.dydt;
   // The net rates are those the species-rate function gives at the print time.
@@ -242,7 +242,7 @@ std::string DumpOf(PrintBox& box, std::int32_t code) {
   box.Print(0.0f);
   box.y[box.Sp("NO2")] = 0.015f;
   box.y[box.Sp("HCHO")] = 7.0e-6f;  // reaches the ppm level once
-  box.mech.rk[3] = 18.5f;
+  box.state.constants.rk[3] = 18.5f;
   box.Print(60.0f);
   box.Clear();
   FinalDump(box.c, code);

@@ -1,7 +1,7 @@
 #pragma once
 // A reaction table built from a list of reactions, for the tests of what the chemistry derives
 // from one: nspecies species (named S1, S2, ...) and the third body M appended last, the table
-// prepared as for a simulation.
+// prepared as for a simulation, and the rate constants a simulation would hold for it.
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/table.h"
 #include "mechanism/mechanism.h"
 
 namespace reactiontable {
@@ -39,10 +40,17 @@ inline std::unique_ptr<Mechanism> MakeMechanism(int nspecies, const std::vector<
     m->rxnorder[r] = 2;
     if (m->rxnspec[r][2] == 0) m->rxnorder[r] = 1;
     if (m->rxnspec[r][3] != 0) m->rxnorder[r] = 3;
-    m->rk[r] = x.rk;
   }
   m->nreact = r;
   return m;
+}
+
+inline Table<float, maxreactnum> MakeRateConstants(const std::vector<Reaction>& rs) {
+  Table<float, maxreactnum> rk;
+  rk.Fill(0.0f);
+  int r = 0;
+  for (const Reaction& x : rs) rk[++r] = x.rk;
+  return rk;
 }
 
 }  // namespace reactiontable

@@ -46,16 +46,22 @@ TEST(SpecRates, ChemistryTermsOfTheReactionTable) {
   EXPECT_EQ(box.Y("M"), 1000000.0f);
 }
 
-TEST(SpecRates, RepeatedTimeReusesTheRateConstants) {
+// The constants are evaluated again only when the time and with it one of their inputs moved.
+TEST(SpecRates, RateConstantsFollowTheirInputs) {
   Box box("NO + O3 = NO2 #0.5;");
   box.Y("NO") = 0.1f;
   box.Y("O3") = 0.2f;
   box.At(5.0f);
   float first = box.Rate("NO2");
-  box.mech.rk[1] = 1.0f;  // a re-evaluation would put 0.5 back
+  box.state.constants.rk[1] = 1.0f;  // an evaluation would put 0.5 back
   box.At(5.0f);
   EXPECT_FLOAT_EQ(box.Rate("NO2"), 2.0f * first);
-  box.At(6.0f);
+  box.At(6.0f);  // no light and no temperature table: the inputs stand
+  EXPECT_FLOAT_EQ(box.Rate("NO2"), 2.0f * first);
+  box.met.curtemp += 1.0f;
+  box.At(6.0f);  // the time has not moved
+  EXPECT_FLOAT_EQ(box.Rate("NO2"), 2.0f * first);
+  box.At(7.0f);
   EXPECT_FLOAT_EQ(box.Rate("NO2"), first);
 }
 
@@ -82,12 +88,12 @@ TEST(SpecRates, ReactionsComeAndGoWithTheirRateConstants) {
   const float r2 = 0.5f * 0.1f * 0.4f;
   EXPECT_FLOAT_EQ(box.Rate("NO2"), r2);
   EXPECT_FLOAT_EQ(box.Rate("NO"), -r2);
-  box.mech.rk[1] = 0.3f;  // as the light comes up; the time is the same, so it stays
+  box.state.constants.rk[1] = 0.3f;  // as the light comes up; the time is the same, so it stays
   box.At(5.0f);
   EXPECT_FLOAT_EQ(box.Rate("NO2"), r2 - 0.3f * 0.2f);
   EXPECT_FLOAT_EQ(box.Rate("O3"), 0.3f * 0.2f - r2);
-  box.mech.rk[1] = 0.0f;
-  box.mech.rk[2] = 0.0f;
+  box.state.constants.rk[1] = 0.0f;
+  box.state.constants.rk[2] = 0.0f;
   box.At(5.0f);
   EXPECT_EQ(box.Rate("NO2"), 0.0f);
   EXPECT_EQ(box.Rate("NO"), 0.0f);

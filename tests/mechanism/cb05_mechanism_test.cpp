@@ -182,11 +182,12 @@ TEST(Cb05Example, EveryReactionHasTheReportsReactantsAndProducts) {
 
 TEST(Cb05Example, ThermalRateConstantsAgreeWithTheCheckedValues) {
   Cb05 cb05;
-  Mechanism& m = cb05.mech;
-  PrepareReactions(m);
-  for (int i = 1; i <= m.nphotoreact; ++i) m.photrate[i] = 1.0f;
+  const Mechanism& m = cb05.mech;
+  PhotFactors unit;
+  unit.Fill(1.0f);
+  Table<float, maxreactnum> rk;
   ASSERT_EQ(cb05.Run([&] {
-    RateConst(m.rk, 298.15f, 1.0f, m.nreact, RateMode::Full, m, cb05.console, cb05.report);
+    RateConst(rk, 298.15f, 1.0f, unit, m.nreact, RateMode::Full, m, cb05.console, cb05.report);
   }),
             "");
   const double cm = AirDensity(298.15f, 1.0f);
@@ -200,7 +201,7 @@ TEST(Cb05Example, ThermalRateConstantsAgreeWithTheCheckedValues) {
     const int mcount = cb05.MCount(r);
     const int order = m.rxnorder[r] + mcount;
     EXPECT_EQ(order, std::stoi(row.at("order"))) << "reaction " << r;
-    double k = m.rk[r] / 60.0 / std::pow(cmppm, order - 1 - mcount) / std::pow(cm, mcount);
+    double k = rk[r] / 60.0 / std::pow(cmppm, order - 1 - mcount) / std::pow(cm, mcount);
     if (const Fixed* f = FixedIn(r)) k /= f->ratio;
     const double checked = std::stod(row.at("k_298"));
     EXPECT_TRUE(FourDigits(k, checked))

@@ -22,12 +22,13 @@ std::string ExampleText() {
 }
 
 struct Cb4 : MechOn {
+  Table<float, maxreactnum> rk;  // at 298.15 K, 1 atm and unit photolysis factors
   Cb4() : MechOn(ExampleText()) {
     EXPECT_EQ(Read(), "") << console_text;
-    PrepareReactions(mech);
-    for (int i = 1; i <= mech.nphotoreact; ++i) mech.photrate[i] = 1.0f;
+    PhotFactors unit;
+    unit.Fill(1.0f);
     EXPECT_EQ(Run([&] {
-                RateConst(mech.rk, 298.15f, 1.0f, mech.nreact, RateMode::Full, mech, console,
+                RateConst(rk, 298.15f, 1.0f, unit, mech.nreact, RateMode::Full, mech, console,
                           report);
               }),
               "");
@@ -35,7 +36,7 @@ struct Cb4 : MechOn {
   std::string Listing(int width) {
     std::string text;
     TextOut out(&text);
-    MechList(out, mech, width, 1.0f);
+    MechList(out, mech, rk, width, 1.0f);
     return text;
   }
 };
@@ -97,14 +98,14 @@ TEST(Cb4Example, RateConstantsAtTheReferenceConditions) {
   const double cmppm = 1.0 * 7.33875E21 / T / 1.0E6;
   for (const Row& row : rows) {
     double k = row.A * std::exp(-row.E / T) * std::pow(cmppm, row.order - 1) * 60.0;
-    float rk = cb4.mech.rk[row.rxn];
+    float rk = cb4.rk[row.rxn];
     EXPECT_NEAR(rk, k, k * 1e-5) << "reaction " << row.rxn;
     EXPECT_NEAR(rk, row.sheet, row.sheet * 6e-4) << "reaction " << row.rxn;
   }
   // Photolysis at a factor of 1: the scale factor converted as first order.
-  EXPECT_NEAR(cb4.mech.rk[1], 60.0, 1e-4);
-  EXPECT_NEAR(cb4.mech.rk[14], 33.9 * 60.0, 1e-3);
-  EXPECT_NEAR(cb4.mech.rk[74], 9.64 * 60.0, 1e-3);
+  EXPECT_NEAR(cb4.rk[1], 60.0, 1e-4);
+  EXPECT_NEAR(cb4.rk[14], 33.9 * 60.0, 1e-3);
+  EXPECT_NEAR(cb4.rk[74], 9.64 * 60.0, 1e-3);
 }
 
 TEST(Cb4Example, ReadsAsAnIncludeFile) {

@@ -31,12 +31,13 @@ constexpr const char* kMech =
 struct Listed : MechOn {
   std::string text;
   TextOut out{&text};
+  Table<float, maxreactnum> rk;
   Listed(const char* mechanism, int width, float pressure) : MechOn(mechanism) {
     EXPECT_EQ(Read(), "") << console_text;
-    PrepareReactions(mech);
-    for (int i = 1; i <= mech.nphotoreact; ++i) mech.photrate[i] = 1.0f;
-    RateConst(mech.rk, 298.15f, pressure, mech.nreact, RateMode::Full, mech, console, report);
-    MechList(out, mech, width, pressure);
+    PhotFactors unit;
+    unit.Fill(1.0f);
+    RateConst(rk, 298.15f, pressure, unit, mech.nreact, RateMode::Full, mech, console, report);
+    MechList(out, mech, rk, width, pressure);
   }
   bool Has(const std::string& lines) const {
     return text.find("\n" + lines + "\n") != std::string::npos;
@@ -51,7 +52,7 @@ std::string E103(float v) {
 
 TEST(MechList, ReactionLinesAtWidth80) {
   Listed l(kMech, 80, 1.5f);
-  const auto& rk = l.mech.rk;
+  const auto& rk = l.rk;
   // Third body: "+ M" among the reactants and M's 1.0E6 ppm taken out of the constant.
   const std::string blank28(28, ' ');
   EXPECT_TRUE(l.Has("  1 O    + O2   + M    ------>        O3" + blank28 + E103(rk[1] * 1.0E-6f)))
@@ -93,7 +94,7 @@ TEST(MechList, HeadingsAndReactionLinesAtWidth132) {
       l.Has("  4 A                  ------>  0.500*HO2  + 12.50*X    + ******Y    -       Z    - "
             "0.250*W                 6.000E+01"))
       << l.text;
-  EXPECT_TRUE(l.Has("  3 A                  ------>" + std::string(77, ' ') + E103(l.mech.rk[3])));
+  EXPECT_TRUE(l.Has("  3 A                  ------>" + std::string(77, ' ') + E103(l.rk[3])));
   EXPECT_EQ(l.text.find("Pressure used is"), std::string::npos);
   const std::string closing = "\n\n" + eq + "\n\n\n\n";
   EXPECT_EQ(l.text.substr(l.text.size() - closing.size()), closing);

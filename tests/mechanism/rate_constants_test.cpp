@@ -29,18 +29,32 @@ double Troe(double k0, double kinf, double cm, double f, double n) {
   return k0 * cm / (1.0 + x) * std::pow(f, 1.0 / (1.0 + lx * lx));
 }
 
-// Reads a mechanism and prepares it as a simulation does.
+// Reads a mechanism and starts its constants as a simulation does, at unit photolysis factors.
 struct Evaluated : MechOn {
+  PhotFactors photrate;
+  RateConstants k;
   explicit Evaluated(const std::string& text) : MechOn(text) {
     EXPECT_EQ(Read(), "") << console_text;
-    PrepareReactions(mech);
-    for (int i = 1; i <= mech.nphotoreact; ++i) mech.photrate[i] = 1.0f;
+    photrate.Fill(1.0f);
+    StartRateConstants(k, mech);
   }
   std::string Eval(float T, float P, RateMode mode = RateMode::Full) {
     int n = mode == RateMode::Full ? mech.nreact : mech.nphotoreact;
-    return Run([&] { RateConst(mech.rk, T, P, n, mode, mech, console, report); });
+    return Run([&] { RateConst(k.rk, T, P, photrate, n, mode, mech, console, report); });
+  }
+  std::string Plan(RatePlan& plan) {
+    return Run([&] { PlanRateConst(plan, mech.nreact, RateMode::Full, mech, console, report); });
   }
 };
+
+// Every constant of a and b the same to the bit.
+void ExpectSameBits(const Table<float, maxreactnum>& a, const Table<float, maxreactnum>& b,
+                    int nreact) {
+  for (int r = 1; r <= nreact; ++r) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(a[r]), std::bit_cast<std::uint32_t>(b[r]))
+        << "reaction " << r;
+  }
+}
 
 void ExpectClose(float actual, double expected, int rxn) {
   EXPECT_NEAR(actual, expected, std::fabs(expected) * 2e-6) << "reaction " << rxn;
@@ -73,11 +87,11 @@ constexpr const char* kCm =
 TEST(RateConst, EveryFormInMoleculeCmUnits) {
   for (auto [T, P] : {std::pair{298.15f, 1.0f}, std::pair{310.0f, 0.9f}}) {
     Evaluated e(kCm);
-    e.mech.photrate[1] = 0.5f;
-    e.mech.photrate[2] = 0.25f;
+    e.photrate[1] = 0.5f;
+    e.photrate[2] = 0.25f;
     ASSERT_EQ(e.Eval(T, P), "");
     Air a(T, P);
-    const auto& k = e.mech.rk;
+    const auto& k = e.k.rk;
     double t = T;
     double k13 = W(4.7E-12) * a.ppm * 60;
     double keq = W(8.6E-29) * std::exp(950 / t);
@@ -128,7 +142,7 @@ TEST(RateConst, ReferenceConditionsInMoleculeCmUnits) {
   EXPECT_NEAR(AirDensity(298.15f, 1.0f), 2.4614E19, 0.0001E19);
   Evaluated e("MECH [CM]; CNUM; PAR,1; REAC; A + B = C #1.0E-12;<");
   ASSERT_EQ(e.Eval(298.15f, 1.0f), "");
-  EXPECT_NEAR(e.mech.rk[1], 1476.86, 0.005);
+  EXPECT_NEAR(e.k.rk[1], 1476.86, 0.005);
 }
 
 TEST(RateConst, PpmUnitsAreTakenAsWritten) {
@@ -138,7 +152,7 @@ TEST(RateConst, PpmUnitsAreTakenAsWritten) {
       "A + B = C #3.0@-200; A = C #0.1@-50*E5; A + M = B #1.0E-6;<");
   for (float T : {250.0f, 300.0f}) {
     ASSERT_EQ(e.Eval(T, 1.0f), "");
-    const auto& k = e.mech.rk;
+    const auto& k = e.k.rk;
     EXPECT_EQ(k[1], 4.33E-6f);
     if (T == 300.0f) {
       EXPECT_EQ(k[2], 2.5f);
@@ -156,7 +170,7 @@ TEST(RateConst, LinksAreResolvedInListOrderAfterTheReactions) {
       "MECH; CNUM; PAR,1; REAC;\n"
       "A = B #2.0*K3; A = B #3.0*K1; A = B #5.0; A = B #7.0*K2;<");
   ASSERT_EQ(e.Eval(298.15f, 1.0f), "");
-  const auto& k = e.mech.rk;
+  const auto& k = e.k.rk;
   EXPECT_FLOAT_EQ(k[1], 10.0f);   // 2 x k3
   EXPECT_FLOAT_EQ(k[2], 30.0f);   // 3 x the final k1
   EXPECT_FLOAT_EQ(k[4], 210.0f);  // 7 x the final k2
@@ -165,15 +179,15 @@ TEST(RateConst, LinksAreResolvedInListOrderAfterTheReactions) {
 TEST(RateConst, PhotolysisModeTouchesOnlyThePhotolysisReactions) {
   Evaluated e(kCm);
   ASSERT_EQ(e.Eval(298.15f, 1.0f), "");
-  auto before = e.mech.rk;
-  e.mech.photrate[1] = 0.2f;
-  e.mech.photrate[2] = 4.0f;
+  auto before = e.k.rk;
+  e.photrate[1] = 0.2f;
+  e.photrate[2] = 4.0f;
   ASSERT_EQ(e.Eval(280.0f, 1.0f, RateMode::Photolysis), "");
   for (int r : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 18, 19, 20}) {
-    EXPECT_EQ(e.mech.rk[r], before[r]) << r;
+    EXPECT_EQ(e.k.rk[r], before[r]) << r;
   }
-  ExpectClose(e.mech.rk[16], 0.2 * W(0.9) * 60, 16);
-  ExpectClose(e.mech.rk[17], 4.0 * W(2.0) * std::exp(100 / 280.0) * 60, 17);
+  ExpectClose(e.k.rk[16], 0.2 * W(0.9) * 60, 16);
+  ExpectClose(e.k.rk[17], 4.0 * W(2.0) * std::exp(100 / 280.0) * 60, 17);
 }
 
 // The stops come when a simulation starts; after the fixed text they name the reaction and the
@@ -221,17 +235,18 @@ TEST(RateConst, StopsOnFormsItCannotEvaluate) {
   Evaluated ok("MECH [CM]; CNUM; PAR,1; REAC; A + M = B #1.0E-30&1.0E-11;<");
   EXPECT_EQ(ok.Eval(298.15f, 1.0f), "");
   Air a(298.15, 1.0);
-  ExpectClose(ok.mech.rk[1], Troe(1.0E6 * W(1.0E-30), W(1.0E-11), a.cm, 0.6, 1.0) * a.ppm * 60, 1);
+  ExpectClose(ok.k.rk[1], Troe(1.0E6 * W(1.0E-30), W(1.0E-11), a.cm, 0.6, 1.0) * a.ppm * 60, 1);
 }
 
 TEST(PrepareReactions, OrdersFromTheFilledSlots) {
   Evaluated e(
       "MECH; CNUM; PAR,1; REAC;\n"
       "A = B #1.0; A + B = C #1.0; A + B + C = D #1.0; = A #1.0; A + M = B #1.0;<");
+  // The reader prepares the table as it closes the list.
   const int orders[] = {1, 2, 3, 1, 1};
   for (int r = 1; r <= 5; ++r) {
     EXPECT_EQ(e.mech.rxnorder[r], orders[r - 1]) << r;
-    EXPECT_EQ(e.mech.rk[r], 1.0f) << r;
+    EXPECT_EQ(e.k.rk[r], 1.0f) << r;  // what a simulation's constants start from
   }
   e.mech.rxnspec[1][4] = -2;
   PrepareReactions(e.mech);
@@ -244,36 +259,55 @@ TEST(PrepareReactions, OrdersFromTheFilledSlots) {
 TEST(RateConst, ACacheGivesTheConstantsOfAFullEvaluation) {
   // Reaction 14's constant is divided by its *E link after the reactions, reaction 15's factor
   // multiplied by its *K link, and reactions 16 and 17 follow their photolysis rates: none of
-  // them may be taken from the cache, even at the temperature it was filled at.
+  // them may be taken from the cache, even at the temperature it was filled at. A call from the
+  // inputs of the one before evaluates nothing and must leave what it would write.
   Evaluated cached(kCm);
   Evaluated fresh(kCm);
   RatePlan plan;
-  ASSERT_EQ(cached.Run([&] {
-    PlanRateConst(plan, cached.mech.nreact, RateMode::Full, cached.mech, cached.console,
-                  cached.report);
-  }),
-            "");
+  ASSERT_EQ(cached.Plan(plan), "");
   EXPECT_GT(plan.nthermal, 0);
   EXPECT_LT(plan.nthermal, plan.nstep);
-  RateCache cache;
+  EXPECT_EQ(plan.nphoto, 2);
+  EXPECT_TRUE(plan.repeatable);
   const struct {
     float T, P, photo1;
   } calls[] = {{298.15f, 1.0f, 0.5f}, {298.15f, 1.0f, 0.7f}, {298.15f, 1.0f, 0.7f},
                {310.0f, 1.0f, 0.7f},  {310.0f, 0.9f, 0.7f},  {310.0f, 0.9f, 0.0f},
-               {298.15f, 1.0f, 0.3f}};
+               {310.0f, 0.9f, 0.0f},  {310.0f, 0.9f, -0.0f}, {298.15f, 1.0f, 0.3f}};
   for (const auto& c : calls) {
     SCOPED_TRACE(testing::Message() << "T " << c.T << " P " << c.P << " photolysis " << c.photo1);
     for (Evaluated* e : {&cached, &fresh}) {
-      e->mech.photrate[1] = c.photo1;
-      e->mech.photrate[2] = 2.0f * c.photo1;
+      e->photrate[1] = c.photo1;
+      e->photrate[2] = 2.0f * c.photo1;
     }
-    cached.mech.rk.Fill(-1.0f);  // whatever the table held is overwritten
-    EvalRateConst(plan, cache, cached.mech.rk, c.T, c.P, cached.mech);
+    EvalRateConst(plan, cached.k, c.T, c.P, cached.photrate, cached.mech);
+    fresh.k.rk.Fill(-1.0f);  // whatever the table held is overwritten
     ASSERT_EQ(fresh.Eval(c.T, c.P), "");
-    for (int r = 1; r <= cached.mech.nreact; ++r) {
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(cached.mech.rk[r]),
-                std::bit_cast<std::uint32_t>(fresh.mech.rk[r]))
-          << "reaction " << r;
-    }
+    ExpectSameBits(cached.k.rk, fresh.k.rk, cached.mech.nreact);
   }
+}
+
+TEST(RateConst, AClampedStartIsEvaluatedAgainFromTheSameInputs) {
+  // A negative scale factor gives a negative photolysis constant, which only the start of a
+  // simulation makes 0: the next evaluation from the same inputs must give it back.
+  Evaluated e("MECH; CNUM; PAR,1; REAC; A = B #-2.0/L1; B = C #3.0@-100;<");
+  RatePlan plan;
+  ASSERT_EQ(e.Plan(plan), "");
+  EvalRateConst(plan, e.k, 300.0f, 1.0f, e.photrate, e.mech);
+  EXPECT_EQ(e.k.rk[1], -2.0f);
+  ClampPhotolysisConstants(e.k, e.mech);
+  EXPECT_EQ(e.k.rk[1], 0.0f);
+  EvalRateConst(plan, e.k, 300.0f, 1.0f, e.photrate, e.mech);
+  EXPECT_EQ(e.k.rk[1], -2.0f);
+  // In the dark (-0, not below 0) nothing is clamped, and the start's constants stand for the
+  // next evaluation from the same inputs: it writes nothing, which a planted value shows.
+  e.photrate[1] = 0.0f;
+  StartRateConstants(e.k, e.mech);
+  EvalRateConst(plan, e.k, 300.0f, 1.0f, e.photrate, e.mech);
+  ClampPhotolysisConstants(e.k, e.mech);
+  e.k.rk[2] = 7.0f;
+  EvalRateConst(plan, e.k, 300.0f, 1.0f, e.photrate, e.mech);
+  EXPECT_EQ(e.k.rk[2], 7.0f);
+  EvalRateConst(plan, e.k, 301.0f, 1.0f, e.photrate, e.mech);
+  EXPECT_FLOAT_EQ(e.k.rk[2], 3.0f * std::exp(100.0f / 301.0f));
 }

@@ -52,13 +52,12 @@ TEST(ClearMech, EmptiesTheTablesOfAnEarlierMechanism) {
   ASSERT_EQ(in.Read(), "");
   Mechanism& m = in.mech;
   m.lighttab[1][4] = 0.5f;
-  m.rk[1] = 3.0f;
   ClearMech(m);
   EXPECT_EQ(m.rxnspec[1][1], 0);
   EXPECT_EQ(m.rxnspec[1][4], 0);
   EXPECT_EQ(m.prodcoef[1][1], 0.0f);
   EXPECT_EQ(m.ratetype[1], 0);
-  EXPECT_EQ(m.rk[1], 0.0f);
+  EXPECT_EQ(m.rxnorder[1], 0);
   EXPECT_EQ(m.spname[1], "");
   EXPECT_EQ(m.spname[maxspname], "");
   EXPECT_EQ(m.nphotoreact, 0);

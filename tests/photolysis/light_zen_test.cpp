@@ -83,13 +83,17 @@ TEST(LightZenExample, ReferenceRatesOfNo2AreTheDataSheetsPerMinute) {
   Cb4Light in;
   ASSERT_EQ(in.Mech(), "");
   ASSERT_EQ(in.Zeni(), "");
-  PrepareReactions(in.mech);
   WriteRefPhotReport(in.report, in.console, in.mech, 80);
+  // The report's constants: the photolysis ones at 298.15 K, 1 atm and a factor of 1.
+  PhotFactors unit;
+  unit.Fill(1.0f);
+  Table<float, maxreactnum> rk;
+  RateConst(rk, 298.15f, 1.0f, unit, in.mech.nphotoreact, RateMode::Photolysis, in.mech, in.console,
+            in.report);
   const double perminute[] = {0.5352, 0.5310, 0.5182, 0.4958, 0.4622,
                               0.4142, 0.3460, 0.2465, 0.1319, 0.00794};
   for (int n = 1; n <= nzennodes; ++n) {
-    EXPECT_NEAR(in.mech.lighttab[1][n] * in.mech.rk[1], perminute[n - 1], perminute[n - 1] * 1e-3)
-        << n;
+    EXPECT_NEAR(in.mech.lighttab[1][n] * rk[1], perminute[n - 1], perminute[n - 1] * 1e-3) << n;
   }
   EXPECT_NE(in.report_text.find("  1  NO2   5.35E-01 5.31E-01 5.18E-01 4.96E-01 4.62E-01\n"),
             std::string::npos)

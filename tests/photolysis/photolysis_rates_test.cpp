@@ -100,7 +100,6 @@ struct Day : ZeniOn {
     scenario.day = day;
     BuildSolarTable(scenario, sol);
     BuildPhotTables(phot, mech, sol);
-    PrepareReactions(mech);
     StartPhot(phot, mech, sol, control, scenario, console, report, 0.0f);
   }
 
@@ -153,7 +152,7 @@ TEST(PhotolysisRates, HourlyValuesFollowTheZenithSpline) {
 TEST(PhotolysisRates, FactorsFollowTheTimeSplineWhileTheSunIsUp) {
   for (const Place& p : kPlaces) {
     Day d(p.startclock, p.latitude, p.longitude, p.timezone, p.month, p.day);
-    Mechanism& m = d.mech;
+    const Mechanism& m = d.mech;
     // The time spline of each reaction ends at the node after its last daylight hour.
     std::vector<RefSpline> splines;
     std::vector<double> ends;
@@ -176,7 +175,7 @@ TEST(PhotolysisRates, FactorsFollowTheTimeSplineWhileTheSunIsUp) {
     EXPECT_EQ(d.sol.curzen, d.sol.zenith[1]) << p.name;
     for (int i = 1; i <= kPhot; ++i) {
       const float start = i == 1 || i == 2 ? d.phot.hourphot[1][i] : 0.0f;
-      EXPECT_EQ(m.photrate[i], start) << p.name << " rxn " << i;
+      EXPECT_EQ(d.phot.photrate[i], start) << p.name << " rxn " << i;
     }
 
     int sunlit = 0;
@@ -197,11 +196,11 @@ TEST(PhotolysisRates, FactorsFollowTheTimeSplineWhileTheSunIsUp) {
         if (on && (i == 1 || i == 2) && held <= ends[i - 1]) {
           expected = std::max(splines[i - 1].At(held), 0.0);
         }
-        EXPECT_NEAR(m.photrate[i], expected, 2e-6) << p.name << " rxn " << i << " t " << t;
+        EXPECT_NEAR(d.phot.photrate[i], expected, 2e-6) << p.name << " rxn " << i << " t " << t;
       }
       if (on) {
         ++sunlit;
-        if (darkbefore && m.photrate[1] > 0.01f) lightafterdark = true;
+        if (darkbefore && d.phot.photrate[1] > 0.01f) lightafterdark = true;
       } else {
         ++dark;
         darkbefore = true;
@@ -216,14 +215,14 @@ TEST(PhotolysisRates, FactorsFollowTheTimeSplineWhileTheSunIsUp) {
 
 TEST(PhotolysisRates, PastTheLastHourTheFactorsHold) {
   Day d(1800);
-  Mechanism& m = d.mech;
+  const Mechanism& m = d.mech;
   UpdatePhot(d.phot, m, d.sol, 1379.0f);
   UpdatePhot(d.phot, m, d.sol, 1380.0f);
-  const float at23 = m.photrate[1];
+  const float at23 = d.phot.photrate[1];
   ASSERT_GT(at23, 0.1f);  // 17:00 of the next day
   for (float t : {1400.0f, 1440.0f, 1600.0f}) {
     UpdatePhot(d.phot, m, d.sol, t);
-    EXPECT_EQ(m.photrate[1], at23) << t;
+    EXPECT_EQ(d.phot.photrate[1], at23) << t;
     EXPECT_EQ(d.sol.curzen, d.sol.zenith[maxzen]) << t;
   }
 }
@@ -232,9 +231,9 @@ TEST(PhotolysisRates, AReactionWithoutATableStaysDark) {
   // Also at the start, where the factors are the hour-1 values.
   Day d(1200);
   EXPECT_GT(d.phot.hourphot[1][4], 0.4f);
-  EXPECT_EQ(d.mech.photrate[3], 0.0f);
-  EXPECT_EQ(d.mech.photrate[4], 0.0f);
-  EXPECT_GT(d.mech.photrate[1], 0.4f);
+  EXPECT_EQ(d.phot.photrate[3], 0.0f);
+  EXPECT_EQ(d.phot.photrate[4], 0.0f);
+  EXPECT_GT(d.phot.photrate[1], 0.4f);
 }
 
 TEST(PhotolysisRates, WithoutPhotolysisReactionsTheAngleKeepsItsStartValue) {

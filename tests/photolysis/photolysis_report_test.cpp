@@ -34,7 +34,6 @@ struct Reference : ZeniOn {
     }
     BuildSolarTable(scenario, sol);
     BuildPhotTables(phot, mech, sol);
-    PrepareReactions(mech);
   }
   // The start of a simulation, of a CALC calculation or not.
   void Start(bool calc) {
@@ -114,10 +113,8 @@ TEST(ReferencePhotolysisReport, LayoutAtBothWidths) {
     in.scenario.width = width;
     in.Start(true);
     EXPECT_EQ(in.report_text, width == 80 ? expected80 : expected132) << width;
-    // The photolysis entries of rk keep the reference values until the full RateConst.
-    EXPECT_EQ(in.mech.rk[2], 3.0f);
-    // And the simulation starts from the hour-1 values.
-    EXPECT_EQ(in.mech.photrate[1], in.phot.hourphot[1][1]);
+    // The simulation starts from the hour-1 values.
+    EXPECT_EQ(in.phot.photrate[1], in.phot.hourphot[1][1]);
   }
 }
 

@@ -70,8 +70,6 @@ TEST_P(ReferenceSolution, DesignDayOzoneAgreesWithAnIndependentSolver) {
   r.rates.voc0 = d.voc;
   r.rates.nox0 = d.nox;
   FixedComposition(r);
-  PrepareReactions(r.mech);
-  for (int i = 1; i <= r.mech.nphotoreact; ++i) r.mech.photrate[i] = 1.0f;
   ControlledComposition(r, d.voc, d.nox, 1.5f);
   SpecRatesContext c = r.RatesContext();
   SpeciesVector yf = r.sim.conc, f;

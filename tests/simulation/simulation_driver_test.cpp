@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "chemistry/species_rates.h"
 #include "common/program_stop.h"
 #include "mechanism/find_specie.h"
 #include "simulation/initial_composition.h"
@@ -81,6 +85,55 @@ TEST(InitialComposition, BackgroundsGoWhereTheyBelong) {
   EXPECT_FLOAT_EQ(c[Sp(day, "PAR")], 0.61f * 1.0f / 1.0f);
   EXPECT_FLOAT_EQ(c[Sp(day, "TOL")], 0.12f * 1.0f / 7.0f);
   EXPECT_FLOAT_EQ(c[m.mech.nspecies], 1.0e6f);
+}
+
+// The design day from 04:00 on, beyond its end: before sunrise and after sunset the photolysis
+// factors are 0, at dawn they move again, and past the last hour of the light tables (and of
+// the temperature table) every input holds. Where the inputs are those of the time before, the
+// constants are not evaluated again; at every time they must be a full evaluation's, bit for
+// bit.
+TEST(AdvanceConditions, RateConstantsAreThoseOfAFullEvaluationThroughTheDay) {
+  DesignDay day("TIME=400, 1600<\n");
+  Model& m = day.run;
+  const Mechanism& mech = m.mech;
+  FixedComposition(m);
+  SpecRatesContext c = m.RatesContext();
+  StartSpecRates(c, 0.0f);
+  const float tablesend = 60.0f * (maxzen - 1);
+  int night = 0, dawn = 0, moving = 0, past = 0;
+  PhotFactors before = m.phot.photrate;
+  float tbefore = m.met.curtemp;
+  for (int i = 1; i <= 720; ++i) {
+    const float t = 2.5f * static_cast<float>(i);
+    AdvanceConditions(c, t);
+    RateConstants full;
+    StartRateConstants(full, mech);
+    EvalRateConst(m.rates.rateplan, full.rk, m.met.curtemp, m.met.pressure, m.phot.photrate, mech);
+    int differ = 0;
+    for (int r = 1; r <= mech.nreact; ++r) {
+      if (std::bit_cast<std::uint32_t>(full.rk[r]) !=
+          std::bit_cast<std::uint32_t>(m.rates.constants.rk[r])) {
+        ++differ;
+      }
+    }
+    ASSERT_EQ(differ, 0) << "t " << t;
+
+    const std::size_t bytes = sizeof(float) * static_cast<std::size_t>(mech.nphotoreact);
+    const bool held =
+        std::memcmp(before.begin(), m.phot.photrate.begin(), bytes) == 0 &&
+        std::bit_cast<std::uint32_t>(tbefore) == std::bit_cast<std::uint32_t>(m.met.curtemp);
+    const bool dark = m.phot.photrate[1] == 0.0f;
+    if (before[1] == 0.0f && !dark) ++dawn;
+    if (!held) ++moving;
+    if (held && dark && t < tablesend) ++night;
+    if (held && t > tablesend) ++past;
+    before = m.phot.photrate;
+    tbefore = m.met.curtemp;
+  }
+  EXPECT_EQ(dawn, 1);
+  EXPECT_GT(moving, 300);
+  EXPECT_GT(night, 100);
+  EXPECT_GT(past, 100);
 }
 
 }  // namespace

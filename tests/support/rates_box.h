@@ -34,7 +34,6 @@ struct RatesBox {
   explicit RatesBox(const std::string& mechanism) : in(mechanism) {
     EXPECT_EQ(in.Read(), "") << in.console_text;
     ResolveMechNames(mech, rep);
-    PrepareReactions(mech);
     met.mixitab[1] = 500.0f;
     met.nmixi = 1;
     met.risestart = 0.0f;
