@@ -218,6 +218,8 @@ void PrepareRateTerms(SpecRatesState& s, const Mechanism& mech) {
     s.fixedlist[s.nfixed++] = i;
   }
   BuildTerms(s, mech);
+  s.termsready = true;
+  s.loopready = false;
 }
 
 void StartSpecRates(SpecRatesContext& c, float t) {
@@ -225,7 +227,7 @@ void StartSpecRates(SpecRatesContext& c, float t) {
   const Mechanism& mech = c.mech;
   s.prevtime = t;
   s.rec60 = 1.0f / 60.0f;
-  PrepareRateTerms(s, mech);
+  if (!s.termsready) PrepareRateTerms(s, mech);
   for (int g = 1; g <= c.emis.nemis; ++g) {
     s.emisnox[g] = c.emis.emisname[g] == "NOX";
     s.emisvoc[g] = c.emis.emisname[g] == "VOC";
@@ -237,10 +239,10 @@ void StartSpecRates(SpecRatesContext& c, float t) {
   StartRateConstants(s.constants, mech);
   EvalRateConst(s.rateplan, s.constants, c.met.curtemp, c.met.pressure, c.phot.photrate, mech);
   ClampPhotolysisConstants(s.constants, mech);
-  // Compiled chemistry needs the general loop only at an evaluation with a rate constant of 0,
-  // most simulations at none: it is built then.
-  s.loopready = false;
-  if (s.compiled == nullptr) BuildRateLoop(s, mech);
+  // The general loop of the simulation before serves as long as the same reactions have a
+  // rate constant of 0 (the rate loop checks at every evaluation and builds it again when they
+  // differ): from one simulation to the next it is mostly built again only at sunrise and
+  // sunset. Compiled chemistry needs it only at an evaluation with a rate constant of 0.
   c.solar.curzen = c.solar.zenith[1];
 }
 

@@ -94,7 +94,8 @@ struct SpecRatesState {
   // of each simulation.
   Table<ReactionTerms, maxreactnum> terms;
   RateLoop loop;
-  bool loopready = false;  // built for these terms; with compiled chemistry only when needed
+  bool termsready = false;  // terms made for the mechanism (PrepareRateTerms)
+  bool loopready = false;   // built for these terms; with compiled chemistry only when needed
   // The chemistry compiled for these terms, or null: the general rate loop.
   const CompiledRates* compiled = nullptr;
   RatePlan rateplan;
@@ -130,12 +131,14 @@ struct SpecRatesContext {
   SpecRatesState& state;
 };
 
-// The fixed species and the reaction terms of the mechanism, as the rate loop reads them.
+// The fixed species and the reaction terms of the mechanism, as the rate loop reads them; the
+// rate loop is built again from them when it is next needed. Made again whenever the mechanism
+// changes (with its new pattern): the simulations in between keep them.
 void PrepareRateTerms(SpecRatesState& s, const Mechanism& mech);
 
-// The start of a simulation at time t: the fixed species, the reaction terms and the rate
-// plan of the mechanism, the profiles and the photolysis rates of the start (with the reference
-// photolysis report when it is due), and the rate constants there.
+// The start of a simulation at time t: the fixed species and the reaction terms when not yet
+// made, the rate plan of the mechanism, the profiles and the photolysis rates of the start (with
+// the reference photolysis report when it is due), and the rate constants there.
 void StartSpecRates(SpecRatesContext& c, float t);
 
 // The conditions of time t: the photolysis factors and the zenith angle, the temperature, the

@@ -140,6 +140,36 @@ TEST(TavroProgram, Cb05AndBiogenicExamples) {
   EXPECT_GT(with, without + 0.005f);
 }
 
+// A second mechanism read in the run: its calculation is what a run of that mechanism alone
+// gives, on the general code and on the compiled kernels, though the first calculation left the
+// first mechanism's reaction terms and rate loop behind.
+TEST(TavroProgram, ASecondMechanismReplacesTheFirstOnesTerms) {
+  TempDir dir;
+  const std::string examples = std::string(KESTO_SOURCE_DIR) + "/examples/";
+  for (const char* f : {"cb4.mec", "light.zen", "cb05.mec", "cb05.zen", "DESIGN05.INP"}) {
+    TempDir::Write(f, TempDir::Read(examples + f));
+  }
+  const std::string design = TempDir::Read(examples + "DESIGN.INP");
+  const std::string design05 = TempDir::Read(examples + "DESIGN05.INP");
+  const std::size_t cb05 = design05.find("@cb05.mec");
+  ASSERT_NE(cb05, std::string::npos);
+  TempDir::Write("TWO.INP", design.substr(0, design.find("END\n")) + design05.substr(cb05));
+  // The lines of a console from its last calculation's table on, without the clock.
+  const auto lastcalc = [](const std::string& console) {
+    const std::size_t at = console.rfind("Instant Concentrations");
+    return at == std::string::npos ? std::string()
+                                   : console.substr(at, console.rfind("End time") - at);
+  };
+  for (const char* kernels : {"", "--general-kernels "}) {
+    const Result both = RunTavroBinary(std::string(kernels) + "TWO");
+    const Result alone = RunTavroBinary(std::string(kernels) + "DESIGN05");
+    ASSERT_EQ(both.status, 0) << both.console;
+    ASSERT_EQ(alone.status, 0) << alone.console;
+    EXPECT_NE(lastcalc(alone.console), "");
+    EXPECT_EQ(lastcalc(both.console), lastcalc(alone.console)) << kernels;
+  }
+}
+
 // Two calculations of one command file: the second starts from the scenario, not from the
 // weather at which the first one ended, and the listing asked for comes with the first only.
 TEST(TavroProgram, EachCalculationStartsFromTheScenario) {
