@@ -28,21 +28,6 @@ std::vector<std::string> ShippedMechanisms() {
   return names;
 }
 
-// The clock of the run (start and end time, mm/dd/yy hh:mm:ss) blanked: two runs may not start
-// in one second.
-std::string WithoutClock(std::string text) {
-  const std::string shape = "00/00/00 00:00:00";
-  for (std::size_t at = 0; at + shape.size() <= text.size(); ++at) {
-    bool clock = true;
-    for (std::size_t c = 0; c < shape.size() && clock; ++c) {
-      const char ch = text[at + c];
-      clock = shape[c] == '0' ? ch >= '0' && ch <= '9' : ch == shape[c];
-    }
-    if (clock) text.replace(at, shape.size(), "MM/DD/YY HH:MM:SS");
-  }
-  return text;
-}
-
 // The console without the line that names the kernels, which is checked on its own.
 std::string WithoutKernelLine(const std::string& console, const std::string& line) {
   std::string rest = WithoutClock(console);

@@ -56,20 +56,6 @@ std::string SummaryLine(std::string label, float value, const char* unit) {
   return label + field + unit + "\n";
 }
 
-// The time stamps MM/DD/YY HH:MM:SS blanked.
-std::string WithoutStamps(std::string text) {
-  const std::string layout = "99/99/99 99:99:99";
-  for (std::size_t at = 0; at + layout.size() <= text.size(); ++at) {
-    bool stamp = true;
-    for (std::size_t k = 0; k < layout.size() && stamp; ++k) {
-      const char c = text[at + k];
-      stamp = layout[k] == '9' ? c >= '0' && c <= '9' : c == layout[k];
-    }
-    if (stamp) text.replace(at, layout.size(), "MM/DD/YY HH:MM:SS");
-  }
-  return text;
-}
-
 // The levels the summary states, simulated again by CALC: the base point gives the design ozone
 // and the future point the target, each within the tolerance of its search (0.2 percent, plus
 // the rounding of the four decimals CALC prints); the cuts at the base point give the changes
@@ -148,7 +134,7 @@ TEST(DravSummary, TargetOfTheDefaultIsNoChange) {
     WriteDravScenario("D", dravs[k]);
     ProgramResult r = Tavro("--csv D");
     ASSERT_EQ(r.status, 0) << r.console;
-    outputs[k] = WithoutStamps(TempDir::Read("D.OUT") + r.console) + TempDir::Read("D-drav.csv");
+    outputs[k] = WithoutClock(TempDir::Read("D.OUT") + r.console) + TempDir::Read("D-drav.csv");
   }
   EXPECT_EQ(outputs[0], outputs[1]);
   EXPECT_NE(outputs[0].find(" VOC Control Requirement is  58.1 Percent"), std::string::npos);

@@ -20,17 +20,6 @@ ProgramResult Tavro(const std::string& args) {
   return RunProgram(KESTO_TAVRO_BIN, args);
 }
 
-// Text without the lines that carry the clock of the run.
-std::string WithoutStamps(const std::string& text) {
-  std::string kept;
-  for (const std::string& l : Lines(text)) {
-    if (l.find("Start time =") == std::string::npos && l.find("End time =") == std::string::npos) {
-      kept += l + "\n";
-    }
-  }
-  return kept;
-}
-
 const char* kGrid = "ISOP; VOC=2.0; NOX=0.28; CO=1.5; PLOT=O3,NO2; <\n";
 
 TEST(IsopProgram, DataFileLayout) {
@@ -80,14 +69,14 @@ TEST(IsopProgram, SameOutputForEveryNumberOfWorkers) {
       ProgramResult r = Tavro(std::string(workers) + " G");
       ASSERT_EQ(r.status, 0) << workers << r.console;
       if (console.empty()) {
-        console = WithoutStamps(r.console);
-        report = WithoutStamps(TempDir::Read("G.OUT"));
+        console = WithoutClock(r.console);
+        report = WithoutClock(TempDir::Read("G.OUT"));
         iso = TempDir::Read("G.ISO");
         EXPECT_EQ(Lines(iso).size(), 124u);
         continue;
       }
-      EXPECT_EQ(WithoutStamps(r.console), console) << workers << options;
-      EXPECT_EQ(WithoutStamps(TempDir::Read("G.OUT")), report) << workers << options;
+      EXPECT_EQ(WithoutClock(r.console), console) << workers << options;
+      EXPECT_EQ(WithoutClock(TempDir::Read("G.OUT")), report) << workers << options;
       EXPECT_EQ(TempDir::Read("G.ISO"), iso) << workers << options;
     }
     if (options != kGrid) {

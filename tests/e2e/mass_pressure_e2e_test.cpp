@@ -34,17 +34,6 @@ std::string Report(const std::string& name, const std::string& options) {
   return TempDir::Read(name + ".OUT");
 }
 
-// The report without its start and end time stamps.
-std::string Untimed(const std::string& report) {
-  std::string kept;
-  for (const std::string& l : Lines(report)) {
-    if (l.find("Start time =") == std::string::npos && l.find("End time =") == std::string::npos) {
-      kept += l + "\n";
-    }
-  }
-  return kept;
-}
-
 // The values of the EMISSIONS Fractions rows after the molecular weights, in order.
 std::vector<float> Fractions(const std::string& report) {
   const std::size_t head = report.find("Species   M.W.\n\n");
@@ -99,7 +88,7 @@ TEST(TavroProgram, MassEmissionsAtTheRunsPressure) {
 
   // The pressure is the one in force when the calculation starts: PRES after MASS gives the
   // same report, emissions, chemistry and peaks alike.
-  EXPECT_EQ(Untimed(after), Untimed(before));
+  EXPECT_EQ(WithoutClock(after), WithoutClock(before));
 }
 
 }  // namespace

@@ -11,6 +11,21 @@
 
 namespace {
 
+// An estimate that found its VOC requirement: 63.2 % from the base point (0.8 ppmC, 0.1 ppm)
+// down to a target of 120 ppb.
+DravOutcome Answered() {
+  DravOutcome o;
+  o.design = 0.25f;
+  o.target = 0.12f;
+  o.basevoc = 0.8f;
+  o.basenox = 0.1f;
+  o.ratio = 8.0f;
+  o.end = DravEnd::Requirement;
+  o.futurevoc = 0.29f;
+  o.cut = 63.2f;
+  return o;
+}
+
 TEST(DravSummaryLines, EveryEndingFitsItsLines) {
   DravOutcome o;
   o.design = 1.0f;
@@ -63,15 +78,7 @@ TEST(DravSummaryLines, EveryEndingFitsItsLines) {
 // says which simulation failed and why, in lines of the report's width, and shows no figure it
 // does not have.
 TEST(DravSummaryLines, ARegimeThatIsNotKnownNamesTheSimulationAndItsReason) {
-  DravOutcome o;
-  o.design = 0.25f;
-  o.target = 0.12f;
-  o.basevoc = 0.8f;
-  o.basenox = 0.1f;
-  o.ratio = 8.0f;
-  o.end = DravEnd::Requirement;
-  o.futurevoc = 0.29f;
-  o.cut = 63.2f;
+  DravOutcome o = Answered();
   o.regime.basepeak = 0.25f;
   o.regime.voccut = -0.0135f;
   o.regime.failed = RegimeRun::NoxCut;
@@ -124,15 +131,7 @@ TEST(DravSummaryLines, ARegimeThatIsNotKnownNamesTheSimulationAndItsReason) {
 // The NOx and equal-percent requirements beside the VOC one: the levels and figure of each, or
 // why it has none, folded to the report's width.
 TEST(DravSummaryLines, TheOtherLeversGiveTheirFiguresOrWhyNone) {
-  DravOutcome o;
-  o.design = 0.25f;
-  o.target = 0.12f;
-  o.basevoc = 0.8f;
-  o.basenox = 0.1f;
-  o.ratio = 8.0f;
-  o.end = DravEnd::Requirement;
-  o.futurevoc = 0.29f;
-  o.cut = 63.2f;
+  DravOutcome o = Answered();
   o.regime = {.basepeak = 0.25f, .voccut = -0.0135f, .noxcut = 0.002f};
   const auto summary = [&o] {
     std::string report, console;

@@ -1,6 +1,8 @@
 #pragma once
-// The example files of examples/ in a test's scratch folder, and the lines of a text.
+// The example files of examples/ in a test's scratch folder, the lines of a text and a text
+// without the clock of its run.
 
+#include <cstddef>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -35,4 +37,19 @@ inline std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   return lines;
+}
+
+// The clock of a run (its start and end time, mm/dd/yy hh:mm:ss) blanked: two runs may not start
+// in one second.
+inline std::string WithoutClock(std::string text) {
+  const std::string shape = "00/00/00 00:00:00";
+  for (std::size_t at = 0; at + shape.size() <= text.size(); ++at) {
+    bool clock = true;
+    for (std::size_t c = 0; c < shape.size() && clock; ++c) {
+      const char ch = text[at + c];
+      clock = shape[c] == '0' ? ch >= '0' && ch <= '9' : ch == shape[c];
+    }
+    if (clock) text.replace(at, shape.size(), "MM/DD/YY HH:MM:SS");
+  }
+  return text;
 }
